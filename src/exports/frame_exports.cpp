@@ -1,0 +1,31 @@
+// Small frame exports: the add-on's report box, identity, file version and
+// the shared section.
+#include "exports/exports.h"
+#include "host/records.h"
+#include "runtime/report.h"
+#include "runtime/shared_section.h"
+#include "runtime/text.h"
+
+namespace {
+constexpr char kSourceLabel[] = "exports/frame_exports.cpp";
+}
+
+SL_EXPORT void REPORT(const char* text, std::int32_t flag) {
+  if (!sl::flagSet(flag)) return;
+  // The add-on's text is UTF-8; the box shows the console code page.
+  char shown[sl::kTextUnits];
+  const char* message = sl::s巜charU(text, shown);
+  sl::reportBox(message != nullptr ? message : "__", "◆", "b", __LINE__, "REPORT", kSourceLabel);
+}
+
+SL_EXPORT std::int32_t as_pointer(std::int32_t value) { return value; }
+
+SL_EXPORT std::uint64_t* bl版本(std::uint64_t* slot, std::uint64_t context) {
+  namespace F = sl::host::fields;
+  const sl::host::Ref<sl::host::bContext> c(context);
+  const sl::host::Ref<sl::host::Main> main(c.get(F::bContext::data_main));
+  const std::int32_t version[2] = {main.get(F::Main::versionfile), main.get(F::Main::subversionfile)};
+  return sl::returnSequence(slot, version, 2);
+}
+
+SL_EXPORT std::int32_t iGetData() { return sl::printSharedData(); }
