@@ -1,0 +1,42 @@
+# Builds strandloom for Linux and Windows and runs every test.
+#   make check   install what is missing, build both products, run all tests
+#   make linux   build the Linux library and its tests
+#   make windows cross-build the Windows DLL and its tests
+JOBS ?= $(shell nproc)
+BUILD_TYPE ?= RelWithDebInfo
+LINUX_DIR := build/linux
+WINDOWS_DIR := build/windows
+export STRANDLOOM_WINEPREFIX := $(CURDIR)/$(WINDOWS_DIR)/wineprefix
+
+.PHONY: check deps linux windows check-linux check-windows clean
+
+check: deps
+	$(MAKE) linux windows
+	$(MAKE) check-linux check-windows
+
+deps:
+	bash tools/install_deps.sh
+
+$(LINUX_DIR)/CMakeCache.txt:
+	cmake -S . -B $(LINUX_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+$(WINDOWS_DIR)/CMakeCache.txt:
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+
+linux: $(LINUX_DIR)/CMakeCache.txt
+	cmake --build $(LINUX_DIR) -j $(JOBS)
+
+windows: $(WINDOWS_DIR)/CMakeCache.txt
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+check-linux:
+	cd $(LINUX_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# wine sets up its prefix once before the test programs start in parallel.
+check-windows:
+	cmake/wine-run.sh wineboot -i >/dev/null 2>&1 || true
+	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,42 @@
+// The add-on's settings: ID properties found by name in a group, read and
+// written in place. Lookups take a slot that holds the group's address (for
+// the top level, the data-block's ID.properties field). A missing int or float
+// reads -999 from a process-wide fallback cell.
+#pragma once
+
+#include <cstdint>
+
+#include "host/records.h"
+
+namespace sl {
+
+// Where a lookup was asked from, for its diagnostics. A negative line turns
+// the missing-setting diagnostic off; file is a console-code-page label.
+struct SourceLocation {
+  int line;
+  const char* function;  // UTF-8
+  const char* file;
+};
+
+using PropertySlot = const host::addr_t*;
+
+inline constexpr std::int32_t kMissingInt = -999;
+inline constexpr float kMissingFloat = -999.0f;
+
+host::Ref<host::IDProperty> idpGroupFind(const char16_t* name, PropertySlot slot, const SourceLocation& at);
+std::int32_t* idpInt(const char16_t* name, PropertySlot slot, const SourceLocation& at);
+float* idpFloat(const char16_t* name, PropertySlot slot);
+const char* idpString(const char16_t* name, PropertySlot slot, const SourceLocation& at);
+// The same search for a UTF-8 name; reports a missing group.
+host::Ref<host::IDProperty> idp巜s_(const char* name, PropertySlot slot, const SourceLocation& at);
+
+// The slot of a data-block's top-level properties.
+template <class Rec>
+PropertySlot topLevelSlot(host::Ref<Rec> block) {
+  return reinterpret_cast<PropertySlot>(host::idOf(block).fieldAddr(host::fields::ID::properties));
+}
+
+}  // namespace sl
+
+// The location of the current line, reported under functionU8.
+#define SL_HERE(functionU8) (::sl::SourceLocation{__LINE__, functionU8, kSourceLabel})

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what building and testing needs on a Debian machine, only where it
+# is missing: the compilers and CMake, GoogleTest (headers for Linux, sources
+# for the Windows cross build), Google Benchmark, the mingw-w64 toolchain,
+# wine64, and the zh_CN.UTF-8 locale that gives wine the 936 code page.
+set -eu
+
+need=()
+have() { command -v "$1" >/dev/null 2>&1; }
+have cmake || need+=(cmake)
+have g++ || need+=(g++)
+have make || need+=(make)
+[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+[ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
+[ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+[ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64)
+[ -x /usr/lib/wine/wine64 ] || have wine64 || need+=(wine64)
+have locale-gen || need+=(locales)
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+if [ ${#need[@]} -gt 0 ]; then
+  echo "installing: ${need[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+  echo "generating the zh_CN.UTF-8 locale"
+  $sudo sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
+fi
