@@ -223,12 +223,12 @@ Ref<host::RegionView3D> addRegionView3D(HostArena& arena, Ref<host::ARegion> reg
 
 // What a context points at; members left null stay null in the context.
 struct ContextRecords {
-  Ref<host::Main> main;
-  Ref<host::Scene> scene;
-  Ref<host::wmWindow> window;
-  Ref<host::bScreen> screen;
-  Ref<host::ScrArea> area;
-  Ref<host::ARegion> region;
+  Ref<host::Main> main{};
+  Ref<host::Scene> scene{};
+  Ref<host::wmWindow> window{};
+  Ref<host::bScreen> screen{};
+  Ref<host::ScrArea> area{};
+  Ref<host::ARegion> region{};
 };
 Ref<host::bContext> makeContext(HostArena& arena, const ContextRecords& records);
 
