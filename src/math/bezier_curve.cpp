@@ -1,0 +1,48 @@
+#include "math/bezier.h"
+
+#include "runtime/console.h"
+
+namespace sl {
+namespace {
+
+constexpr int kGrowthSlack = 10;
+
+BezierNode resetNode() {
+  BezierNode n{};
+  n.index = -1;
+  n.leftFactor = 1.0f;
+  n.rightFactor = 1.0f;
+  return n;
+}
+
+}  // namespace
+
+void 卍贝兹::setPoints(std::span<const float3> points) {
+  if (points.size() > nodes_.capacity()) nodes_.reserve(points.size() + kGrowthSlack);
+  nodes_.assign(points.size(), resetNode());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    nodes_[i].index = static_cast<std::int32_t>(i);
+    nodes_[i].position = points[i];
+  }
+}
+
+BezierNode& 卍贝兹::node(int i) {
+  if (i < 0) {
+    consolef("★★★[]卍贝兹2次越界:ξ ＜ 0 ,ξ = %d , name=%s\n", i, name.c_str());
+    i = 0;
+  } else if (i > lastIndex()) {
+    consolef("★★★[]卍贝兹2次越界:size一 ＜ ξ,ξ = %d  ,isize= %d,size一= %d, name=%s\n", i,
+             nodeCount(), lastIndex(), name.c_str());
+    i = lastIndex();
+  }
+  if (nodes_.empty()) {
+    consolef("★★[]  isize= %d,name=%s\n", nodeCount(), name.c_str());
+    // Zeroed on every hand-out, so that a caller's write cannot leak.
+    static BezierNode zeroNode;
+    zeroNode = BezierNode{};
+    return zeroNode;
+  }
+  return nodes_[static_cast<std::size_t>(i)];
+}
+
+}  // namespace sl

@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "math/bezier.h"
+#include "math/table_lookup.h"
+#include "tests/math/math_expect.h"
+#include "tests/support/capture.h"
+
+namespace sl {
+namespace {
+
+using test::near3;
+using testing::EndsWith;
+using testing::HasSubstr;
+
+卍贝兹 curveThrough(const std::vector<float3>& points) {
+  卍贝兹 curve;
+  curve.name = "发7";
+  curve.setPoints(points);
+  return curve;
+}
+
+TEST(Bezier3, EvenlySpacedLineSamplesEvenly) {
+  const float3 start{1, 2, 3}, step{2, -1, 2};
+  卍贝兹 curve = curveThrough({start, start + step, start + 2.0f * step});
+  贝兹3(std::vector<int>{4, 4}, curve);
+  ASSERT_EQ(curve.sampleCount(), 9);
+  ASSERT_EQ(curve.samples().size(), 9u);
+  for (int j = 0; j < 9; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_TRUE(near3(curve.samples()[j], start + step * (static_cast<float>(j) * 0.25f), 2e-6f));
+  }
+  // Handles are a third of each edge, and stay in the nodes.
+  EXPECT_TRUE(near3(curve.node(0).rightOffset, step * (1.0f / 3), 1e-6f));
+  EXPECT_TRUE(near3(curve.node(1).leftHandle, start + step * (2.0f / 3), 1e-6f));
+  EXPECT_TRUE(near3(curve.node(2).leftOffset, step * (-1.0f / 3), 1e-6f));
+}
+
+TEST(Bezier3, RightAngleHandlesAreAboutPoint311OfEachEdge) {
+  // Edges of unequal length: 2 towards the first node, 1 towards the last.
+  const float3 corner{0, 0, 0}, first{2, 0, 0}, last{0, 1, 0};
+  卍贝兹 curve = curveThrough({first, corner, last});
+  // 41 × (float)(1/41) falls short of 1.
+  贝兹3(std::vector<int>{41, 47}, curve);
+  const float share = 0.75f / (2.0f * std::cos(0.785398163f) + 1.0f);
+  const float kl = 2.0f * share, kr = share;
+  const float r = 0.70710678f;  // the tangent runs along (−1, 1, 0)/√2
+  const BezierNode& c = curve.node(1);
+  EXPECT_TRUE(near3(c.leftOffset, {kl * r, -kl * r, 0}, 1e-3f));
+  EXPECT_TRUE(near3(c.rightOffset, {-kr * r, kr * r, 0}, 1e-3f));
+  EXPECT_NEAR(length(c.leftOffset) / 2.0f, 0.311f, 1e-3f);
+  EXPECT_NEAR(length(c.rightOffset), 0.311f, 1e-3f);
+  // Every span ends exactly on its node.
+  ASSERT_EQ(curve.sampleCount(), 89);
+  EXPECT_EQ(curve.samples()[0], first);
+  EXPECT_EQ(curve.samples()[41], corner);
+  EXPECT_EQ(curve.samples()[88], last);
+}
+
+TEST(Bezier3, SpanWithoutSamplesIsSkipped) {
+  const std::vector<float3> expected{{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {2.5f, 0, 0}, {3, 0, 0}};
+  for (const int none : {0, -2}) {
+    SCOPED_TRACE(none);
+    卍贝兹 curve = curveThrough({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+    贝兹3(std::vector<int>{2, none, 2}, curve);
+    ASSERT_EQ(curve.samples().size(), expected.size());
+    for (std::size_t j = 0; j < expected.size(); ++j) {
+      SCOPED_TRACE(j);
+      EXPECT_TRUE(near3(curve.samples()[j], expected[j], 1e-6f));
+    }
+  }
+}
+
+TEST(Bezier3, TwoNodesSampleToThemselves) {
+  const float3 a{1, 2, 3}, b{4, 5, 6};
+  卍贝兹 curve = curveThrough({a, b});
+  贝兹3(std::vector<int>{10}, curve);
+  EXPECT_EQ(curve.samples(), (std::vector<float3>{a, b}));
+  EXPECT_EQ(curve.sampleCount(), 2);
+}
+
+TEST(Bezier3, BrokenPreconditionsReportAndKeepTheSamples) {
+  struct Case {
+    const char* what;
+    std::vector<float3> points;
+    std::vector<int> counts;
+    const char* message;
+    const char* condition;
+  };
+  const Case cases[] = {
+      {"one node", {{0, 0, 0}}, {}, "★the node number to this start link is less than 2", "ii网点数 ＜ 2"},
+      {"counts too long", {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}}, {2, 2, 2}, "__", "V节序φ.size()+1!=贝兹～__.isize"},
+      {"counts too short", {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}}, {2}, "__", "V节序φ.size()+1!=贝兹～__.isize"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    卍贝兹 curve = curveThrough({{5, 5, 5}, {6, 5, 5}, {7, 6, 5}});
+    贝兹3(std::vector<int>{2, 2}, curve);
+    const std::vector<float3> before = curve.samples();
+    curve.setPoints(c.points);
+    test::Capture cap;
+    贝兹3(c.counts, curve);
+    EXPECT_EQ(curve.samples(), before);
+    ASSERT_EQ(cap.boxes().size(), 1u);
+    EXPECT_EQ(cap.boxes()[0].title, "assertion failure");
+    const std::string& body = cap.boxes()[0].body;
+    EXPECT_THAT(body, HasSubstr(std::string("★!!!出错:") + c.message + "\n  名 : ◆ · 条件 : " + c.condition + "  \n"));
+    EXPECT_THAT(body, HasSubstr("  函数 : 贝兹3 \n"));
+    EXPECT_THAT(body, EndsWith(" 文件 : VelmorLib/math/QRX_math_贝兹3"));
+  }
+}
+
+TEST(BezierNodeAccess, OutOfRangeIndicesPrintAndClamp) {
+  test::Capture cap;
+  卍贝兹 curve = curveThrough({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+  EXPECT_EQ(curve.node(-1).position, (float3{1, 0, 0}));
+  EXPECT_EQ(cap.takeConsole(), "★★★[]卍贝兹2次越界:ξ ＜ 0 ,ξ = -1 , name=发7\n");
+  EXPECT_EQ(curve.node(3).position, (float3{3, 0, 0}));
+  EXPECT_EQ(cap.takeConsole(), "★★★[]卍贝兹2次越界:size一 ＜ ξ,ξ = 3  ,isize= 3,size一= 2, name=发7\n");
+  EXPECT_EQ(curve.node(2).index, 2);
+  EXPECT_EQ(curve.node(2).leftFactor, 1.0f);
+  EXPECT_EQ(cap.console(), "");
+}
+
+TEST(BezierNodeAccess, EmptyCurveGivesAZeroNodeEveryTime) {
+  test::Capture cap;
+  卍贝兹 curve = curveThrough({});
+  curve.node(0).position = {9, 9, 9};
+  EXPECT_EQ(cap.takeConsole(),
+            "★★★[]卍贝兹2次越界:size一 ＜ ξ,ξ = 0  ,isize= 0,size一= -1, name=发7\n"
+            "★★[]  isize= 0,name=发7\n");
+  const BezierNode& again = curve.node(0);
+  EXPECT_EQ(again.position, (float3{0, 0, 0}));
+  EXPECT_EQ(again.rightFactor, 0.0f);
+}
+
+TEST(TableLookup, NearestKeySymmetryAndExactOutside) {
+  struct Case {
+    const char* what;
+    float (*f)(float);
+    float x;
+    double expected;
+  };
+  const Case cases[] = {
+      {"acos rounds up to its key", tableAcos, 0.4996f, std::acos(0.5)},
+      {"acos of a negative", tableAcos, -0.5004f, 3.14159265 - std::acos(0.5)},
+      {"acos at the last key", tableAcos, -1.0f, 3.14159265},
+      {"acos below the first key", tableAcos, 0.0002f, std::acos(0.0002)},
+      {"cos", tableCos, 0.7854f, std::cos(0.785)},
+      {"cos of a negative", tableCos, -0.2504f, std::cos(0.250)},
+      {"cos past the table", tableCos, 1.5f, std::cos(1.5)},
+      {"square", tableSquare, 0.2506f, 0.251 * 0.251},
+      {"square of a negative", tableSquare, -0.3f, 0.09},
+      {"square of zero", tableSquare, 0.0f, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(c.f(c.x), c.expected, 1e-6);
+  }
+}
+
+}  // namespace
+}  // namespace sl
