@@ -14,3 +14,18 @@ SL_EXPORT void REPORT(const char* text, std::int32_t flag);
 SL_EXPORT std::int32_t as_pointer(std::int32_t value);
 SL_EXPORT std::uint64_t* bl版本(std::uint64_t* slot, std::uint64_t context);
 SL_EXPORT std::int32_t iGetData();
+
+// Hair records and strand tables.
+SL_EXPORT void Δinit状态发0(std::uint64_t holder, std::uint64_t system);
+SL_EXPORT std::uint64_t Δ凷V发(std::uint64_t system);
+SL_EXPORT std::int32_t bΔ空头发G();
+SL_EXPORT std::int32_t iΔ多少根毛卩(std::uint64_t system, std::int32_t withChildren);
+SL_EXPORT void Δ〇G(std::uint64_t system);
+SL_EXPORT void Δ灬G();
+SL_EXPORT float fΔ创建粒子毛发1(std::uint64_t holder, std::uint64_t system);
+
+// Hair weights.
+SL_EXPORT void ΔΔ毛发权seg(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t power);
+SL_EXPORT void ΔΔ毛发权栋数(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t power);
+SL_EXPORT void ΔΔ毛发权三角形(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t power);
+SL_EXPORT std::int32_t iΔΔ权重面ξ忽略(std::uint64_t scalp, const char* groupName);

@@ -1,0 +1,36 @@
+// The change flags of one hair system: live addresses of nine int settings
+// of the add-on, which sets and clears them; the build only reads them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "host/records.h"
+
+namespace sl::hair {
+
+enum class ChangeFlag {
+  hairCount,        // "bp毛发数变了"
+  facePointCount,   // "bp面点数变了"
+  segmentCount,     // "bp毛seg数变了"
+  twisted,          // "bptwisted"
+  updateWeights,    // "bp更新权"
+  updateMaterial,   // "bp更新mat"
+  uvChanged,        // "bpUV变了"
+  scalpChanged,     // "bp换了头皮"
+  otherActiveHair,  // "bp不同激活毛发"
+};
+
+struct ChangeFlags {
+  host::addr_t system = 0;
+  std::array<std::int32_t*, 9> flags{};
+};
+
+// Binds the flags of the holder's settings group.
+void bindChangeFlags(ChangeFlags& record, host::Ref<host::Object> holder, host::addr_t system);
+
+// The flag of the current system (stateG). A flag that is not bound, like a
+// missing setting, counts as set.
+bool changed(ChangeFlag flag);
+
+}  // namespace sl::hair

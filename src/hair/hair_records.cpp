@@ -1,0 +1,36 @@
+#include "hair/hair_records.h"
+
+#include "hair/hair_state.h"
+#include "runtime/console.h"
+
+namespace sl::hair {
+namespace F = host::fields;
+
+void bindSystemState(host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system) {
+  bool created = false;
+  ChangeFlags& record = hairStateG.stateMapG.use(system.addr(), created);
+  if (created) bindChangeFlags(record, holder, system.addr());
+}
+
+卍头发& loadHair(host::Ref<host::ParticleSystem> system) {
+  卍头发& hair = hairStateG.hairMapG.use(system.addr());
+  hair.load(system);
+  return hair;
+}
+
+bool currentHairEmpty() {
+  const 卍头发* hair = hairStateG.hairMapG.current;
+  return hair == nullptr || hair->parents.empty();
+}
+
+int hairCount(host::Ref<host::ParticleSystem> system, bool withChildren) {
+  if (!withChildren || !hasChildren(system)) return system.get(F::ParticleSystem::totpart);
+  const 卍头发* hair = hairStateG.hairMapG.current;
+  if (hair == nullptr || hair->children.empty()) {
+    consolef("!!!! NO childcache you must UNHIDE the particle modifer \n");
+    return -2;
+  }
+  return static_cast<int>(hair->children.size());
+}
+
+}  // namespace sl::hair

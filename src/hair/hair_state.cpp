@@ -1,0 +1,38 @@
+#include "hair/hair_state.h"
+
+namespace sl::hair {
+
+HairState hairStateG;
+
+namespace {
+
+void clearSharedSequences(HairState& s) { s.vertexWeightsG.clear(); }
+
+// Per-hair lists lose their hairs; their storage stays for the next build.
+template <class List>
+void clearList(List& list) {
+  list.clear();
+}
+
+}  // namespace
+
+void resetSystem(host::addr_t system) {
+  HairState& s = hairStateG;
+  clearSharedSequences(s);
+  s.hairMapG.resetFor(system, [](卍头发& hair) { hair.clear(); });
+  s.curveFitMapG.resetFor(system, clearList<std::vector<卍贝兹>>);
+  s.stripKindMapG.resetFor(system, clearList<std::vector<int>>);
+  s.resampledMapG.resetFor(system, clearList<PerHairPoints>);
+}
+
+void dropAll() {
+  HairState& s = hairStateG;
+  clearSharedSequences(s);
+  s.stateMapG.drop();
+  s.hairMapG.drop();
+  s.curveFitMapG.drop();
+  s.stripKindMapG.drop();
+  s.resampledMapG.drop();
+}
+
+}  // namespace sl::hair

@@ -1,0 +1,153 @@
+#include "hair/scalp_readers.h"
+
+#include <cstring>
+
+#include "hair/hair_state.h"
+#include "math/matrix.h"
+#include "runtime/console.h"
+#include "runtime/report.h"
+#include "runtime/text.h"
+
+namespace sl::hair {
+namespace F = host::fields;
+using host::Ref;
+
+namespace {
+
+constexpr char kSourceLabel[] = "velmor_strandloom/类hair";
+constexpr std::int16_t kObjectMesh = 1;
+constexpr std::int16_t kObjectCurve = 2;
+constexpr int kReferenceBlock = -2;
+
+Ref<host::Mesh> meshOf(Ref<host::Object> object) { return Ref<host::Mesh>(object.get(F::Object::data)); }
+
+mat4 worldMatrix(Ref<host::Object> object) {
+  mat4 m;
+  std::memcpy(&m, object.ptr(F::Object::obmat), sizeof m);
+  return m;
+}
+
+// The object's shape key, from its mesh or curve; null for other types.
+Ref<host::Key> keyOf(Ref<host::Object> object) {
+  const std::int16_t type = object.get(F::Object::type);
+  const host::addr_t data = object.get(F::Object::data);
+  if (type == kObjectMesh) return Ref<host::Key>(Ref<host::Mesh>(data).get(F::Mesh::key));
+  if (type == kObjectCurve) return Ref<host::Key>(Ref<host::Curve>(data).get(F::Curve::key));
+  consolef("error type   %d \n", type);
+  return {};
+}
+
+Ref<host::KeyBlock> nthBlock(Ref<host::Key> key, int n) {
+  Ref<host::KeyBlock> found;
+  int i = 0;
+  host::forEachInList<host::KeyBlock>(key.get(F::Key::block), [&](Ref<host::KeyBlock> block) {
+    if (i++ != n) return true;
+    found = block;
+    return false;
+  });
+  return found;
+}
+
+// The shape-key coordinates of the object's active block, when it holds one
+// position per vertex.
+const float* activeShapePositions(Ref<host::Object> scalp, int vertexCount) {
+  const int active = scalp.get(F::Object::shapenr) - 1;
+  const Ref<host::KeyBlock> block = getKeyBlock(scalp, &active);
+  if (!block || block.get(F::KeyBlock::totelem) < vertexCount) return nullptr;
+  return reinterpret_cast<const float*>(block.get(F::KeyBlock::data));
+}
+
+// Per group index of Object.defbase: whether the group has the name.
+std::vector<bool> groupsNamed(Ref<host::Object> scalp, const char* name, bool& any) {
+  std::vector<bool> named;
+  any = false;
+  char wanted[kTextUnits];
+  char seen[kTextUnits];
+  host::forEachInList<host::bDeformGroup>(scalp.get(F::Object::defbase), [&](Ref<host::bDeformGroup> group) {
+    const char* groupName = group.ptr(F::bDeformGroup::name);
+    if (!any) consolef("s组名= %s○dg->name= %s \n", s巜charU(name, wanted), s巜charU(groupName, seen));
+    const bool same = std::strncmp(groupName, name, 64) == 0 && std::strlen(name) < 64;
+    named.push_back(same);
+    any = any || same;
+  });
+  return named;
+}
+
+}  // namespace
+
+const char* objectName(Ref<host::Object> object) {
+  return host::idOf(object).ptr(F::ID::name) + 2;
+}
+
+Ref<host::KeyBlock> getKeyBlock(Ref<host::Object> object, const int* index) {
+  if (!object) {
+    SL_REPORT(SL_U8("getKeyBlock"), "__", "◆", "o 二二 Ψ0");
+    return {};
+  }
+  const Ref<host::Key> key = keyOf(object);
+  if (!key) {
+    if (object.get(F::Object::type) == kObjectMesh || object.get(F::Object::type) == kObjectCurve) {
+      consolef("!!! o 没有key= %s\n", s巜charU(objectName(object)));
+    }
+    return {};
+  }
+  if (*index == kReferenceBlock) return Ref<host::KeyBlock>(key.get(F::Key::refkey));
+  if (*index < 0) return {};
+  return nthBlock(key, *index);
+}
+
+std::vector<float3> scalpVertexPositions(Ref<host::Object> scalp, bool world) {
+  if (scalp.get(F::Object::type) != kObjectMesh) {
+    consolef("!!!!这不是MESH :%s", s巜charU(objectName(scalp)));
+    return {};
+  }
+  const Ref<host::Mesh> mesh = meshOf(scalp);
+  const int count = std::max(0, mesh.get(F::Mesh::totvert));
+  const float* shape = mesh.get(F::Mesh::key) != 0 ? activeShapePositions(scalp, count) : nullptr;
+  const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
+  const mat4 obmat = worldMatrix(scalp);
+  std::vector<float3> positions(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const float* co = shape != nullptr ? shape + 3 * i : verts.at(i).ptr(F::MVert::co);
+    const float3 p{co[0], co[1], co[2]};
+    positions[static_cast<std::size_t>(i)] = world ? mul_m4_v3(obmat, p) : p;
+  }
+  return positions;
+}
+
+void 集1组点权(Ref<host::Object> scalp, const char* groupName) {
+  if (groupName == nullptr || groupName[0] == '\0') {
+    consolef("!!! 权 wc组名=Ψ0\n");
+    return;
+  }
+  if (scalp.get(F::Object::type) != kObjectMesh) {
+    char name[kTextUnits];
+    SL_REPORT(SL_U8("集1组点权"), s巜charU(objectName(scalp), name), "◆", "o->type !=OB_MESH");
+    return;
+  }
+  bool any = false;
+  const std::vector<bool> named = groupsNamed(scalp, groupName, any);
+  if (!any) {
+    consolef("!! dg=%d \n", 0);
+    return;
+  }
+  const Ref<host::Mesh> mesh = meshOf(scalp);
+  const int count = std::max(0, mesh.get(F::Mesh::totvert));
+  std::vector<float>& weights = hairStateG.vertexWeightsG;
+  weights.assign(static_cast<std::size_t>(count), 0.0f);
+  const Ref<host::MDeformVert> dverts(mesh.get(F::Mesh::dvert));
+  if (!dverts) return;
+  for (int v = 0; v < count; ++v) {
+    const Ref<host::MDeformVert> dvert = dverts.at(v);
+    const Ref<host::MDeformWeight> entries(dvert.get(F::MDeformVert::dw));
+    const int n = entries ? dvert.get(F::MDeformVert::totweight) : 0;
+    for (int k = 0; k < n; ++k) {
+      const int group = entries.at(k).get(F::MDeformWeight::def_nr);
+      if (group >= 0 && static_cast<std::size_t>(group) < named.size() && named[static_cast<std::size_t>(group)]) {
+        weights[static_cast<std::size_t>(v)] = entries.at(k).get(F::MDeformWeight::weight);
+      }
+    }
+  }
+}
+
+}  // namespace sl::hair

@@ -1,0 +1,8 @@
+#include "hair/settings_group.h"
+
+namespace sl::hair {
+
+SettingsGroup::SettingsGroup(host::Ref<host::Object> holder)
+    : group_(idpGroupFind(u"pp毛发o", topLevelSlot(holder), {-1, nullptr, nullptr}).addr()) {}
+
+}  // namespace sl::hair

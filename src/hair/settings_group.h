@@ -1,0 +1,27 @@
+// The add-on's settings group "pp毛发o" of a settings holder, held in a
+// local slot for the member lookups.
+#pragma once
+
+#include <cstdint>
+
+#include "host/records.h"
+#include "runtime/settings.h"
+
+namespace sl::hair {
+
+class SettingsGroup {
+ public:
+  explicit SettingsGroup(host::Ref<host::Object> holder);
+
+  PropertySlot slot() const { return &group_; }
+  std::int32_t* integer(const char16_t* name, const SourceLocation& at) const { return idpInt(name, &group_, at); }
+  // A flag is set when its int is not zero; a missing one reads -999: set.
+  bool flag(const char16_t* name, const SourceLocation& at) const { return *integer(name, at) != 0; }
+  float* real(const char16_t* name) const { return idpFloat(name, &group_); }
+  const char* text(const char16_t* name, const SourceLocation& at) const { return idpString(name, &group_, at); }
+
+ private:
+  host::addr_t group_;
+};
+
+}  // namespace sl::hair

@@ -1,0 +1,88 @@
+#include "hair/strand_table.h"
+
+#include <algorithm>
+
+#include "hair/hair_state.h"
+#include "hair/settings_group.h"
+#include "runtime/console.h"
+#include "runtime/report.h"
+
+namespace sl::hair {
+namespace F = host::fields;
+using host::Ref;
+
+namespace {
+
+constexpr char kSourceLabel[] = "function_strandloom.MAIN";
+
+void copyParentKeys(PerHairPoints& table, Ref<host::ParticleSystem> system) {
+  const int count = std::max(0, system.get(F::ParticleSystem::totpart));
+  consolef("psys->totpart=  %d  \n", system.get(F::ParticleSystem::totpart));
+  table.resize(static_cast<std::size_t>(count));
+  const Ref<host::ParticleData> particles(system.get(F::ParticleSystem::particles));
+  for (int i = 0; i < count && particles; ++i) {
+    const Ref<host::ParticleData> particle = particles.at(i);
+    const Ref<host::HairKey> keys(particle.get(F::ParticleData::hair));
+    const int n = keys ? std::max(0, particle.get(F::ParticleData::totkey)) : 0;
+    auto& strand = table[static_cast<std::size_t>(i)];
+    strand.resize(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      const float* co = keys.at(k).ptr(F::HairKey::world_co);
+      strand[static_cast<std::size_t>(k)] = {co[0], co[1], co[2]};
+    }
+  }
+}
+
+void copyChildStrands(PerHairPoints& table, Ref<host::ParticleSystem> system) {
+  const 卍头发& hair = hairStateG.hairMapG.use(system.addr());
+  const std::size_t count = std::min(hair.children.size(),
+                                     static_cast<std::size_t>(std::max(0, system.get(F::ParticleSystem::totchild))));
+  table.resize(count);
+  for (std::size_t i = 0; i < count; ++i) table[i] = hair.children[i].points;
+}
+
+}  // namespace
+
+float strandLength(const std::vector<float3>& points) {
+  float total = 0.0f;
+  for (std::size_t k = 1; k < points.size(); ++k) total += length(points[k] - points[k - 1]);
+  return total;
+}
+
+float buildStrandTable(Ref<host::Object> holder, Ref<host::ParticleSystem> system) {
+  HairState& s = hairStateG;
+  PerHairPoints& points = s.strandPointMapG.use(system.addr());
+  std::vector<float>& lengths = s.strandLengthMapG.use(system.addr());
+  points.clear();
+  lengths.clear();
+
+  const SettingsGroup settings(holder);
+  const SourceLocation at = SL_HERE(SL_U8("fΔ创建粒子毛发1"));
+  const bool withChildren = settings.flag(u"bp要子级", at) && hasChildren(system);
+  float* longestSetting = settings.real(u"fp最长毛");
+
+  if (withChildren) {
+    copyChildStrands(points, system);
+  } else {
+    copyParentKeys(points, system);
+  }
+  float longest = -1.0f;
+  lengths.resize(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    lengths[i] = strandLength(points[i]);
+    longest = std::max(longest, lengths[i]);
+  }
+  if (*longestSetting > kMissingFloat) *longestSetting = longest;
+  return longest;
+}
+
+int strandPointCount(const host::addr_t* systemSlot, int index, bool withChildren) {
+  const Ref<host::ParticleSystem> system(*systemSlot);
+  const 卍头发& hair = hairStateG.hairMapG.use(system.addr());
+  if (hair.parents.empty()) return -1;
+  const std::vector<卍发>& strands = withChildren && hasChildren(system) ? hair.children : hair.parents;
+  if (index < 0 || static_cast<std::size_t>(index) >= strands.size()) return -1;
+  return strands[static_cast<std::size_t>(index)].pointCount;
+}
+
+}  // namespace sl::hair

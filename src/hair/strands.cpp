@@ -1,0 +1,83 @@
+#include "hair/strands.h"
+
+#include <algorithm>
+
+#include "runtime/report.h"
+
+namespace sl::hair {
+namespace F = host::fields;
+using host::Ref;
+
+namespace {
+
+constexpr char kSourceLabel[] = "velmor_strandloom/类hair";
+
+float3 toFloat3(const float* p) { return {p[0], p[1], p[2]}; }
+
+void loadChildPath(卍发& strand, Ref<host::ParticleCacheKey> path) {
+  if (!path) {
+    SL_REPORT(SL_U8("卍发::operator ="), "__", "◆", "pck 二二 NULL");
+    return;
+  }
+  const int count = std::max(0, path.get(F::ParticleCacheKey::segments) + 1);
+  strand.points.resize(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) strand.points[static_cast<std::size_t>(k)] = toFloat3(path.at(k).ptr(F::ParticleCacheKey::co));
+  strand.pointCount = count;
+}
+
+void loadParentHair(卍发& strand, Ref<host::ParticleData> particle) {
+  const Ref<host::HairKey> keys(particle.get(F::ParticleData::hair));
+  if (!keys) {
+    SL_REPORT(SL_U8("卍发::operator ="), "", "◆", "pd.hair 二二 NULL");
+    return;
+  }
+  const int count = std::max(0, particle.get(F::ParticleData::totkey));
+  strand.points.resize(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) strand.points[static_cast<std::size_t>(k)] = toFloat3(keys.at(k).ptr(F::HairKey::world_co));
+  strand.pointCount = count;
+}
+
+std::size_t countOf(std::int32_t n) { return static_cast<std::size_t>(std::max(0, n)); }
+
+}  // namespace
+
+bool hasChildren(Ref<host::ParticleSystem> system) {
+  const Ref<host::ParticleSettings> settings(system.get(F::ParticleSystem::part));
+  return settings && settings.get(F::ParticleSettings::childtype) > 0;
+}
+
+void 卍头发::load(Ref<host::ParticleSystem> system) {
+  if (!system) {
+    SL_REPORT(SL_U8("卍头发::operator ="), "", "◆", "psys 二二 NULL");
+    return;
+  }
+  if (!hasChildren(system)) {
+    childCount = 0;
+    children.clear();
+  } else {
+    const auto* cache = reinterpret_cast<const host::addr_t*>(system.get(F::ParticleSystem::childcache));
+    if (cache == nullptr) {
+      SL_REPORT(SL_U8("卍头发::operator ="), "", "◆", "LΨpck 二二 NULL");
+      return;
+    }
+    childCount = system.get(F::ParticleSystem::totchild);
+    children.resize(countOf(childCount));
+    for (std::size_t i = 0; i < children.size(); ++i) loadChildPath(children[i], Ref<host::ParticleCacheKey>(cache[i]));
+  }
+  parentCount = system.get(F::ParticleSystem::totpart);
+  parents.resize(countOf(parentCount));
+  const Ref<host::ParticleData> particles(system.get(F::ParticleSystem::particles));
+  if (!particles) return;
+  for (std::size_t i = 0; i < parents.size(); ++i) {
+    loadParentHair(parents[i], particles.at(static_cast<std::ptrdiff_t>(i)));
+  }
+}
+
+void 卍头发::clear() {
+  childCount = 0;
+  parentCount = 0;
+  children.clear();
+  parents.clear();
+}
+
+}  // namespace sl::hair
