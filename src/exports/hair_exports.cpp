@@ -3,6 +3,7 @@
 #include "hair/hair_records.h"
 #include "hair/hair_state.h"
 #include "hair/hair_weights.h"
+#include "hair/point_counts.h"
 #include "hair/strand_table.h"
 
 namespace {
@@ -48,4 +49,12 @@ SL_EXPORT void ΔΔ毛发权三角形(std::uint64_t scalp, std::uint64_t holder,
 
 SL_EXPORT std::int32_t iΔΔ权重面ξ忽略(std::uint64_t scalp, const char* groupName) {
   return sl::hair::markIgnoredFaces(Object(scalp), groupName);
+}
+
+SL_EXPORT std::int32_t iΔ毛点数Max(std::uint64_t holder, std::uint64_t system, std::int32_t adopt) {
+  return sl::hair::maxHairPoints(Object(holder), System(system), sl::flagSet(adopt));
+}
+
+SL_EXPORT void Δ毛发点数面数2(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t weighted) {
+  sl::hair::countHairPointsAndFaces(Object(scalp), Object(holder), System(system), sl::flagSet(weighted));
 }

@@ -1,0 +1,33 @@
+// Sizing a per-hair sequence: fewer than one element is reported and leaves
+// the sequence empty.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "runtime/console.h"
+
+namespace sl::hair {
+
+template <class T>
+void resizeChecked(std::vector<T>& v, int n) {
+  if (n < 1) {
+    consolef("★★Resize  无 V  iSize ＜ 1, iSize=%d", n);
+    v.clear();
+    return;
+  }
+  v.resize(static_cast<std::size_t>(n));
+}
+
+// The same for sequences of sequences.
+template <class T>
+void resizeChecked(std::vector<std::vector<T>>& v, int n) {
+  if (n < 1) {
+    consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", n);
+    v.clear();
+    return;
+  }
+  v.resize(static_cast<std::size_t>(n));
+}
+
+}  // namespace sl::hair
