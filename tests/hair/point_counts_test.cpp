@@ -1,0 +1,191 @@
+// Rows, columns and point budgets of the hairs of a system, through the
+// exports in the add-on's call order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exports/exports.h"
+#include "hair/hair_state.h"
+#include "runtime/report.h"
+#include "runtime/settings.h"
+#include "support/host_builders.h"
+#include "tests/support/capture.h"
+
+namespace sl::hair {
+namespace {
+using namespace hostbuild;
+
+// A scalp, a strip object holding the settings, and a hair system whose
+// strands are given per test.
+class HairCounts : public testing::Test {
+ protected:
+  void SetUp() override {
+    Δ灬G();
+    hairStateG = {};
+    for (const char8_t* flag : {u8"bp毛发数变了", u8"bp面点数变了", u8"bp毛seg数变了", u8"bptwisted", u8"bp更新权",
+                                u8"bp更新mat", u8"bpUV变了", u8"bp换了头皮", u8"bp不同激活毛发"}) {
+      pp.addInt(flag, 0);
+    }
+    pp.addInt(u8"bp要子级", 0);
+    pp.addInt(u8"ip毛发数", 0);
+    pp.addInt(u8"iip毛点数Now", 6);
+    pp.addInt(u8"bp分段数超过毛点", 0);
+    pp.addInt(u8"iip分段数增加", 0);
+    pp.addInt(u8"iip栋数", 3);
+    pp.addInt(u8"ip减栋数", 0);
+    pp.addInt(u8"bp夹角精减", 0);
+    pp.addInt(u8"ip夹角精减fac", 170);
+    pp.addFloat(u8"fp节偏移", 1.0f);
+    pp.addInt(u8"iip曲点分段数", 4);
+    pp.addFloat(u8"fp最长毛", 0.0f);
+    pp.addInt(u8"bp三角形", 0);
+    group = pp.ref().addr();
+    setting(u"bp毛发数变了") = 1;
+  }
+  void TearDown() override { hairStateG = {}; }
+
+  std::int32_t& setting(const char16_t* name) { return *idpInt(name, &group, {-1, nullptr, nullptr}); }
+
+  // Loads the strands as the add-on does before counting.
+  void load(const std::vector<Strand>& strands) {
+    system = makeHairSystem(arena, strands);
+    setting(u"ip毛发数") = static_cast<std::int32_t>(strands.size());
+    Δinit状态发0(holder.addr(), system.addr());
+    Δ〇G(system.addr());
+    Δ凷V发(system.addr());
+    fΔ创建粒子毛发1(holder.addr(), system.addr());
+  }
+
+  std::vector<int> rows() {
+    count();
+    std::vector<int> r;
+    for (const auto& points : *hairStateG.resampledMapG.current) r.push_back(static_cast<int>(points.size()));
+    return r;
+  }
+
+  void count() {
+    test::Capture quiet;
+    Δ毛发点数面数2(scalp.addr(), holder.addr(), system.addr(), 0);
+  }
+
+  HostArena arena;
+  Ref<host::Object> scalp = makeMeshObject(arena, u8"Scalp", gridShape(2, 2));
+  Ref<host::Object> holder = makeMeshObject(arena, u8"Strips", {});
+  IdProps pp = IdProps(arena, holder).addGroup(u8"pp毛发o");
+  host::addr_t group = 0;
+  Ref<host::ParticleSystem> system;
+};
+
+TEST_F(HairCounts, RowsScaleWithLengthAndStayWithinAvailablePoints) {
+  // Lengths 4, 2 and 1 with 5, 5 and 2 keys; P = 6 points for the longest.
+  load({straightStrand({0, 0, 0}, {0, 0, 4}, 5), straightStrand({1, 0, 0}, {1, 0, 2}, 5),
+        straightStrand({2, 0, 0}, {2, 0, 1}, 2)});
+  // v = 6, 3, 1: the longest is limited to its 5 points, the shortest raised to 2.
+  EXPECT_EQ(rows(), (std::vector<int>{5, 3, 2}));
+  setting(u"iip分段数增加") = 1;  // v = 7, 4, 2
+  EXPECT_EQ(rows(), (std::vector<int>{5, 4, 2}));
+  setting(u"iip毛点数Now") = 3;  // the longest gets P + A = 4
+  EXPECT_EQ(rows(), (std::vector<int>{4, 2, 2}));
+}
+
+TEST_F(HairCounts, SinglePointHairKeepsItsOnePoint) {
+  load({straightStrand({0, 0, 0}, {0, 0, 1}, 3), {{{1, 1, 0}}}});
+  setting(u"iip分段数增加") = 3;
+  EXPECT_EQ(rows(), (std::vector<int>{3, 1}));
+}
+
+TEST_F(HairCounts, CurvesMakeEverySegmentIntoSubdivisions) {
+  load({straightStrand({0, 0, 0}, {0, 0, 4}, 5)});
+  setting(u"bp分段数超过毛点") = 1;
+  setting(u"iip毛点数Now") = 100;
+  EXPECT_EQ(rows(), (std::vector<int>{17}));  // 4 segments of 4 samples and the root
+  setting(u"iip曲点分段数") = 2;                // raised to the minimum of 4
+  EXPECT_EQ(rows(), (std::vector<int>{17}));
+}
+
+TEST_F(HairCounts, NothingChangesWithoutAHairOrPointCountChange) {
+  load({straightStrand({0, 0, 0}, {0, 0, 1}, 3)});
+  setting(u"bp毛发数变了") = 0;
+  count();
+  EXPECT_EQ(hairStateG.stripKindMapG.current, nullptr);
+  EXPECT_EQ(hairStateG.resampledMapG.current, nullptr);
+  setting(u"bp面点数变了") = 1;
+  count();
+  EXPECT_NE(hairStateG.resampledMapG.current, nullptr);
+}
+
+TEST_F(HairCounts, EveryTableEntryIsTracedAndEveryHairGetsItsKind) {
+  load({straightStrand({0, 0, 0}, {0, 0, 1}, 3), straightStrand({1, 0, 0}, {1, 0, 1}, 3)});
+  setting(u"bp三角形") = 1;
+  test::Capture cap;
+  Δ毛发点数面数2(scalp.addr(), holder.addr(), system.addr(), 0);
+  const std::string trace = cap.takeConsole();
+  EXPECT_TRUE(trace.starts_with("setdefaultT 0◆ 〔key =1〕 ----------------行:")) << trace;
+  std::size_t lines = 0;
+  for (char c : trace) lines += c == '\n';
+  EXPECT_EQ(lines, 3u);
+  EXPECT_EQ(*hairStateG.stripKindMapG.current, (std::vector<int>{3, 3}));
+  EXPECT_EQ(*hairStateG.uvHalfMapG.current, (std::vector<float>{0.495f, 0.495f}));
+  EXPECT_EQ(*hairStateG.triangleFlagMapG.current, (std::vector<bool>{true, true}));
+}
+
+struct ColumnCase {
+  float weight;
+  int columns;
+};
+
+class HairColumns : public HairCounts, public testing::WithParamInterface<ColumnCase> {};
+
+TEST_P(HairColumns, ColumnWeightChoosesOneToFourColumns) {
+  // A one-vertex scalp gives every hair that vertex's weight.
+  scalp = makeMeshObject(arena, u8"Point", MeshShape{{{0, 0, 0}}, {}});
+  addVertexGroup(arena, scalp, u8"栋", {{0, GetParam().weight}});
+  pp.addString(u8"sp权栋", u8"栋");
+  load({straightStrand({0, 0, 0}, {0, 0, 1}, 3)});
+  count();
+  EXPECT_EQ(*hairStateG.stripKindMapG.current, std::vector<int>{GetParam().columns});
+  EXPECT_TRUE(hairStateG.hasColumnWeights);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, HairColumns,
+                         testing::Values(ColumnCase{0.25f, 1}, ColumnCase{0.26f, 2}, ColumnCase{0.5f, 2},
+                                         ColumnCase{0.75f, 3}, ColumnCase{1.0f, 4}, ColumnCase{1.7f, 4},
+                                         ColumnCase{0.0f, 3}));  // no weight: "iip栋数"
+
+TEST_F(HairCounts, MaxPointsAdoptedIntoTheCurrentCount) {
+  load({straightStrand({0, 0, 0}, {0, 0, 1}, 5), straightStrand({1, 0, 0}, {1, 0, 1}, 7),
+        straightStrand({2, 0, 0}, {2, 0, 1}, 3)});
+  EXPECT_EQ(iΔ毛点数Max(holder.addr(), system.addr(), 1), 7);
+  EXPECT_EQ(setting(u"iip毛点数Now"), 7);
+}
+
+TEST_F(HairCounts, SegmentChangeFitsCurvesAndLowersTheCountToTheBudget) {
+  load({straightStrand({0, 0, 0}, {0, 0, 1}, 5), straightStrand({1, 0, 0}, {1, 0, 1}, 7)});
+  setting(u"bp毛seg数变了") = 1;
+  setting(u"iip毛点数Now") = 50;
+  test::Capture quiet;
+  EXPECT_EQ(iΔ毛点数Max(holder.addr(), system.addr(), 0), 7);
+  EXPECT_EQ(setting(u"bp分段数超过毛点"), 1);
+  EXPECT_EQ(setting(u"iip毛点数Now"), 28);  // 7 points times 4 subdivisions
+  ASSERT_NE(hairStateG.curveFitMapG.current, nullptr);
+  ASSERT_EQ(hairStateG.curveFitMapG.current->size(), 2u);
+  EXPECT_EQ((*hairStateG.curveFitMapG.current)[0].sampleCount(), 17);
+  EXPECT_EQ((*hairStateG.curveFitMapG.current)[1].sampleCount(), 25);
+}
+
+TEST_F(HairCounts, ChildrenWithoutLoadedHairGiveMinusTwo) {
+  system = makeHairSystem(arena, {straightStrand({0, 0, 0}, {0, 0, 1}, 3)});
+  addChildPaths(arena, system, {straightStrand({0, 0, 0}, {0, 0, 1}, 4)});
+  setting(u"bp要子级") = 1;
+  Δinit状态发0(holder.addr(), system.addr());
+  test::Capture cap;
+  EXPECT_EQ(iΔ毛点数Max(holder.addr(), system.addr(), 0), -2);
+  EXPECT_EQ(cap.takeConsole(), "!!!! NO childcache you must UNHIDE the particle modifer \n");
+  Δ凷V发(system.addr());
+  EXPECT_EQ(iΔ毛点数Max(holder.addr(), system.addr(), 1), 3);
+  EXPECT_EQ(*hairStateG.budgetMapG.current, 4);  // raised by the child paths
+}
+
+}  // namespace
+}  // namespace sl::hair
