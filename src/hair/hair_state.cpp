@@ -6,7 +6,11 @@ HairState hairStateG;
 
 namespace {
 
-void clearSharedSequences(HairState& s) { s.vertexWeightsG.clear(); }
+void clearSharedSequences(HairState& s) {
+  s.scalpFacesG.centres.clear();
+  s.scalpFacesG.normals.clear();
+  s.vertexWeightsG.clear();
+}
 
 // Per-hair lists lose their hairs; their storage stays for the next build.
 template <class List>
@@ -20,6 +24,7 @@ void resetSystem(host::addr_t system) {
   HairState& s = hairStateG;
   clearSharedSequences(s);
   s.hairMapG.resetFor(system, [](卍头发& hair) { hair.clear(); });
+  s.V毛序V检测ξ面lastMapG.resetFor(system, clearList<std::vector<std::vector<int>>>);
   s.curveFitMapG.resetFor(system, clearList<std::vector<卍贝兹>>);
   s.stripKindMapG.resetFor(system, clearList<std::vector<int>>);
   s.resampledMapG.resetFor(system, clearList<PerHairPoints>);
@@ -30,6 +35,7 @@ void dropAll() {
   clearSharedSequences(s);
   s.stateMapG.drop();
   s.hairMapG.drop();
+  s.V毛序V检测ξ面lastMapG.drop();
   s.curveFitMapG.drop();
   s.stripKindMapG.drop();
   s.resampledMapG.drop();

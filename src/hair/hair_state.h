@@ -2,6 +2,8 @@
 // tables with their current entries and the shared working sequences.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "hair/change_flags.h"
@@ -14,6 +16,25 @@
 namespace sl::hair {
 
 using PerHairPoints = std::vector<std::vector<float3>>;
+
+// The scalp's polygons in world space, one entry per polygon in mesh order.
+struct ScalpFaces {
+  PerHairPoints points;               // the polygon's corner positions
+  std::vector<float3> centres;        // their mean
+  std::vector<float3> normals;        // unit length or zero
+  std::vector<std::vector<int>> rings;        // faces sharing a vertex with it
+  std::vector<std::vector<int>> vertexFaces;  // per scalp vertex, its faces
+};
+
+// What the strip build leaves for the output exports, and what the mesh
+// loader fills from a host mesh.
+struct BuiltGeometry {
+  std::vector<float3> vertices;
+  std::vector<std::vector<std::uint32_t>> polygons;
+  std::vector<std::array<std::uint32_t, 3>> fanTriangles;
+  std::vector<std::array<std::uint32_t, 2>> edges;
+  std::vector<std::vector<std::uint32_t>> cornerEdges;  // per polygon, per corner
+};
 
 struct HairState {
   SystemTable<ChangeFlags> stateMapG;
@@ -40,6 +61,19 @@ struct HairState {
   // Whether the last count found "sp权seg" and "sp权栋" weights.
   bool hasSegmentWeights = false;
   bool hasColumnWeights = false;
+
+  // Nearest scalp faces: per hair its sorted candidate faces, and per
+  // resampled point the scalp normal under it.
+  SystemTable<std::vector<std::vector<int>>> V毛序V检测ξ面lastMapG;
+  SystemTable<PerHairPoints> faceNormalMapG;
+  // Close-hair selection in particle edit mode: one flag per particle.
+  SystemTable<卍Bool> closeSelectMapG;
+  SystemTable<卍Bool> closeVisitMapG;
+  // Hairs the close-hair removal leaves out of the strips (1 = removed).
+  SystemTable<卍Bool> removedHairMapG;
+
+  ScalpFaces scalpFacesG;
+  BuiltGeometry geometryG;
 
   // The scalp's weights of one vertex group, one float per vertex.
   std::vector<float> vertexWeightsG;
