@@ -33,3 +33,12 @@ SL_EXPORT std::int32_t iΔΔ权重面ξ忽略(std::uint64_t scalp, const char* g
 // Hair point and face counts.
 SL_EXPORT std::int32_t iΔ毛点数Max(std::uint64_t holder, std::uint64_t system, std::int32_t adopt);
 SL_EXPORT void Δ毛发点数面数2(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t weighted);
+
+// Nearest scalp faces and close-hair selection.
+SL_EXPORT void Δ初始化V毛序V检测ξ面lastG3(std::int32_t hairCount, std::uint64_t unused, std::uint64_t system);
+SL_EXPORT std::int32_t bΔV毛序V检测ξ面lastG是空0(std::uint64_t system);
+SL_EXPORT void Δ毛得最近头皮面ξlast3_0(std::uint64_t scalp, std::uint64_t system, std::uint64_t unused,
+                                   std::int32_t hairCount, std::uint64_t unused2, float boxLimit,
+                                   std::int32_t rebuild);
+SL_EXPORT void Δ选择相近点(std::uint64_t system, std::int32_t wholeLongest);
+SL_EXPORT void Δ选择相近毛(std::uint64_t scalp, std::uint64_t system, float boxLimit);

@@ -1,0 +1,22 @@
+// Nearest scalp faces of the hairs.
+#include "exports/exports.h"
+#include "hair/candidate_faces.h"
+
+namespace {
+using sl::host::Ref;
+using System = Ref<sl::host::ParticleSystem>;
+}  // namespace
+
+SL_EXPORT void Δ初始化V毛序V检测ξ面lastG3(std::int32_t hairCount, std::uint64_t, std::uint64_t system) {
+  sl::hair::initCandidateFaces(System(system), hairCount);
+}
+
+SL_EXPORT std::int32_t bΔV毛序V检测ξ面lastG是空0(std::uint64_t system) {
+  return sl::hair::candidateFacesEmpty(System(system)) ? 1 : 0;
+}
+
+SL_EXPORT void Δ毛得最近头皮面ξlast3_0(std::uint64_t scalp, std::uint64_t system, std::uint64_t, std::int32_t hairCount,
+                                   std::uint64_t, float boxLimit, std::int32_t rebuild) {
+  sl::hair::findCandidateFaces(Ref<sl::host::Object>(scalp), System(system), hairCount, boxLimit,
+                               sl::flagSet(rebuild));
+}

@@ -1,0 +1,29 @@
+// The scalp faces near each hair, and the scalp normal under each of its
+// resampled points.
+#pragma once
+
+#include <vector>
+
+#include "host/records.h"
+
+namespace sl::hair {
+
+// Points of a hair of pointCount points at which the scalp is searched:
+// about a third of them, evenly spread, and the tip.
+std::vector<int> hairSampleIndices(int pointCount);
+
+// One empty candidate list per hair for the system (none below 1 hair).
+void initCandidateFaces(host::Ref<host::ParticleSystem> system, int hairCount);
+// Whether the system's candidate lists were just made or hold no hair.
+bool candidateFacesEmpty(host::Ref<host::ParticleSystem> system);
+// Each hair's sorted candidate faces: the rings of the faces nearest its
+// sample points, less the faces of the ignore mask.
+void findCandidateFaces(host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system, int hairCount,
+                        float boxLimit, bool rebuild);
+
+// One scalp normal per resampled point of every hair, from the nearest of the
+// hair's candidate faces at its sample points, interpolated between them.
+void faceNormalsAlongHairs(host::Ref<host::Object> scalp, const host::addr_t* systemSlot, int hairCount,
+                           std::uint8_t boxLimit, bool rebuild);
+
+}  // namespace sl::hair

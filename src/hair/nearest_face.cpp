@@ -1,0 +1,39 @@
+#include "hair/nearest_face.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl::hair {
+namespace {
+
+constexpr float kMinDistance = 1e-5f;
+constexpr float kFarthest = 1000000.0f;
+
+bool outsideBox(const float3& a, const float3& b, float limit) {
+  return std::fabs(a.x - b.x) > limit || std::fabs(a.y - b.y) > limit || std::fabs(a.z - b.z) > limit;
+}
+
+}  // namespace
+
+int nearestFaceCentre(const float3& p, std::span<const float3> centres, std::span<const int> faces, float limit) {
+  int best = -1;
+  float bestDistance = kFarthest;
+  for (int f : faces) {
+    if (f < 0 || static_cast<std::size_t>(f) >= centres.size()) continue;
+    const float3& c = centres[static_cast<std::size_t>(f)];
+    if (limit > 0.0f && outsideBox(p, c, limit)) continue;
+    const float d = std::max(length(c - p), kMinDistance);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = f;
+    }
+  }
+  return best;
+}
+
+int nearestFaceCentreOrAny(const float3& p, std::span<const float3> centres, std::span<const int> faces, float limit) {
+  const int found = nearestFaceCentre(p, centres, faces, limit);
+  return found >= 0 || limit <= 0.0f ? found : nearestFaceCentre(p, centres, faces, 0.0f);
+}
+
+}  // namespace sl::hair

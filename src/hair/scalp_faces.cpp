@@ -1,0 +1,79 @@
+#include "hair/scalp_faces.h"
+
+#include <algorithm>
+
+#include "hair/built_geometry.h"
+#include "hair/scalp_readers.h"
+#include "runtime/console.h"
+
+namespace sl::hair {
+namespace F = host::fields;
+using host::Ref;
+
+namespace {
+
+float3 centreOf(const std::vector<float3>& corners) {
+  if (corners.empty()) {
+    consolef("★★ Ξ(v,f) :f= 0 \n");
+    return {0, 0, 0};
+  }
+  float3 sum{0, 0, 0};
+  for (const float3& p : corners) sum += p;
+  return sum * (1.0f / static_cast<float>(corners.size()));
+}
+
+// Each face's neighbours through its vertices, itself included, sorted.
+std::vector<std::vector<int>> faceRings(const std::vector<std::vector<std::uint32_t>>& polygons,
+                                        const std::vector<std::vector<int>>& vertexFaces) {
+  std::vector<std::vector<int>> rings(polygons.size());
+  for (std::size_t f = 0; f < polygons.size(); ++f) {
+    auto& ring = rings[f];
+    for (std::uint32_t v : polygons[f]) {
+      if (v < vertexFaces.size()) ring.insert(ring.end(), vertexFaces[v].begin(), vertexFaces[v].end());
+    }
+    std::sort(ring.begin(), ring.end());
+    ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+  }
+  return rings;
+}
+
+}  // namespace
+
+float3 scalpFaceNormal(const std::vector<float3>& corners, const float3& previous) {
+  if (corners.size() < 3) return previous;
+  const bool quad = corners.size() >= 4;
+  const float3 a = quad ? corners[0] - corners[2] : corners[0] - corners[1];
+  const float3 b = quad ? corners[1] - corners[3] : corners[1] - corners[2];
+  if (isDegenerate(a) || isDegenerate(b)) return previous;
+  return unitOrZero(cross(a, b));
+}
+
+void rebuildScalpFaces(Ref<host::Object> scalp) {
+  HairState& s = hairStateG;
+  BuiltGeometry& geometry = s.geometryG;
+  const Ref<host::Mesh> mesh(scalp.get(F::Object::data));
+  if (static_cast<int>(geometry.polygons.size()) != mesh.get(F::Mesh::totpoly) || geometry.fanTriangles.empty()) {
+    loadMeshPolygons(geometry, scalp, true);
+  }
+  const std::vector<float3> positions = scalpVertexPositions(scalp, true);
+  ScalpFaces& faces = s.scalpFacesG;
+  const std::size_t count = geometry.polygons.size();
+  faces.points.assign(count, {});
+  faces.centres.assign(count, {0, 0, 0});
+  faces.normals.assign(count, {0, 0, 0});
+  faces.vertexFaces.assign(positions.size(), {});
+  float3 previous{0, 0, 0};
+  for (std::size_t f = 0; f < count; ++f) {
+    auto& corners = faces.points[f];
+    for (std::uint32_t v : geometry.polygons[f]) {
+      if (v >= positions.size()) continue;
+      corners.push_back(positions[v]);
+      faces.vertexFaces[v].push_back(static_cast<int>(f));
+    }
+    faces.centres[f] = centreOf(corners);
+    previous = faces.normals[f] = scalpFaceNormal(corners, previous);
+  }
+  faces.rings = faceRings(geometry.polygons, faces.vertexFaces);
+}
+
+}  // namespace sl::hair

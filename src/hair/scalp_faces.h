@@ -1,0 +1,18 @@
+// The scalp face tables in world space: corner positions, centres, normals,
+// face rings and per-vertex face lists, rebuilt from the scalp's polygons.
+#pragma once
+
+#include "hair/hair_state.h"
+#include "host/records.h"
+
+namespace sl::hair {
+
+// Rebuilds hairStateG.scalpFacesG from the scalp, reloading the polygon
+// buffer from it first when that holds another mesh's polygons.
+void rebuildScalpFaces(host::Ref<host::Object> scalp);
+
+// The unit normal of a polygon from its corner positions, or previous when
+// the corners give no direction (too few, or a degenerate diagonal or side).
+float3 scalpFaceNormal(const std::vector<float3>& corners, const float3& previous);
+
+}  // namespace sl::hair
