@@ -2,13 +2,14 @@
 #   make check   install what is missing, build both products, run all tests
 #   make linux   build the Linux library and its tests
 #   make windows cross-build the Windows DLL and its tests
+#   make bench   build and run the benchmarks (Linux)
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 LINUX_DIR := build/linux
 WINDOWS_DIR := build/windows
 export STRANDLOOM_WINEPREFIX := $(CURDIR)/$(WINDOWS_DIR)/wineprefix
 
-.PHONY: check deps linux windows check-linux check-windows clean
+.PHONY: check deps linux windows check-linux check-windows bench clean
 
 check: deps
 	$(MAKE) linux windows
@@ -18,7 +19,7 @@ deps:
 	bash tools/install_deps.sh
 
 $(LINUX_DIR)/CMakeCache.txt:
-	cmake -S . -B $(LINUX_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(LINUX_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSTRANDLOOM_BENCH=ON
 
 $(WINDOWS_DIR)/CMakeCache.txt:
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
@@ -37,6 +38,12 @@ check-linux:
 check-windows:
 	cmake/wine-run.sh wineboot -i >/dev/null 2>&1 || true
 	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
+
+BENCH_DIR := build/bench
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRANDLOOM_TESTS=OFF -DSTRANDLOOM_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target strandloom_bench
+	$(BENCH_DIR)/bench/strandloom_bench
 
 clean:
 	rm -rf build
