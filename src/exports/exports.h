@@ -42,3 +42,21 @@ SL_EXPORT void Δ毛得最近头皮面ξlast3_0(std::uint64_t scalp, std::uint64
                                    std::int32_t rebuild);
 SL_EXPORT void Δ选择相近点(std::uint64_t system, std::int32_t wholeLongest);
 SL_EXPORT void Δ选择相近毛(std::uint64_t scalp, std::uint64_t system, float boxLimit);
+
+// Strip build and output.
+SL_EXPORT void ΔΔ毛发构建点面4(std::uint64_t scalp, std::uint64_t strip, std::uint64_t system, std::uint64_t unused,
+                          std::int32_t forceNormals, std::int32_t forcePolygons, std::int32_t* roots,
+                          std::int32_t* tips, std::int32_t** rowPair, std::int32_t* vertexCount,
+                          std::int32_t* edgeCount, std::int32_t* loopCount, std::int32_t* polygonCount);
+SL_EXPORT std::int32_t iVertNum凸(std::uint64_t object);
+SL_EXPORT std::int32_t iPolyNum凸(std::uint64_t object);
+SL_EXPORT void Lf3_co(const float* positions, std::uint64_t object);
+SL_EXPORT std::int32_t Lf3_oCoSafe(const float* positions, std::int32_t count, std::uint64_t object);
+SL_EXPORT void mp_Lf3(std::uint64_t object, float* centres, std::int32_t world, std::int32_t triangles);
+SL_EXPORT void mp_Ψ2f(std::uint64_t object, std::int32_t fanTriangles, const std::uint64_t* records);
+SL_EXPORT std::int32_t VM_oDg(std::uint64_t object);
+SL_EXPORT std::uint64_t oΔ另1物体指针(std::uint64_t object);
+SL_EXPORT void Δ应用点线面(std::uint64_t unused, std::uint64_t mesh);
+SL_EXPORT void SetUV(std::uint64_t mesh, std::uint64_t uvSource);
+SL_EXPORT float fΔ1毛累长LIB(std::uint64_t particle, float* positions);
+SL_EXPORT void Δ创建渐变材质(std::uint64_t unused, std::uint64_t object, std::int32_t hairCount, std::uint64_t unused2);

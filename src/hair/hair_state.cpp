@@ -10,6 +10,7 @@ void clearSharedSequences(HairState& s) {
   s.scalpFacesG.centres.clear();
   s.scalpFacesG.normals.clear();
   s.vertexWeightsG.clear();
+  s.uvListG.clear();
 }
 
 // Per-hair lists lose their hairs; their storage stays for the next build.
@@ -28,6 +29,8 @@ void resetSystem(host::addr_t system) {
   s.curveFitMapG.resetFor(system, clearList<std::vector<卍贝兹>>);
   s.stripKindMapG.resetFor(system, clearList<std::vector<int>>);
   s.resampledMapG.resetFor(system, clearList<PerHairPoints>);
+  s.faceNormalMapG.resetFor(system, clearList<PerHairPoints>);
+  s.removedHairMapG.resetFor(system, [](卍Bool& flags) { flags.resize(0); });
 }
 
 void dropAll() {
@@ -39,6 +42,8 @@ void dropAll() {
   s.curveFitMapG.drop();
   s.stripKindMapG.drop();
   s.resampledMapG.drop();
+  s.faceNormalMapG.drop();
+  s.removedHairMapG.drop();
 }
 
 }  // namespace sl::hair

@@ -26,6 +26,16 @@ struct ScalpFaces {
   std::vector<std::vector<int>> vertexFaces;  // per scalp vertex, its faces
 };
 
+// One texture coordinate of a polygon corner, laid out as the host's MLoopUV.
+struct UvCorner {
+  float u;
+  float v;
+  std::int32_t flag;
+};
+static_assert(sizeof(UvCorner) == 12);
+// Per polygon, its corners' texture coordinates in corner order.
+using UvList = std::vector<std::vector<UvCorner>>;
+
 // What the strip build leaves for the output exports, and what the mesh
 // loader fills from a host mesh.
 struct BuiltGeometry {
@@ -74,6 +84,11 @@ struct HairState {
 
   ScalpFaces scalpFacesG;
   BuiltGeometry geometryG;
+  // The strip build's texture coordinates, per hair its polygon numbers, and
+  // per hair a material index (-1 leaves the polygons' material alone).
+  UvList uvListG;
+  std::vector<std::vector<int>> hairPolygonsG;
+  std::vector<int> materialIndexG;
 
   // The scalp's weights of one vertex group, one float per vertex.
   std::vector<float> vertexWeightsG;
