@@ -268,6 +268,12 @@ MeshShape polygonShape(int corners, float radius = 1.0f);
 Ref<host::Mesh> makeMesh(HostArena& arena, const MeshShape& shape, std::u8string_view name = u8"Mesh");
 // Per-loop UVs; zeros when none are given, otherwise one per loop.
 Ref<host::MLoopUV> addLoopUVs(HostArena& arena, Ref<host::Mesh> mesh, const std::vector<Vec2>& uvs = {});
+// A mesh as the add-on sizes one before the library pours geometry into it:
+// zero-filled MVert, MEdge, MLoop and MPoly arrays of the given lengths (null
+// for a length of 0), Mesh.totvert, totedge, totloop and totpoly set to them,
+// and with withUVs a zero-filled UV layer of one MLoopUV per loop.
+Ref<host::Mesh> makeSizedMesh(HostArena& arena, int vertices, int edges, int loops, int polygons, bool withUVs,
+                              std::u8string_view name = u8"Mesh");
 
 // Objects at the origin: obmat and imat are the identity.
 Ref<host::Object> makeObject(HostArena& arena, std::u8string_view name, Ref<host::Mesh> mesh);
@@ -287,8 +293,9 @@ struct VertexWeight {
 int addVertexGroup(HostArena& arena, Ref<host::Object> object, std::u8string_view name,
                    const std::vector<VertexWeight>& members = {});
 
-// Appends a shape key block to the mesh's Key, made with the first block,
-// which becomes its reference key; the new block becomes the active one.
+// Appends a shape key block to the Key of a mesh or curve object, made with
+// the first block, which becomes its reference key; the new block becomes the
+// active one.
 Ref<host::KeyBlock> addShapeKey(HostArena& arena, Ref<host::Object> object, const std::vector<Vec3>& positions);
 
 // ---- Particle hair

@@ -133,6 +133,20 @@ void addDeformWeight(HostArena& arena, Ref<host::Mesh> mesh, std::uint32_t verte
   dv.set(F::MDeformVert::totweight, static_cast<std::int32_t>(count + 1));
 }
 
+template <class Data, std::size_t O>
+Ref<host::Key> keyIn(HostArena& arena, Ref<Data> data, host::Field<Data, addr_t, O> field) {
+  if (data.get(field) == 0) data.set(field, makeDataBlock<host::Key>(arena, u8"Key").addr());
+  return Ref<host::Key>(data.get(field));
+}
+
+// The Key of a mesh or curve object's data, made when it has none.
+Ref<host::Key> shapeKeyOf(HostArena& arena, Ref<host::Object> object) {
+  if (object.get(F::Object::type) == kObjectCurve) {
+    return keyIn(arena, Ref<host::Curve>(object.get(F::Object::data)), F::Curve::key);
+  }
+  return keyIn(arena, meshOf(object), F::Mesh::key);
+}
+
 }  // namespace
 
 MeshShape gridShape(int columns, int rows, float cell) {
@@ -187,6 +201,23 @@ Ref<host::MLoopUV> addLoopUVs(HostArena& arena, Ref<host::Mesh> mesh, const std:
   return loopUVs;
 }
 
+Ref<host::Mesh> makeSizedMesh(HostArena& arena, int vertices, int edges, int loops, int polygons, bool withUVs,
+                              std::u8string_view name) {
+  if (std::min({vertices, edges, loops, polygons}) < 0) throw std::invalid_argument("negative element count");
+  const auto n = [](int count) { return static_cast<std::size_t>(count); };
+  const auto mesh = makeDataBlock<host::Mesh>(arena, name);
+  mesh.set(F::Mesh::mvert, arena.makeArray<host::MVert>(n(vertices)).addr());
+  mesh.set(F::Mesh::medge, arena.makeArray<host::MEdge>(n(edges)).addr());
+  mesh.set(F::Mesh::mloop, arena.makeArray<host::MLoop>(n(loops)).addr());
+  mesh.set(F::Mesh::mpoly, arena.makeArray<host::MPoly>(n(polygons)).addr());
+  mesh.set(F::Mesh::totvert, std::int32_t{vertices});
+  mesh.set(F::Mesh::totedge, std::int32_t{edges});
+  mesh.set(F::Mesh::totloop, std::int32_t{loops});
+  mesh.set(F::Mesh::totpoly, std::int32_t{polygons});
+  if (withUVs) addLoopUVs(arena, mesh);
+  return mesh;
+}
+
 Ref<host::Object> makeObject(HostArena& arena, std::u8string_view name, Ref<host::Mesh> mesh) {
   return makeObjectOfType(arena, name, kObjectMesh, mesh.addr());
 }
@@ -222,12 +253,7 @@ int addVertexGroup(HostArena& arena, Ref<host::Object> object, std::u8string_vie
 }
 
 Ref<host::KeyBlock> addShapeKey(HostArena& arena, Ref<host::Object> object, const std::vector<Vec3>& positions) {
-  const Ref<host::Mesh> mesh = meshOf(object);
-  Ref<host::Key> key(mesh.get(F::Mesh::key));
-  if (!key) {
-    key = makeDataBlock<host::Key>(arena, u8"Key");
-    mesh.set(F::Mesh::key, key.addr());
-  }
+  const Ref<host::Key> key = shapeKeyOf(arena, object);
   const auto block = arena.make<host::KeyBlock>();
   float* data = arena.makeValues<float>(3 * positions.size());
   for (std::size_t i = 0; i < positions.size(); ++i) copyVec(positions[i].data(), 3, data + 3 * i);

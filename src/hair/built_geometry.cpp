@@ -20,14 +20,12 @@ std::uint64_t sideKey(std::uint32_t a, std::uint32_t b) {
 
 }  // namespace
 
-int deriveEdges(BuiltGeometry& geometry) {
-  auto& polygons = geometry.polygons;
-  auto& cornerEdges = geometry.cornerEdges;
+int deriveEdges(const PolygonLists& polygons, PolygonLists& cornerEdges, EdgePairs& edges) {
   cornerEdges.clear();
   if (polygons.empty()) consolef("★★Resize V iSize ＜ 1, iSize=%d", 0);
   cornerEdges.reserve(withHeadroom(polygons.size()));
   cornerEdges.resize(polygons.size());
-  geometry.edges.clear();
+  edges.clear();
 
   std::size_t corners = 0;
   for (const auto& poly : polygons) corners += poly.size();
@@ -40,12 +38,16 @@ int deriveEdges(BuiltGeometry& geometry) {
     for (std::size_t k = 0; k < poly.size(); ++k) {
       const std::uint32_t a = poly[k];
       const std::uint32_t b = poly[(k + 1) % poly.size()];
-      const auto [it, isNew] = edgeOfSide.try_emplace(sideKey(a, b), static_cast<std::uint32_t>(geometry.edges.size()));
-      if (isNew) geometry.edges.push_back({a, b});
+      const auto [it, isNew] = edgeOfSide.try_emplace(sideKey(a, b), static_cast<std::uint32_t>(edges.size()));
+      if (isNew) edges.push_back({a, b});
       numbers.push_back(it->second);
     }
   }
   return static_cast<int>(corners);
+}
+
+int deriveEdges(BuiltGeometry& geometry) {
+  return deriveEdges(geometry.polygons, geometry.cornerEdges, geometry.edges);
 }
 
 void loadMeshPolygons(BuiltGeometry& geometry, Ref<host::Object> object, bool triangles) {

@@ -20,7 +20,11 @@ void bindChangeFlags(ChangeFlags& record, host::Ref<host::Object> holder, host::
   record.system = system;
   const SettingsGroup settings(holder);
   for (std::size_t i = 0; i < record.flags.size(); ++i) {
-    record.flags[i] = settings.integer(kFlagNames[i], SL_HERE(SL_U8("Δinit状态发0")));
+    std::int32_t* value = settings.integer(kFlagNames[i], SL_HERE(SL_U8("Δinit状态发0")));
+    // A missing flag stays unbound instead of holding the shared fallback
+    // cell, which any write through another missing setting changes: an
+    // unbound flag always counts as set.
+    record.flags[i] = settings.has(kFlagNames[i]) ? value : nullptr;
   }
 }
 

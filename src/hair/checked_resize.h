@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "hair/flag_sequence.h"
 #include "runtime/console.h"
 
 namespace sl::hair {
@@ -17,6 +18,11 @@ void resizeChecked(std::vector<T>& v, int n) {
     return;
   }
   v.resize(static_cast<std::size_t>(n));
+}
+
+inline void resizeChecked(卍Bool& flags, int n) {
+  if (n < 1) consolef("★★Resize  无 V  iSize ＜ 1, iSize=%d", n);
+  flags.resize(n);
 }
 
 // The same for sequences of sequences.

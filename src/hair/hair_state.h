@@ -67,7 +67,7 @@ struct HairState {
   SystemTable<PerHairPoints> resampledMapG;
   SystemTable<std::vector<std::vector<int>>> angleListMapG;
   SystemTable<std::vector<float>> uvHalfMapG;
-  SystemTable<std::vector<bool>> triangleFlagMapG;
+  SystemTable<卍Bool> triangleFlagMapG;  // closed strips
   // Whether the last count found "sp权seg" and "sp权栋" weights.
   bool hasSegmentWeights = false;
   bool hasColumnWeights = false;

@@ -47,6 +47,13 @@ int scalpVertexCount(Ref<host::Object> scalp) {
   return std::max(0, Ref<host::Mesh>(scalp.get(F::Object::data)).get(F::Mesh::totvert));
 }
 
+// The shared vertex weights of this group only: weights an earlier group left
+// there must not pass for a group that the scalp does not have.
+void fillGroupWeights(Ref<host::Object> scalp, const char* groupName) {
+  hairStateG.vertexWeightsG.clear();
+  集1组点权(scalp, groupName);
+}
+
 float rootWeight(const float3& root, const std::vector<float3>& positions, const std::vector<float>& vertexWeights,
                  int k, int power, float limit) {
   std::array<NearVertex, kNearestVertices> near{};
@@ -69,7 +76,7 @@ float rootWeight(const float3& root, const std::vector<float3>& positions, const
 void mapWeightsOntoHairs(Ref<host::Object> scalp, Ref<host::ParticleSystem> system, const char* groupName,
                          int power, bool withChildren, float limit, std::vector<float>* result) {
   HairState& s = hairStateG;
-  集1组点权(scalp, groupName);
+  fillGroupWeights(scalp, groupName);
   const int vertexCount = scalpVertexCount(scalp);
   if (s.vertexWeightsG.empty() || result == nullptr) {
     s.vertexWeightsG.assign(static_cast<std::size_t>(vertexCount), 0.0f);
@@ -112,7 +119,7 @@ int markIgnoredFaces(Ref<host::Object> scalp, const char* groupName) {
     return -1;
   }
   HairState& s = hairStateG;
-  集1组点权(scalp, groupName);
+  fillGroupWeights(scalp, groupName);
   if (scalp.get(F::Object::type) != kObjectMesh) return 0;
   const Ref<host::Mesh> mesh(scalp.get(F::Object::data));
   const std::vector<std::vector<int>> facesOfVertex = vertexFaceLists(mesh);

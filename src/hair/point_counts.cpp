@@ -147,8 +147,11 @@ int maxHairPoints(Ref<host::Object> holder, Ref<host::ParticleSystem> system, bo
 
   const bool hairChanged = changed(ChangeFlag::hairCount) || changed(ChangeFlag::otherActiveHair);
   if (hairChanged) {
-    s.maxPointsMapG.use(system.addr()) = largestParentKeyCount(system);
-    s.budgetMapG.use(system.addr());
+    // The budget starts at the maximum: without children or curves a hair
+    // has no more points to give than its keys.
+    const int largest = largestParentKeyCount(system);
+    s.maxPointsMapG.use(system.addr()) = largest;
+    s.budgetMapG.use(system.addr()) = largest;
   }
   const int maximum = s.maxPointsMapG.current != nullptr ? *s.maxPointsMapG.current : -1;
 
@@ -193,7 +196,7 @@ void countHairPointsAndFaces(Ref<host::Object> scalp, Ref<host::Object> holder, 
   traceTableEntry(key, __LINE__);
   std::vector<float>& uvHalf = s.uvHalfMapG.use(key);
   traceTableEntry(key, __LINE__);
-  std::vector<bool>& triangleFlags = s.triangleFlagMapG.use(key);
+  卍Bool& triangleFlags = s.triangleFlagMapG.use(key);
   traceTableEntry(key, __LINE__);
   PerHairPoints& resampled = s.resampledMapG.use(key);
   std::vector<std::vector<int>>& angleLists = s.angleListMapG.use(key);
@@ -245,7 +248,7 @@ void countHairPointsAndFaces(Ref<host::Object> scalp, Ref<host::Object> holder, 
     const float columnWeight = weightOf(columnWeights, i, 0.0f);
     kinds[h] = columnWeights != nullptr && columnWeight > 0.0f ? columnCount(columnWeight, c.columnOffset)
                                                                : c.defaultColumns;
-    triangleFlags[h] = c.triangles;
+    triangleFlags[i] = c.triangles ? 1 : 0;
   }
 }
 

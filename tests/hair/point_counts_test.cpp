@@ -127,7 +127,10 @@ TEST_F(HairCounts, EveryTableEntryIsTracedAndEveryHairGetsItsKind) {
   EXPECT_EQ(lines, 3u);
   EXPECT_EQ(*hairStateG.stripKindMapG.current, (std::vector<int>{3, 3}));
   EXPECT_EQ(*hairStateG.uvHalfMapG.current, (std::vector<float>{0.495f, 0.495f}));
-  EXPECT_EQ(*hairStateG.triangleFlagMapG.current, (std::vector<bool>{true, true}));
+  卍Bool& closed = *hairStateG.triangleFlagMapG.current;
+  ASSERT_EQ(closed.size(), 2);
+  EXPECT_EQ(closed[0], 1);
+  EXPECT_EQ(closed[1], 1);
 }
 
 struct ColumnCase {

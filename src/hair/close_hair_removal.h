@@ -1,0 +1,22 @@
+// Which hairs the strip build leaves out because they run too close to
+// another hair.
+#pragma once
+
+#include "hair/flag_sequence.h"
+#include "host/records.h"
+
+namespace sl::hair {
+
+// Fills the system's removed-hair flags (1 = removed) for hairCount hairs:
+// around each hair not yet removed, taken in index order, its nearest roots
+// are found (candidates farther than prefilter on an axis are left out when
+// prefilter is above 0), and every such neighbour whose points lie on
+// average closer than distance to the centre hair's is removed. Hairs that
+// weigh above 0.7 in the scalp's "sp权remove" group are restored. Roots are
+// compared in world space through the scalp's matrix; the strands come from
+// the system's strand point table.
+卍Bool& removeCloseHairs(host::Ref<host::Object> scalp, host::Ref<host::Object> holder,
+                        host::Ref<host::ParticleSystem> system, bool withChildren, int hairCount, float prefilter,
+                        float distance);
+
+}  // namespace sl::hair

@@ -1,0 +1,138 @@
+#include "hair/mesh_writer.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "hair/strip_output.h"
+#include "runtime/report.h"
+
+namespace sl::hair {
+namespace F = host::fields;
+using host::Ref;
+
+namespace {
+
+constexpr char kSourceLabel[] = "BlenderLib/mesh/ZOZA_mesh集";
+
+bool holds(std::int32_t hostCount, std::size_t n) {
+  return hostCount >= 0 && static_cast<std::size_t>(hostCount) == n;
+}
+
+// The host keeps a null array only for no elements.
+bool present(host::addr_t array, std::size_t n) { return n == 0 || array != 0; }
+
+bool withEdges(const MeshWrite& write) { return write.cornerEdges != nullptr && write.edges != nullptr; }
+
+std::size_t cornerCount(const PolygonLists& polygons) {
+  std::size_t corners = 0;
+  for (const auto& polygon : polygons) corners += polygon.size();
+  return corners;
+}
+
+// Whether every index of every list is below limit.
+template <class Lists>
+bool allBelow(const Lists& lists, std::size_t limit) {
+  return std::ranges::all_of(lists, [limit](const auto& list) {
+    return std::ranges::all_of(list, [limit](std::uint32_t i) { return i < limit; });
+  });
+}
+
+bool sameShape(const PolygonLists& a, const PolygonLists& b) {
+  return std::ranges::equal(a, b, [](const auto& x, const auto& y) { return x.size() == y.size(); });
+}
+
+// Why the buffers cannot go into the mesh, as the condition its report
+// names; null when they fit. Edge buffers are checked as well as sized since
+// a mesh reload may have replaced the polygons they were derived from.
+const char* misfit(Ref<host::Mesh> mesh, const MeshWrite& write) {
+  if (!mesh) return "me 二二 Ψ0";
+  const std::size_t vertices = write.vertices.size();
+  const std::size_t polygons = write.polygons.size();
+  const std::size_t loops = cornerCount(write.polygons);
+  if (!holds(mesh.get(F::Mesh::totvert), vertices)) return "me->totvert != vertices";
+  if (!present(mesh.get(F::Mesh::mvert), vertices)) return "me->mvert 二二 Ψ0";
+  if (!holds(mesh.get(F::Mesh::totpoly), polygons)) return "me->totpoly != polygons";
+  if (!present(mesh.get(F::Mesh::mpoly), polygons)) return "me->mpoly 二二 Ψ0";
+  if (!holds(mesh.get(F::Mesh::totloop), loops)) return "me->totloop != loops";
+  if (!present(mesh.get(F::Mesh::mloop), loops)) return "me->mloop 二二 Ψ0";
+  if (!allBelow(write.polygons, vertices)) return "polygon vertex >= vertices";
+  if (write.materialIndices != nullptr && write.materialIndices->size() != polygons) return "materials != polygons";
+  if (!withEdges(write)) return nullptr;
+  const std::size_t edges = write.edges->size();
+  if (!holds(mesh.get(F::Mesh::totedge), edges)) return "me->totedge != edges";
+  if (!present(mesh.get(F::Mesh::medge), edges)) return "me->medge 二二 Ψ0";
+  if (!sameShape(*write.cornerEdges, write.polygons)) return "corner edges != polygon corners";
+  if (!allBelow(*write.cornerEdges, edges)) return "corner edge >= edges";
+  if (!allBelow(*write.edges, vertices)) return "edge vertex >= vertices";
+  return nullptr;
+}
+
+void writeVertices(Ref<host::Mesh> mesh, const std::vector<float3>& vertices) {
+  const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    float* co = verts.at(i).ptr(F::MVert::co);
+    co[0] = vertices[i].x;
+    co[1] = vertices[i].y;
+    co[2] = vertices[i].z;
+  }
+}
+
+void writeEdges(Ref<host::Mesh> mesh, const EdgePairs& edges) {
+  const Ref<host::MEdge> records(mesh.get(F::Mesh::medge));
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    records.at(i).set(F::MEdge::v1, edges[i][0]);
+    records.at(i).set(F::MEdge::v2, edges[i][1]);
+  }
+}
+
+void writePolygons(Ref<host::Mesh> mesh, const MeshWrite& write) {
+  const Ref<host::MPoly> polys(mesh.get(F::Mesh::mpoly));
+  const Ref<host::MLoop> loops(mesh.get(F::Mesh::mloop));
+  std::int32_t loopstart = 0;
+  for (std::size_t p = 0; p < write.polygons.size(); ++p) {
+    const auto& corners = write.polygons[p];
+    const auto size = static_cast<std::int32_t>(corners.size());
+    const Ref<host::MPoly> poly = polys.at(p);
+    poly.set(F::MPoly::loopstart, loopstart);
+    poly.set(F::MPoly::totloop, size);
+    if (write.materialIndices != nullptr) {
+      poly.set(F::MPoly::mat_nr, static_cast<std::int16_t>((*write.materialIndices)[p]));
+    }
+    for (std::int32_t c = 0; c < size; ++c) {
+      const Ref<host::MLoop> loop = loops.at(loopstart + c);
+      loop.set(F::MLoop::v, corners[static_cast<std::size_t>(c)]);
+      if (withEdges(write)) loop.set(F::MLoop::e, (*write.cornerEdges)[p][static_cast<std::size_t>(c)]);
+    }
+    loopstart += size;
+  }
+}
+
+// The legacy tessellated faces no longer describe the mesh.
+void dropLegacyFaces(Ref<host::Mesh> mesh) {
+  mesh.set(F::Mesh::mface, host::addr_t{0});
+  mesh.set(F::Mesh::mtface, host::addr_t{0});
+  mesh.set(F::Mesh::tface, host::addr_t{0});
+  mesh.set(F::Mesh::mcol, host::addr_t{0});
+  mesh.set(F::Mesh::texcomesh, host::addr_t{0});
+  mesh.set(F::Mesh::totface, std::int32_t{0});
+}
+
+}  // namespace
+
+bool writeMesh(Ref<host::Mesh> mesh, const MeshWrite& write) {
+  if (write.deriveEdges && withEdges(write)) deriveEdges(write.polygons, *write.cornerEdges, *write.edges);
+  // The counts already equal the buffers' sizes once they fit, so they are
+  // left as the add-on set them.
+  if (const char* condition = misfit(mesh, write)) {
+    SL_REPORT(SL_U8("writeMesh"), "__", "◆", condition);
+    return false;
+  }
+  writeVertices(mesh, write.vertices);
+  if (withEdges(write)) writeEdges(mesh, *write.edges);
+  writePolygons(mesh, write);
+  if (write.uvSource != nullptr) setUV(mesh, write.uvSource);
+  dropLegacyFaces(mesh);
+  return true;
+}
+
+}  // namespace sl::hair

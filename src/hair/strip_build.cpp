@@ -1,0 +1,312 @@
+#include "hair/strip_build.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "hair/built_geometry.h"
+#include "hair/candidate_faces.h"
+#include "hair/checked_resize.h"
+#include "hair/close_hair_removal.h"
+#include "hair/hair_state.h"
+#include "hair/hair_weights.h"
+#include "hair/scalp_readers.h"
+#include "hair/settings_group.h"
+#include "hair/side_direction.h"
+#include "hair/strip_kind.h"
+#include "hair/strip_profile.h"
+#include "hair/strip_row.h"
+#include "runtime/console.h"
+#include "runtime/report.h"
+#include "runtime/text.h"
+
+namespace sl::hair {
+namespace F = host::fields;
+using host::Ref;
+
+namespace {
+
+constexpr char kSourceLabel[] = "function_strandloom.MAIN";
+constexpr char kRowsSourceLabel[] = "velmor_strandloom/分段";
+constexpr int kMaxColumns = 4;
+// Reservations follow from settings; one that no build could fill is skipped.
+constexpr double kMaxReservation = 1 << 26;
+
+struct BuildSettings {
+  int hairs;             // "ip毛发数"
+  int maxPoints;         // "iip毛点数Max"
+  float longest;         // "fp最长毛"
+  bool removeClose;      // "bp删除相近毛"
+  float removeDistance;  // "fp删除距离fac"
+  bool withChildren;     // "bp要子级", with children in the system
+  const char* materialGroup;  // "sp权mat"
+  bool random;           // "bp随机方向"
+};
+
+struct RowSettings {
+  bool closed;      // "bp三角形"
+  bool random;      // "bp随机方向"
+  bool dropPoints;  // "bp夹角精减"
+  bool smooth;      // "bp平滑Λ"
+  float widthFactor;  // "fp宽因子"
+  float autoWidth;    // "fp自动宽因子"
+  WidthProfile width;
+  float rootExtension;  // "fp根延长"
+  float bow;            // "fp弓因子"
+  float uvScale;        // "fpUV缩放因子"
+};
+
+const char* groupName(const SettingsGroup& g, const char16_t* name, const SourceLocation& at) {
+  const Ref<host::IDProperty> prop = idpGroupFind(name, g.slot(), at);
+  return prop ? reinterpret_cast<const char*>(prop.get(F::IDProperty::data_pointer)) : nullptr;
+}
+
+BuildSettings readBuildSettings(const SettingsGroup& g, Ref<host::ParticleSystem> system) {
+  const SourceLocation at = SL_HERE(SL_U8("ΔΔ毛发构建点面4"));
+  BuildSettings b{};
+  b.hairs = *g.integer(u"ip毛发数", at);
+  b.maxPoints = *g.integer(u"iip毛点数Max", at);
+  b.longest = *g.real(u"fp最长毛");
+  b.removeClose = g.flag(u"bp删除相近毛", at);
+  b.removeDistance = *g.real(u"fp删除距离fac");
+  b.withChildren = g.flag(u"bp要子级", at) && hasChildren(system);
+  b.materialGroup = groupName(g, u"sp权mat", at);
+  b.random = g.flag(u"bp随机方向", at);
+  return b;
+}
+
+RowSettings readRowSettings(const SettingsGroup& g) {
+  const SourceLocation at{__LINE__, SL_U8("Δfor分段"), kRowsSourceLabel};
+  RowSettings r{};
+  r.closed = g.flag(u"bp三角形", at);
+  r.random = g.flag(u"bp随机方向", at);
+  r.dropPoints = g.flag(u"bp夹角精减", at);
+  r.smooth = g.flag(u"bp平滑Λ", at);
+  r.widthFactor = *g.real(u"fp宽因子");
+  r.autoWidth = *g.real(u"fp自动宽因子");
+  r.width = {*g.real(u"fp根宽"), *g.real(u"fp中宽"), *g.real(u"fp尾宽"), *g.real(u"fp宽指数")};
+  r.rootExtension = *g.real(u"fp根延长");
+  r.bow = *g.real(u"fp弓因子");
+  r.uvScale = *g.real(u"fpUV缩放因子");
+  // Read for the add-on's diagnostics only: the rows do not depend on them.
+  g.integer(u"bp分段数超过毛点", at);
+  g.integer(u"ip夹角精减fac", at);
+  g.integer(u"bp自动弓方向", at);
+  g.integer(u"bp修正与隔点线Λ", at);
+  g.real(u"fp扭曲距离阈值");
+  return r;
+}
+
+template <class T>
+void reserveFor(std::vector<T>& v, double count) {
+  if (count > 0 && count < kMaxReservation) v.reserve(static_cast<std::size_t>(count));
+}
+
+// Per hair material weights from the "sp权mat" group (-1 without a weight),
+// or 0.5 each without a group.
+std::vector<float> materialWeights(Ref<host::Object> scalp, Ref<host::ParticleSystem> system, const BuildSettings& b) {
+  std::vector<float> weights;
+  const auto count = static_cast<std::size_t>(std::max(0, b.hairs));
+  if (b.materialGroup == nullptr || b.materialGroup[0] == '\0') {
+    weights.assign(count, 0.5f);
+    return weights;
+  }
+  weights.assign(count, -1.0f);
+  mapWeightsOntoHairs(scalp, system, b.materialGroup, 2, b.withChildren, -1.0f, &weights);
+  return weights;
+}
+
+template <class T>
+std::span<const T> entryOf(const std::vector<std::vector<T>>* table, int h) {
+  if (table == nullptr || h < 0 || static_cast<std::size_t>(h) >= table->size()) return {};
+  return (*table)[static_cast<std::size_t>(h)];
+}
+
+// The rows of one build, gathered before they are copied out.
+struct BuildLists {
+  std::vector<float3> vertices;
+  std::vector<Quad> quads;
+  std::vector<int> roots, tips, firstRow, secondRow;
+  float3 lastSide{0, 0, 0};
+};
+
+void appendRow(std::vector<int>& list, std::uint32_t first, int count) {
+  for (int j = 0; j < count; ++j) list.push_back(static_cast<int>(first) + j);
+}
+
+// Emits the rows and quads of hair h.
+void buildHair(std::span<const float3> p, const StripKind& kind, std::span<const int> dropList,
+               const RowSettings& r, const SideInputs& sides, BuildLists& lists, UvList& uvs,
+               std::vector<int>& hairPolygons) {
+  const int n = static_cast<int>(p.size());
+  if (n == 0) return;
+  const int rowSize = kind.columns + 1;
+  const float3 d0 = n >= 2 ? unitOrZero(p[1] - p[0]) : float3{0, 0, 0};
+  float3 side = r.random || r.closed ? randomSide(d0) : lists.lastSide;
+  bool firstRow = true;
+  std::uint32_t prevRow = 0;
+  float prevV = 0.0f;
+  float3 rowPoints[kMaxColumns + 1];
+  for (int i = 0; i < n; ++i) {
+    if (r.dropPoints) {
+      if (dropList.empty()) {
+        consolef("★罒Vector Vt.empty()= %d\n", 1);
+      } else if (std::binary_search(dropList.begin(), dropList.end(), i)) {
+        continue;
+      }
+    }
+    const float3 t = r.random && n < 3 && i == 0 ? d0 : hairTangent(p, i);
+    if (!r.random) side = sideAt(sides, i, t, side);
+    const float h = widthAt(r.width, i, n) * r.widthFactor * kind.widthScale;
+    const float3 shift = i == 0 ? d0 * -r.rootExtension : float3{0, 0, 0};
+    rowVertices(kind, p[static_cast<std::size_t>(i)], side, t, h, shift, std::span(rowPoints, static_cast<std::size_t>(rowSize)));
+    const auto row = static_cast<std::uint32_t>(lists.vertices.size());
+    lists.vertices.insert(lists.vertices.end(), rowPoints, rowPoints + rowSize);
+    const float v = rowV(i, n, r.uvScale);
+    if (firstRow) {
+      appendRow(lists.roots, row, rowSize);
+      appendRow(lists.firstRow, row, rowSize);
+      appendRow(lists.secondRow, row + static_cast<std::uint32_t>(rowSize), rowSize);
+    } else {
+      const auto before = lists.quads.size();
+      rowQuads(kind, prevRow, row, prevV, v, lists.quads, uvs);
+      for (std::size_t q = before; q < lists.quads.size(); ++q) hairPolygons.push_back(static_cast<int>(q));
+    }
+    firstRow = false;
+    prevRow = row;
+    prevV = v;
+  }
+  if (kind.columns != 3 || kind.closed) appendRow(lists.tips, prevRow, rowSize);
+  lists.lastSide = side;
+}
+
+// Writes the new positions into the strip object's mesh when it has as many
+// vertices: into its active shape key when it has one.
+void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, const std::vector<float3>& vertices) {
+  const Ref<host::Mesh> mesh(strip.get(F::Object::data));
+  const int count = static_cast<int>(vertices.size());
+  if (mesh.get(F::Mesh::totvert) != count) {
+    char stripName[kTextUnits];
+    char scalpName[kTextUnits];
+    consolef("ΧΧ新旧毛网点不同 oHair=  %s ,Ι新点序丅.size()=%d, mesh旧毛->totvert=%d, o头皮=  %s \n",
+             s巜charU(objectName(strip), stripName), count, mesh.get(F::Mesh::totvert),
+             s巜charU(objectName(scalp), scalpName));
+    return;
+  }
+  float* shape = nullptr;
+  if (mesh.get(F::Mesh::key) != 0) {
+    const int active = strip.get(F::Object::shapenr) - 1;
+    const Ref<host::KeyBlock> block = getKeyBlock(strip, &active);
+    if (block && block.get(F::KeyBlock::totelem) >= count) shape = reinterpret_cast<float*>(block.get(F::KeyBlock::data));
+  }
+  const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
+  for (int i = 0; i < count; ++i) {
+    float* co = shape != nullptr ? shape + 3 * i : verts.at(i).ptr(F::MVert::co);
+    std::memcpy(co, &vertices[static_cast<std::size_t>(i)], sizeof(float3));
+  }
+  consolef("  》》》》 没变  ");
+  consolef("ΔΔ毛发构建点面4");
+  consolef("\n");
+}
+
+void copyOut(const std::vector<int>& list, std::int32_t* out) {
+  if (out != nullptr && !list.empty()) std::memcpy(out, list.data(), list.size() * sizeof(std::int32_t));
+}
+
+void copyPolygons(BuiltGeometry& geometry, const std::vector<Quad>& quads) {
+  auto& polygons = geometry.polygons;
+  if (quads.empty()) consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", 0);
+  polygons.resize(quads.size());
+  for (std::size_t q = 0; q < quads.size(); ++q) polygons[q].assign(quads[q].begin(), quads[q].end());
+  deriveEdges(geometry);
+}
+
+std::int32_t loopCount(const BuiltGeometry& geometry) {
+  std::size_t loops = 0;
+  for (const auto& poly : geometry.polygons) loops += poly.size();
+  return static_cast<std::int32_t>(loops);
+}
+
+void writeCount(std::int32_t* out, std::size_t n) {
+  if (out != nullptr) *out = static_cast<std::int32_t>(n);
+}
+
+}  // namespace
+
+void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::ParticleSystem> system, bool forceNormals,
+                 bool forcePolygons, const StripBuildOutput& out) {
+  HairState& s = hairStateG;
+  const host::addr_t key = system.addr();
+  const SettingsGroup settings(strip);
+  const BuildSettings b = readBuildSettings(settings, system);
+  const int hairs = std::max(0, b.hairs);
+  // Sampled for the material indices; no build turns them into indices yet,
+  // so every index stays -1 (leave the polygon's material alone).
+  [[maybe_unused]] const std::vector<float> weights = materialWeights(scalp, system, b);
+
+  卍Bool& removed = s.removedHairMapG.use(key);
+  removed.clearAll();
+  removed.resize(hairs);
+  const bool hairsChanged = changed(ChangeFlag::hairCount);
+  if (hairsChanged && b.removeClose) {
+    const float prefilter = (b.longest / static_cast<float>(b.maxPoints) + b.removeDistance) * 5.0f;
+    removeCloseHairs(scalp, strip, system, b.withChildren, hairs, prefilter, b.removeDistance);
+  }
+
+  BuildLists lists;
+  const double expected = static_cast<double>(b.maxPoints) * hairs;
+  reserveFor(lists.quads, expected * 5);
+  reserveFor(lists.vertices, expected * 5 * 1.2);
+  s.uvListG.clear();
+  if (changed(ChangeFlag::facePointCount) || changed(ChangeFlag::uvChanged)) reserveFor(s.uvListG, expected * 4 * 1.2);
+
+  const bool normalsDue = hairsChanged || changed(ChangeFlag::segmentCount) || changed(ChangeFlag::twisted) || forceNormals;
+  if (normalsDue && !b.random) faceNormalsAlongHairs(scalp, &key, hairs, 1, changed(ChangeFlag::scalpChanged));
+
+  const RowSettings r = readRowSettings(settings);
+  s.materialIndexG.assign(static_cast<std::size_t>(hairs), -1);
+  for (auto& list : s.hairPolygonsG) list.clear();
+  s.hairPolygonsG.resize(static_cast<std::size_t>(hairs));
+
+  const auto* resampled = s.resampledMapG.find(key);
+  const auto* kinds = s.stripKindMapG.find(key);
+  卍Bool* closedFlags = s.triangleFlagMapG.find(key);
+  const auto* dropLists = s.angleListMapG.find(key);
+  const auto* normals = s.faceNormalMapG.find(key);
+  const auto* candidates = s.V毛序V检测ξ面lastMapG.find(key);
+  for (int h = 0; h < hairs; ++h) {
+    const bool isRemoved = removed[h] != 0;
+    const bool closed = closedFlags != nullptr ? (*closedFlags)[h] != 0 : false;
+    if (isRemoved) continue;
+    const int columns = kinds != nullptr && static_cast<std::size_t>(h) < kinds->size() ? (*kinds)[static_cast<std::size_t>(h)] : 0;
+    if (columns < 1 || columns > kMaxColumns) break;
+    const std::span<const float3> points = entryOf(resampled, h);
+    const StripKind kind = makeStripKind(columns, closed, r.bow, s.hasColumnWeights, r.autoWidth);
+    const SideInputs sides{points, entryOf(normals, h), entryOf(candidates, h), scalp, r.smooth};
+    reserveFor(lists.quads, static_cast<double>(lists.quads.size()) + static_cast<double>(points.size()) * kind.polygonsPerRow);
+    buildHair(points, kind, r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{}, r, sides, lists, s.uvListG,
+              s.hairPolygonsG[static_cast<std::size_t>(h)]);
+  }
+
+  BuiltGeometry& geometry = s.geometryG;
+  if (lists.vertices.empty()) consolef("★★Resize  无 V  iSize ＜ 1, iSize=%d", 0);
+  geometry.vertices = lists.vertices;
+
+  const bool positionsOnly = !changed(ChangeFlag::facePointCount) || changed(ChangeFlag::twisted) ||
+                             changed(ChangeFlag::updateMaterial);
+  if (positionsOnly && strip != scalp) updatePositionsInPlace(strip, scalp, geometry.vertices);
+
+  copyOut(lists.roots, out.roots);
+  copyOut(lists.tips, out.tips);
+  copyOut(lists.firstRow, out.firstRow);
+  copyOut(lists.secondRow, out.secondRow);
+
+  if (hairsChanged || changed(ChangeFlag::facePointCount) || forcePolygons) copyPolygons(geometry, lists.quads);
+  writeCount(out.vertexCount, geometry.vertices.size());
+  writeCount(out.edgeCount, geometry.edges.size());
+  if (out.loopCount != nullptr) *out.loopCount = loopCount(geometry);
+  writeCount(out.polygonCount, geometry.polygons.size());
+}
+
+}  // namespace sl::hair

@@ -1,0 +1,28 @@
+// The strip build: one polygon strip per resampled hair of a system, left in
+// the built-geometry buffers, or written straight into the strip object's
+// mesh when only positions changed.
+#pragma once
+
+#include <cstdint>
+
+#include "host/records.h"
+
+namespace sl::hair {
+
+// Caller arrays the build fills: the index lists are written when not empty
+// (the caller sizes them for five entries per hair), the counts always.
+struct StripBuildOutput {
+  std::int32_t* roots = nullptr;
+  std::int32_t* tips = nullptr;
+  std::int32_t* firstRow = nullptr;
+  std::int32_t* secondRow = nullptr;
+  std::int32_t* vertexCount = nullptr;
+  std::int32_t* edgeCount = nullptr;
+  std::int32_t* loopCount = nullptr;
+  std::int32_t* polygonCount = nullptr;
+};
+
+void buildStrips(host::Ref<host::Object> scalp, host::Ref<host::Object> strip, host::Ref<host::ParticleSystem> system,
+                 bool forceNormals, bool forcePolygons, const StripBuildOutput& out);
+
+}  // namespace sl::hair

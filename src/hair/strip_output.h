@@ -1,0 +1,55 @@
+// What the add-on reads back from the strip object's mesh and writes into it
+// around a strip build: counts, positions, polygon centres, UVs, material
+// indices, the other object's address and the length of one hair. A null
+// object, mesh or caller array is reported and gives the neutral result.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "hair/hair_state.h"
+#include "host/records.h"
+
+namespace sl::hair {
+
+// Mesh.totvert and Mesh.totpoly of the object's mesh; 0 without one.
+int meshVertexCount(host::Ref<host::Object> object);
+int meshPolygonCount(host::Ref<host::Object> object);
+
+inline constexpr int kEveryVertex = std::numeric_limits<int>::max();
+
+// Copies the first min(count, Mesh.totvert) positions (three floats each)
+// into the object's vertices: its active shape key when the mesh has one,
+// else MVert.co. Gives the number written.
+int writePositions(host::Ref<host::Object> object, const float* positions, int count);
+
+// Loads the object's polygons into the polygon buffer (fan triangles too with
+// triangles) and writes each one's corner mean as three floats at
+// centres[3p], carried by Object.obmat with world.
+void writePolygonCentres(host::Ref<host::Object> object, float* centres, bool world, bool triangles);
+
+// World-space centres of the object's polygons, or with fanTriangles of each
+// polygon's fan triangles; centre i goes to the float3 record whose address
+// is records[i].
+void writeCentreRecords(host::Ref<host::Object> object, bool fanTriangles, const std::uint64_t* records);
+
+// The 64-bit value the object's "oA" property holds in data.val and the word
+// after it; 0 without one.
+std::uint64_t otherObjectAddress(host::Ref<host::Object> object);
+
+// The built-geometry buffers poured into the mesh, edges derived first.
+void applyBuiltGeometry(host::Ref<host::Mesh> mesh);
+
+// Takes a foreign, non-empty source as the UV list, then writes each
+// polygon's entry, resized to MPoly.totloop, into Mesh.mloopuv.
+void setUV(host::Ref<host::Mesh> mesh, const UvList* source);
+
+// Copies the hair keys' world_co (three floats each) into positions and
+// gives the hair's length, printing each segment's and the running length.
+float hairLength(host::Ref<host::ParticleData> particle, float* positions);
+
+// Sets MPoly.mat_nr of every polygon of the first hairCount hairs whose
+// material index is not -1 to that index's low 16 bits.
+void applyMaterialIndices(host::Ref<host::Object> object, int hairCount);
+
+}  // namespace sl::hair

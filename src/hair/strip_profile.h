@@ -1,0 +1,26 @@
+// How a strip changes along its hair: the width from root over the middle to
+// the tip, and the V coordinate from the root (0.995) to the tip (0.005).
+#pragma once
+
+namespace sl::hair {
+
+struct WidthProfile {
+  float root;      // "fp根宽"
+  float middle;    // "fp中宽"
+  float tip;       // "fp尾宽"
+  float exponent;  // "fp宽指数"
+};
+
+// The hair's middle index: max(1, (n − 1) / 2).
+float middleIndex(int pointCount);
+
+// Width at point i of a hair of pointCount points: root and tip width at the
+// ends, the middle width at the middle index, and between them the
+// difference shrinking with the distance share raised to exponent + 1.
+float widthAt(const WidthProfile& w, int i, int pointCount);
+
+// V at point i of a hair of pointCount points; uvScale ("fpUV缩放因子")
+// bends the spacing, 1 keeps it even.
+float rowV(int i, int pointCount, float uvScale);
+
+}  // namespace sl::hair
