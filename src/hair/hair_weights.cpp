@@ -4,17 +4,20 @@
 #include <array>
 #include <cstring>
 
+#include "hair/built_geometry.h"
 #include "hair/distance_weights.h"
 #include "hair/hair_state.h"
 #include "hair/nearest_vertices.h"
 #include "hair/scalp_readers.h"
 #include "hair/scalp_topology.h"
 #include "hair/settings_group.h"
+#include "host/host_values.h"
 #include "runtime/console.h"
 #include "runtime/report.h"
 
 namespace sl::hair {
 namespace F = host::fields;
+using host::kObjectMesh;
 using host::Ref;
 
 namespace {
@@ -22,7 +25,6 @@ namespace {
 constexpr char kSourceLabel[] = "velmor_strandloom/权重";
 constexpr int kNearestVertices = 4;
 constexpr float kIgnoreWeight = 0.2f;
-constexpr std::int16_t kObjectMesh = 1;
 
 struct WeightSetting {
   const char16_t* name;
@@ -122,7 +124,11 @@ int markIgnoredFaces(Ref<host::Object> scalp, const char* groupName) {
   fillGroupWeights(scalp, groupName);
   if (scalp.get(F::Object::type) != kObjectMesh) return 0;
   const Ref<host::Mesh> mesh(scalp.get(F::Object::data));
-  const std::vector<std::vector<int>> facesOfVertex = vertexFaceLists(mesh);
+  // The scalp's own polygons, not the shared buffer a strip build may hold.
+  BuiltGeometry scalpPolygons;
+  loadMeshPolygons(scalpPolygons, scalp, false);
+  const std::vector<std::vector<int>> facesOfVertex =
+      vertexFaceLists(scalpPolygons.polygons, static_cast<std::size_t>(std::max(0, mesh.get(F::Mesh::totvert))));
   卍Bool& mask = s.faceIgnoreMaskG;
   mask.clearAll();
   mask.resize(mesh.get(F::Mesh::totpoly));

@@ -9,10 +9,6 @@ namespace {
 constexpr float kMinDistance = 1e-5f;
 constexpr float kFarthest = 1000000.0f;
 
-bool outsideBox(const float3& a, const float3& b, float limit) {
-  return std::fabs(a.x - b.x) > limit || std::fabs(a.y - b.y) > limit || std::fabs(a.z - b.z) > limit;
-}
-
 }  // namespace
 
 int nearestFaceCentre(const float3& p, std::span<const float3> centres, std::span<const int> faces, float limit) {

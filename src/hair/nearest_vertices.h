@@ -1,21 +1,15 @@
-// The k scalp vertices nearest to a point, by a linear scan in vertex order.
+// The k scalp vertices nearest to a hair root.
 #pragma once
 
-#include <span>
-
-#include "math/vector.h"
+#include "hair/nearest_points.h"
 
 namespace sl::hair {
 
-struct NearVertex {
-  int index;
-  float distance;
-};
+using NearVertex = NearPoint;
 
-// Fills out (its size is k) with the k nearest positions to p, keeping the
-// earlier vertex on a tie: a later one replaces the farthest kept only when
-// strictly nearer. With limit above 0 a vertex farther than limit from p on
-// any axis is skipped. Gives the number kept (below k when fewer qualify).
-int nearestVertices(const float3& p, std::span<const float3> positions, float limit, std::span<NearVertex> out);
+// The nearest-points search over every scalp vertex; see nearestPoints.
+inline int nearestVertices(const float3& p, std::span<const float3> positions, float limit, std::span<NearVertex> out) {
+  return nearestPoints(p, positions, [](int) { return false; }, limit, out);
+}
 
 }  // namespace sl::hair

@@ -4,6 +4,7 @@
 
 #include "hair/built_geometry.h"
 #include "hair/scalp_readers.h"
+#include "hair/scalp_topology.h"
 #include "runtime/console.h"
 
 namespace sl::hair {
@@ -61,18 +62,17 @@ void rebuildScalpFaces(Ref<host::Object> scalp) {
   faces.points.assign(count, {});
   faces.centres.assign(count, {0, 0, 0});
   faces.normals.assign(count, {0, 0, 0});
-  faces.vertexFaces.assign(positions.size(), {});
   float3 previous{0, 0, 0};
   for (std::size_t f = 0; f < count; ++f) {
     auto& corners = faces.points[f];
     for (std::uint32_t v : geometry.polygons[f]) {
       if (v >= positions.size()) continue;
       corners.push_back(positions[v]);
-      faces.vertexFaces[v].push_back(static_cast<int>(f));
     }
     faces.centres[f] = centreOf(corners);
     previous = faces.normals[f] = scalpFaceNormal(corners, previous);
   }
+  faces.vertexFaces = vertexFaceLists(geometry.polygons, positions.size());
   faces.rings = faceRings(geometry.polygons, faces.vertexFaces);
 }
 

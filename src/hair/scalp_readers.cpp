@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "hair/hair_state.h"
+#include "host/host_values.h"
 #include "math/matrix.h"
 #include "runtime/console.h"
 #include "runtime/report.h"
@@ -10,13 +11,13 @@
 
 namespace sl::hair {
 namespace F = host::fields;
+using host::kObjectCurve;
+using host::kObjectMesh;
 using host::Ref;
 
 namespace {
 
 constexpr char kSourceLabel[] = "velmor_strandloom/类hair";
-constexpr std::int16_t kObjectMesh = 1;
-constexpr std::int16_t kObjectCurve = 2;
 constexpr int kReferenceBlock = -2;
 
 Ref<host::Mesh> meshOf(Ref<host::Object> object) { return Ref<host::Mesh>(object.get(F::Object::data)); }
@@ -48,15 +49,6 @@ Ref<host::KeyBlock> nthBlock(Ref<host::Key> key, int n) {
   return found;
 }
 
-// The shape-key coordinates of the object's active block, when it holds one
-// position per vertex.
-const float* activeShapePositions(Ref<host::Object> scalp, int vertexCount) {
-  const int active = scalp.get(F::Object::shapenr) - 1;
-  const Ref<host::KeyBlock> block = getKeyBlock(scalp, &active);
-  if (!block || block.get(F::KeyBlock::totelem) < vertexCount) return nullptr;
-  return reinterpret_cast<const float*>(block.get(F::KeyBlock::data));
-}
-
 // Per group index of Object.defbase: whether the group has the name.
 std::vector<bool> groupsNamed(Ref<host::Object> scalp, const char* name, bool& any) {
   std::vector<bool> named;
@@ -77,6 +69,13 @@ std::vector<bool> groupsNamed(Ref<host::Object> scalp, const char* name, bool& a
 
 const char* objectName(Ref<host::Object> object) {
   return host::idOf(object).ptr(F::ID::name) + 2;
+}
+
+float* activeShapeCoordinates(Ref<host::Object> scalp, int vertexCount) {
+  const int active = scalp.get(F::Object::shapenr) - 1;
+  const Ref<host::KeyBlock> block = getKeyBlock(scalp, &active);
+  if (!block || block.get(F::KeyBlock::totelem) < vertexCount) return nullptr;
+  return reinterpret_cast<float*>(block.get(F::KeyBlock::data));
 }
 
 Ref<host::KeyBlock> getKeyBlock(Ref<host::Object> object, const int* index) {
@@ -103,7 +102,7 @@ std::vector<float3> scalpVertexPositions(Ref<host::Object> scalp, bool world) {
   }
   const Ref<host::Mesh> mesh = meshOf(scalp);
   const int count = std::max(0, mesh.get(F::Mesh::totvert));
-  const float* shape = mesh.get(F::Mesh::key) != 0 ? activeShapePositions(scalp, count) : nullptr;
+  const float* shape = mesh.get(F::Mesh::key) != 0 ? activeShapeCoordinates(scalp, count) : nullptr;
   const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
   const mat4 obmat = worldMatrix(scalp);
   std::vector<float3> positions(static_cast<std::size_t>(count));

@@ -1,14 +1,16 @@
-// Which polygons of the scalp use each vertex.
+// Which polygons use each vertex.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
-
-#include "host/records.h"
 
 namespace sl::hair {
 
-// For every vertex of the mesh, its polygons in mesh order (a polygon that
-// uses a vertex twice is listed twice). Corners naming no vertex are skipped.
-std::vector<std::vector<int>> vertexFaceLists(host::Ref<host::Mesh> mesh);
+// For every vertex below vertexCount, its polygons in polygon order (a
+// polygon that uses a vertex twice is listed twice); corners naming no such
+// vertex are skipped.
+std::vector<std::vector<int>> vertexFaceLists(const std::vector<std::vector<std::uint32_t>>& polygons,
+                                              std::size_t vertexCount);
 
 }  // namespace sl::hair

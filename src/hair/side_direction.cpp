@@ -39,20 +39,20 @@ float randomComponent() {
 
 float3 position(const float* co) { return {co[0], co[1], co[2]}; }
 
-// The scalp face's corners in object space, from the active shape key when
-// the mesh has one.
+// The scalp face's corners in object space: from the active shape key when
+// the mesh has one and fromVertices is not set, else from the vertex records.
 std::vector<float3> faceCorners(Ref<host::Object> scalp, int face, bool fromVertices) {
   const Ref<host::Mesh> mesh(scalp.get(F::Object::data));
-  const std::vector<float3> positions = fromVertices ? std::vector<float3>{} : scalpVertexPositions(scalp, false);
+  const int totvert = mesh.get(F::Mesh::totvert);
+  const float* shape = fromVertices || mesh.get(F::Mesh::key) == 0 ? nullptr : activeShapeCoordinates(scalp, totvert);
   const Ref<host::MPoly> poly = Ref<host::MPoly>(mesh.get(F::Mesh::mpoly)).at(face);
   const Ref<host::MLoop> loops(mesh.get(F::Mesh::mloop));
   const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
-  const int totvert = mesh.get(F::Mesh::totvert);
   std::vector<float3> corners;
   for (int c = 0; c < poly.get(F::MPoly::totloop); ++c) {
     const auto v = loops.at(poly.get(F::MPoly::loopstart) + c).get(F::MLoop::v);
     if (v >= static_cast<std::uint32_t>(totvert)) continue;
-    corners.push_back(fromVertices || v >= positions.size() ? position(verts.at(v).ptr(F::MVert::co)) : positions[v]);
+    corners.push_back(position(shape != nullptr ? shape + 3 * v : verts.at(v).ptr(F::MVert::co)));
   }
   return corners;
 }

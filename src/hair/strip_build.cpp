@@ -194,12 +194,7 @@ void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, co
              s巜charU(objectName(scalp), scalpName));
     return;
   }
-  float* shape = nullptr;
-  if (mesh.get(F::Mesh::key) != 0) {
-    const int active = strip.get(F::Object::shapenr) - 1;
-    const Ref<host::KeyBlock> block = getKeyBlock(strip, &active);
-    if (block && block.get(F::KeyBlock::totelem) >= count) shape = reinterpret_cast<float*>(block.get(F::KeyBlock::data));
-  }
+  float* shape = mesh.get(F::Mesh::key) != 0 ? activeShapeCoordinates(strip, count) : nullptr;
   const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
   for (int i = 0; i < count; ++i) {
     float* co = shape != nullptr ? shape + 3 * i : verts.at(i).ptr(F::MVert::co);

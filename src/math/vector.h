@@ -51,6 +51,12 @@ inline float3 unitOrZero(const float3& v) {
   return inv != 1.0f ? v * inv : v;
 }
 
+// Whether b lies farther than limit from a on any axis (outside the box of
+// half-size limit around a).
+inline bool outsideBox(const float3& a, const float3& b, float limit) {
+  return std::fabs(a.x - b.x) > limit || std::fabs(a.y - b.y) > limit || std::fabs(a.z - b.z) > limit;
+}
+
 // Normalises v in place and returns its inverse length. No zero guard: the
 // caller has ruled out a zero vector (isDegenerate) before.
 inline float normalize_v3_inv(float3& v) {

@@ -2,20 +2,21 @@
 
 #include <cstring>
 
+#include "host/host_values.h"
 #include "runtime/console.h"
 #include "runtime/report.h"
 #include "runtime/text.h"
 
 namespace sl {
 namespace F = host::fields;
+using host::kRegionWindow;
+using host::kSpaceView3D;
 using host::Ref;
 
 CurrentContext currentContextG;
 
 namespace {
 
-constexpr char kSpaceView3D = 1;
-constexpr std::int16_t kRegionWindow = 0;
 
 Ref<host::ARegion> firstView3DWindowRegion(Ref<host::bScreen> screen) {
   Ref<host::ARegion> found;

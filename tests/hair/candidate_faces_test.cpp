@@ -2,6 +2,7 @@
 // along the hairs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "exports/exports.h"
@@ -103,6 +104,22 @@ TEST_F(ScalpFixture, MaskedFacesLeaveTheCandidates) {
   Δ初始化V毛序V检测ξ面lastG3(1, 0, system.addr());
   Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, 1, 0, 0.0f, 1);
   EXPECT_EQ(candidates(0), (std::vector<int>{0, 1}));
+}
+
+TEST_F(ScalpFixture, LargeScalpsSearchASpreadOfTheirFaces) {
+  // 102 400 faces for one hair: about one face in twenty is searched, drawn
+  // from every run of twenty, so the nearest one found is still close by.
+  const auto scalp = makeMeshObject(arena, u8"Large", gridShape(320, 320, 0.1f));
+  standHairs({straightStrand({16.05f, 16.05f, 0}, {16.05f, 16.05f, 1}, 3)});
+  Δ初始化V毛序V检测ξ面lastG3(1, 0, system.addr());
+  Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, 1, 0, 0.0f, 1);
+  ASSERT_FALSE(candidates(0).empty());
+  const auto& centres = hairStateG.scalpFacesG.centres;
+  for (int f : candidates(0)) {
+    const float3 c = centres[static_cast<std::size_t>(f)];
+    EXPECT_LT(std::fabs(c.x - 16.05f), 2.2f) << f;
+    EXPECT_LT(std::fabs(c.y - 16.05f), 0.3f) << f;
+  }
 }
 
 TEST_F(ScalpFixture, NoListsMeansNothingToSearch) {
