@@ -14,9 +14,7 @@ namespace {
 
 constexpr char kSourceLabel[] = "BlenderLib/mesh/ZOZA_mesh集";
 
-bool holds(std::int32_t hostCount, std::size_t n) {
-  return hostCount >= 0 && static_cast<std::size_t>(hostCount) == n;
-}
+bool holds(std::int32_t hostCount, std::size_t n) { return hostCount >= 0 && static_cast<std::size_t>(hostCount) == n; }
 
 // The host keeps a null array only for no elements.
 bool present(host::addr_t array, std::size_t n) { return n == 0 || array != 0; }

@@ -111,12 +111,12 @@ bool polygonsReadable(Ref<host::Mesh> mesh, const char* function) {
 }  // namespace
 
 int meshVertexCount(Ref<host::Object> object) {
-  const Ref<host::Mesh> mesh = meshOf(object, SL_U8("iVertNum凸"));
+  const Ref<host::Mesh> mesh = meshOf(object, "meshVertexCount");
   return mesh ? mesh.get(F::Mesh::totvert) : 0;
 }
 
 int meshPolygonCount(Ref<host::Object> object) {
-  const Ref<host::Mesh> mesh = meshOf(object, SL_U8("iPolyNum凸"));
+  const Ref<host::Mesh> mesh = meshOf(object, "meshPolygonCount");
   return mesh ? mesh.get(F::Mesh::totpoly) : 0;
 }
 
@@ -131,9 +131,9 @@ int writePositions(Ref<host::Object> object, const float* positions, int count) 
 }
 
 void writePolygonCentres(Ref<host::Object> object, float* centres, bool world, bool triangles) {
-  if (reportedMissing(centres == nullptr, "mp_Lf3", "Lf3 二二 Ψ0")) return;
-  const Ref<host::Mesh> mesh = meshOf(object, "mp_Lf3");
-  if (!mesh || !polygonsReadable(mesh, "mp_Lf3")) return;
+  if (reportedMissing(centres == nullptr, "writePolygonCentres", "Lf3 二二 Ψ0")) return;
+  const Ref<host::Mesh> mesh = meshOf(object, "writePolygonCentres");
+  if (!mesh || !polygonsReadable(mesh, "writePolygonCentres")) return;
   BuiltGeometry& geometry = hairStateG.geometryG;
   loadMeshPolygons(geometry, object, triangles);
   const VertexPositions positions(object, mesh);
@@ -148,9 +148,9 @@ void writePolygonCentres(Ref<host::Object> object, float* centres, bool world, b
 }
 
 void writeCentreRecords(Ref<host::Object> object, bool fanTriangles, const std::uint64_t* records) {
-  if (reportedMissing(records == nullptr, SL_U8("mp_Ψ2f"), "Ψ2f 二二 Ψ0")) return;
-  const Ref<host::Mesh> mesh = meshOf(object, SL_U8("mp_Ψ2f"));
-  if (!mesh || !polygonsReadable(mesh, SL_U8("mp_Ψ2f"))) return;
+  if (reportedMissing(records == nullptr, "writeCentreRecords", "Ψ2f 二二 Ψ0")) return;
+  const Ref<host::Mesh> mesh = meshOf(object, "writeCentreRecords");
+  if (!mesh || !polygonsReadable(mesh, "writeCentreRecords")) return;
   BuiltGeometry& geometry = hairStateG.geometryG;
   loadMeshPolygons(geometry, object, fanTriangles);
   const VertexPositions positions(object, mesh);
@@ -192,7 +192,7 @@ void applyBuiltGeometry(Ref<host::Mesh> mesh) {
 }
 
 void setUV(Ref<host::Mesh> mesh, const UvList* source) {
-  if (reportedMissing(!mesh, "SetUV", "me 二二 Ψ0")) return;
+  if (reportedMissing(!mesh, "setUV", "me 二二 Ψ0")) return;
   UvList& list = hairStateG.uvListG;
   if (source != nullptr && source != &list && !source->empty()) list = *source;
   const Ref<host::MLoopUV> uvs(mesh.get(F::Mesh::mloopuv));
@@ -218,7 +218,7 @@ void setUV(Ref<host::Mesh> mesh, const UvList* source) {
 }
 
 float hairLength(Ref<host::ParticleData> particle, float* positions) {
-  const char* function = SL_U8("fΔ1毛累长LIB");
+  const char* function = "hairLength";
   if (reportedMissing(positions == nullptr, function, "Lf3 二二 Ψ0")) return 0.0f;
   if (reportedMissing(!particle, function, "pd 二二 Ψ0")) return 0.0f;
   const Ref<host::HairKey> keys(particle.get(F::ParticleData::hair));
@@ -246,12 +246,13 @@ void applyMaterialIndices(Ref<host::Object> object, int hairCount) {
     consolef("!!!毛序i材质ξG.empty  \n");
     return;
   }
-  const Ref<host::Mesh> mesh = meshOf(object, SL_U8("Δ创建渐变材质"));
+  const Ref<host::Mesh> mesh = meshOf(object, "applyMaterialIndices");
   if (!mesh) return;
   const Ref<host::MPoly> polys(mesh.get(F::Mesh::mpoly));
   const std::int32_t polyCount = polys ? mesh.get(F::Mesh::totpoly) : 0;
   const auto& hairPolygons = hairStateG.hairPolygonsG;
-  const std::size_t hairs = std::min({static_cast<std::size_t>(std::max(hairCount, 0)), indices.size(), hairPolygons.size()});
+  const std::size_t hairs =
+      std::min({static_cast<std::size_t>(std::max(hairCount, 0)), indices.size(), hairPolygons.size()});
   for (std::size_t h = 0; h < hairs; ++h) {
     if (indices[h] == -1) continue;
     // Polygon numbers from a build the mesh was not sized to are passed over.

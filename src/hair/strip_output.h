@@ -19,8 +19,9 @@ int meshPolygonCount(host::Ref<host::Object> object);
 inline constexpr int kEveryVertex = std::numeric_limits<int>::max();
 
 // Copies the first min(count, Mesh.totvert) positions (three floats each)
-// into the object's vertices: its active shape key when the mesh has one,
-// else MVert.co. Gives the number written.
+// into the object's vertices: its active shape key block when the mesh has a
+// shape key and the block holds every vertex, else MVert.co. Gives the number
+// written.
 int writePositions(host::Ref<host::Object> object, const float* positions, int count);
 
 // Loads the object's polygons into the polygon buffer (fan triangles too with
