@@ -213,6 +213,47 @@ TEST_F(StripBuild, AColumnCountOfFiveEndsTheHairLoop) {
   EXPECT_EQ(r.polygons, 2);
 }
 
+TEST_F(StripBuild, TheAddOnPoursTheBuildIntoAMeshSizedFromTheCounts) {
+  flag(u"iip栋数") = 2;
+  flag(u"bp三角形") = 1;
+  grow({lyingHair(1.5f, 3), lyingHair(3.5f, 5)});
+  const BuildResult r = prepareAndBuild();
+  ASSERT_EQ(r.vertices, 8 * 3);
+  ASSERT_EQ(r.polygons, 6 * 3);
+  const auto mesh = makeSizedMesh(arena, r.vertices, r.edges, r.loops, r.polygons, true);
+  Δ应用点线面(0, mesh.addr());
+  SetUV(mesh.addr(), 0);
+  Δ创建渐变材质(0, strip.addr(), 2, 0);
+
+  const Ref<host::MPoly> polys(mesh.get(F::Mesh::mpoly));
+  const Ref<host::MLoop> loops(mesh.get(F::Mesh::mloop));
+  const Ref<host::MLoopUV> uv(mesh.get(F::Mesh::mloopuv));
+  // The second hair's closing quad of its first row: polygon 6 + 2.
+  const Ref<host::MPoly> closing = polys.at(8);
+  EXPECT_EQ(closing.get(F::MPoly::loopstart), 32);
+  EXPECT_EQ(closing.get(F::MPoly::totloop), 4);
+  const std::uint32_t corners[] = {11, 9, 12, 14};
+  const float us[] = {0.303f, 0.111f, 0.111f, 0.303f};
+  const float vs[] = {0.995f, 0.995f, 0.7475f, 0.7475f};
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(loops.at(32 + c).get(F::MLoop::v), corners[c]) << c;
+    EXPECT_FLOAT_EQ(uv.at(32 + c).ptr(F::MLoopUV::uv)[0], us[c]) << c;
+    EXPECT_NEAR(uv.at(32 + c).ptr(F::MLoopUV::uv)[1], vs[c], 1e-6f) << c;
+  }
+  // Every corner's edge joins it to the next corner.
+  const Ref<host::MEdge> edges(mesh.get(F::Mesh::medge));
+  for (int l = 32; l < 36; ++l) {
+    const Ref<host::MEdge> e = edges.at(loops.at(l).get(F::MLoop::e));
+    const std::uint32_t a = loops.at(l).get(F::MLoop::v);
+    const std::uint32_t b = loops.at(l == 35 ? 32 : l + 1).get(F::MLoop::v);
+    EXPECT_TRUE((e.get(F::MEdge::v1) == a && e.get(F::MEdge::v2) == b) || (e.get(F::MEdge::v1) == b && e.get(F::MEdge::v2) == a)) << l;
+  }
+  // Right after a build every material index is -1: no polygon changes.
+  for (int p = 0; p < r.polygons; ++p) EXPECT_EQ(polys.at(p).get(F::MPoly::mat_nr), 0) << p;
+  const float* co = Ref<host::MVert>(mesh.get(F::Mesh::mvert)).at(9).ptr(F::MVert::co);
+  EXPECT_EQ((float3{co[0], co[1], co[2]}), vertices()[9]);
+}
+
 TEST_F(StripBuild, UnchangedTopologyUpdatesThePositionsInPlace) {
   grow({lyingHair(1.5f, 3), lyingHair(3.5f, 3)});
   const BuildResult first = prepareAndBuild();
