@@ -1,4 +1,7 @@
 # Builds strandloom for Linux and Windows and runs every test.
+#   make demo    install what is missing, build the Linux library and the
+#                demo, and turn the bundled hair sample into strips
+#                (build/demo/strands.obj)
 #   make check   install what is missing, build both products, run all tests
 #   make linux   build the Linux library and its tests
 #   make windows cross-build the Windows DLL and its tests
@@ -9,7 +12,7 @@ LINUX_DIR := build/linux
 WINDOWS_DIR := build/windows
 export STRANDLOOM_WINEPREFIX := $(CURDIR)/$(WINDOWS_DIR)/wineprefix
 
-.PHONY: check deps linux windows check-linux check-windows bench clean
+.PHONY: demo check deps linux windows check-linux check-windows bench clean
 
 check: deps
 	$(MAKE) linux windows
@@ -38,6 +41,12 @@ check-linux:
 check-windows:
 	cmake/wine-run.sh wineboot -i >/dev/null 2>&1 || true
 	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
+
+DEMO_DIR := build/demo
+demo: deps
+	$(MAKE) $(LINUX_DIR)/CMakeCache.txt
+	cmake --build $(LINUX_DIR) -j $(JOBS) --target strandloom_demo
+	$(LINUX_DIR)/tools/strandloom_demo --library $(LINUX_DIR)/src/libstrandloom64.so --out $(DEMO_DIR)/strands.obj
 
 BENCH_DIR := build/bench
 bench: deps

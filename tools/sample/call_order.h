@@ -1,0 +1,102 @@
+// The add-on's typical request, converting one hair system into strips,
+// made through the library's exports in the add-on's order, with the time
+// each stage takes. The exports come in a table, so that the same request
+// runs against a loaded library file or against the linked-in library.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "exports/exports.h"
+#include "tools/sample/hair_sample.h"
+
+namespace sl::sample {
+
+struct ExportTable {
+  decltype(&Δinit状态发0) bindChangeFlags = nullptr;
+  decltype(&Δ〇G) selectSystem = nullptr;
+  decltype(&Δ凷V发) loadHair = nullptr;
+  decltype(&fΔ创建粒子毛发1) buildStrandTable = nullptr;
+  decltype(&iΔ毛点数Max) maxHairPoints = nullptr;
+  decltype(&ΔΔ毛发权栋数) columnWeights = nullptr;
+  decltype(&Δ毛发点数面数2) pointAndFaceCounts = nullptr;
+  decltype(&bΔV毛序V检测ξ面lastG是空0) candidateListsEmpty = nullptr;
+  decltype(&Δ初始化V毛序V检测ξ面lastG3) sizeCandidateLists = nullptr;
+  decltype(&Δ毛得最近头皮面ξlast3_0) nearestScalpFaces = nullptr;
+  decltype(&ΔΔ毛发构建点面4) buildStrips = nullptr;
+  decltype(&Δ应用点线面) applyMesh = nullptr;
+  decltype(&SetUV) setUVs = nullptr;
+  decltype(&Δ创建渐变材质) assignMaterials = nullptr;
+};
+
+// Calls fn(name, member) for every member of the table with its export name.
+template <class Fn>
+void forEachExport(ExportTable& t, Fn&& fn) {
+  fn(u8"Δinit状态发0", t.bindChangeFlags);
+  fn(u8"Δ〇G", t.selectSystem);
+  fn(u8"Δ凷V发", t.loadHair);
+  fn(u8"fΔ创建粒子毛发1", t.buildStrandTable);
+  fn(u8"iΔ毛点数Max", t.maxHairPoints);
+  fn(u8"ΔΔ毛发权栋数", t.columnWeights);
+  fn(u8"Δ毛发点数面数2", t.pointAndFaceCounts);
+  fn(u8"bΔV毛序V检测ξ面lastG是空0", t.candidateListsEmpty);
+  fn(u8"Δ初始化V毛序V检测ξ面lastG3", t.sizeCandidateLists);
+  fn(u8"Δ毛得最近头皮面ξlast3_0", t.nearestScalpFaces);
+  fn(u8"ΔΔ毛发构建点面4", t.buildStrips);
+  fn(u8"Δ应用点线面", t.applyMesh);
+  fn(u8"SetUV", t.setUVs);
+  fn(u8"Δ创建渐变材质", t.assignMaterials);
+}
+
+enum class Stage {
+  bindFlags,
+  loadHair,
+  strandTable,
+  maxPoints,
+  columnWeights,
+  pointCounts,
+  candidateFaces,
+  stripBuild,
+  sizeMesh,
+  applyMesh,
+  uvs,
+  materials,
+  positionUpdate,
+};
+inline constexpr std::size_t kStageCount = static_cast<std::size_t>(Stage::positionUpdate) + 1;
+const char* stageName(Stage stage);
+
+struct StageTimes {
+  std::array<double, kStageCount> seconds{};
+  double& operator[](Stage s) { return seconds[static_cast<std::size_t>(s)]; }
+  double operator[](Stage s) const { return seconds[static_cast<std::size_t>(s)]; }
+  StageTimes& operator+=(const StageTimes& other);
+};
+
+// The vertex index lists of a build, as far as the build wrote them.
+struct StripLists {
+  std::vector<std::int32_t> roots;
+  std::vector<std::int32_t> tips;
+  std::vector<std::int32_t> firstRow;
+  std::vector<std::int32_t> secondRow;
+};
+
+struct RequestResult {
+  MeshCounts built;
+  // The counts of the second build, which only moved the vertices, and how
+  // many vertices of the strip mesh it moved.
+  MeshCounts updated;
+  std::int32_t movedVertices = 0;
+  StripLists lists;
+  Ref<host::Mesh> mesh;
+  StageTimes times;
+};
+
+// The full request on one system: every change flag of a rebuild raised,
+// the build, the strip mesh sized and filled; then the flags cleared, the
+// strips made wider, and a second build that writes the new positions into
+// that mesh in place.
+RequestResult runTypicalRequest(const ExportTable& exports, HairSample& sample, HairSystemSample& strips);
+
+}  // namespace sl::sample
