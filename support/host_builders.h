@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/host_values.h"
 #include "host/records.h"
 
 namespace sl::hostbuild {
@@ -36,12 +37,12 @@ using Mat4 = std::array<float, 16>;
 inline constexpr Mat4 kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 // Host enumerations the builders write.
-inline constexpr std::int16_t kObjectMesh = 1;
-inline constexpr std::int16_t kObjectCurve = 2;
-inline constexpr char kSpaceView3D = 1;
-inline constexpr char kSpaceNode = 16;
-inline constexpr std::int16_t kRegionWindow = 0;
-enum class IdPropType : char { String = 0, Int = 1, Float = 2, Group = 6 };
+using host::IdPropType;
+using host::kObjectCurve;
+using host::kObjectMesh;
+using host::kRegionWindow;
+using host::kSpaceNode;
+using host::kSpaceView3D;
 
 namespace detail {
 
