@@ -136,6 +136,7 @@ TEST_F(HairCounts, EveryTableEntryIsTracedAndEveryHairGetsItsKind) {
 struct ColumnCase {
   float weight;
   int columns;
+  friend void PrintTo(const ColumnCase& c, std::ostream* os) { *os << "weight " << c.weight; }
 };
 
 class HairColumns : public HairCounts, public testing::WithParamInterface<ColumnCase> {};

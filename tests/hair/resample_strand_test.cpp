@@ -41,6 +41,7 @@ TEST(ResampleStrand, EvenGapsFollowTheBentPolyline) {
 struct SpacingCase {
   float spacing;
   std::vector<float> expected;
+  friend void PrintTo(const SpacingCase& c, std::ostream* os) { *os << "spacing " << c.spacing; }
 };
 
 class ResampleSpacing : public testing::TestWithParam<SpacingCase> {};

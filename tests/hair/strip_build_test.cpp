@@ -109,6 +109,7 @@ struct KindCase {
   int columns;
   bool closed;
   int polygonsPerRow;
+  friend void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.columns << (c.closed ? " closed" : " open"); }
 };
 
 class StripKinds : public StripBuild, public testing::WithParamInterface<KindCase> {};
@@ -153,6 +154,36 @@ TEST_F(StripBuild, WidthsAlongTheHairAndTheSideFromTheScalp) {
     const float3 b = vertices()[static_cast<std::size_t>(2 * i + 1)];
     EXPECT_TRUE(test::near3(a - b, {0, 2 * widths[i], 0}, 1e-5f)) << i;
     EXPECT_TRUE(test::near3((a + b) * 0.5f, {0.5f + 0.5f * static_cast<float>(i), 1.5f, 0.1f}, 1e-5f)) << i;
+  }
+}
+
+TEST_F(StripBuild, HairsAlongTheScalpNormalFallBackToFaceNormalThenFaceEdge) {
+  // Hair 0 rises from face 0 and then bends along +x: at its root the scalp
+  // normal is parallel to the hair, so the face normal crossed with the bent
+  // segment gives the side +y. Hair 1 only rises: no segment gives a side,
+  // and the side is the face's first edge (corner 0 - corner 1 = -x).
+  grow({Strand{{0.5f, 0.5f, 0}, {0.5f, 0.5f, 1}, {1.5f, 0.5f, 1}}, straightStrand({0.5f, 2.5f, 0}, {0.5f, 2.5f, 1}, 2)});
+  flag(u"iip毛点数Now") = 3;
+  prepareAndBuild();
+  EXPECT_TRUE(test::near3(vertices()[0] - vertices()[1], {0, 0.8f, 0}, 1e-5f));
+  const std::size_t hair1 = 3 * 2;
+  EXPECT_TRUE(test::near3(vertices()[hair1] - vertices()[hair1 + 1], {-0.8f, 0, 0}, 1e-5f));
+}
+
+TEST_F(StripBuild, RandomSidesDifferBetweenBuilds) {
+  flag(u"bp随机方向") = 1;
+  grow({lyingHair(1.5f, 5), lyingHair(3.5f, 5), lyingHair(5.0f, 5)});
+  prepareAndBuild();
+  const auto first = vertices();
+  bool anyDiffers = false;
+  for (int attempt = 0; attempt < 3 && !anyDiffers; ++attempt) {
+    prepareAndBuild();
+    anyDiffers = vertices() != first;
+  }
+  EXPECT_TRUE(anyDiffers);
+  // Each random side still lies across its hair.
+  for (std::size_t row = 0; row < first.size(); row += 2) {
+    EXPECT_NEAR(dot(first[row] - first[row + 1], {1, 0, 0}), 0.0f, 1e-5f) << row;
   }
 }
 

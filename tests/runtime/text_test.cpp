@@ -65,6 +65,7 @@ struct ConsoleLimitCase {
   bool callerBuffer;
   const char* line;
   const char* title;
+  friend void PrintTo(const ConsoleLimitCase& c, std::ostream* os) { *os << (c.callerBuffer ? "caller buffer" : "shared buffer"); }
 };
 
 class ConsoleFromWideLimit : public testing::TestWithParam<ConsoleLimitCase> {};
@@ -116,6 +117,7 @@ TEST(OemFromUtf8, ConvertsOrGivesEmpty) {
 struct PathTailCase {
   const char* text;
   const char* tail;
+  friend void PrintTo(const PathTailCase& c, std::ostream* os) { *os << "tail " << c.tail; }
 };
 
 class PathTail : public testing::TestWithParam<PathTailCase> {};
