@@ -1,18 +1,32 @@
-// Hair records, strand tables, weights and counts.
+// Hair records, strand tables, weights and counts. A missing scalp or
+// particle system is reported and the export gives its neutral value; a
+// missing settings holder reads every setting as missing.
 #include "exports/exports.h"
 #include "hair/hair_records.h"
 #include "hair/hair_state.h"
 #include "hair/hair_weights.h"
 #include "hair/point_counts.h"
 #include "hair/strand_table.h"
+#include "runtime/report.h"
 
 namespace {
 using sl::host::Ref;
 using Object = Ref<sl::host::Object>;
 using System = Ref<sl::host::ParticleSystem>;
+constexpr char kSourceLabel[] = "exports/hair_exports.cpp";
+constexpr char kNoScalp[] = "o 二二 Ψ0";
+constexpr char kNoSystem[] = "psys 二二 NULL";
+
+// The three weight exports: one routine, its setting and table by kind.
+void hairWeights(sl::hair::HairWeightKind kind, const char* function, std::uint64_t scalp, std::uint64_t holder,
+                 std::uint64_t system, std::int32_t power) {
+  if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
+  sl::hair::computeHairWeights(kind, Object(scalp), Object(holder), System(system), power);
+}
 }  // namespace
 
 SL_EXPORT void Δinit状态发0(std::uint64_t holder, std::uint64_t system) {
+  if (!SL_RECORD_GIVEN(system, SL_U8("Δinit状态发0"), kNoSystem)) return;
   sl::hair::bindSystemState(Object(holder), System(system));
 }
 
@@ -23,6 +37,7 @@ SL_EXPORT std::uint64_t Δ凷V发(std::uint64_t system) {
 SL_EXPORT std::int32_t bΔ空头发G() { return sl::hair::currentHairEmpty() ? 1 : 0; }
 
 SL_EXPORT std::int32_t iΔ多少根毛卩(std::uint64_t system, std::int32_t withChildren) {
+  if (!SL_RECORD_GIVEN(system, SL_U8("iΔ多少根毛卩"), kNoSystem)) return 0;
   return sl::hair::hairCount(System(system), sl::flagSet(withChildren));
 }
 
@@ -31,30 +46,34 @@ SL_EXPORT void Δ〇G(std::uint64_t system) { sl::hair::resetSystem(system); }
 SL_EXPORT void Δ灬G() { sl::hair::dropAll(); }
 
 SL_EXPORT float fΔ创建粒子毛发1(std::uint64_t holder, std::uint64_t system) {
+  if (!SL_RECORD_GIVEN(system, SL_U8("fΔ创建粒子毛发1"), kNoSystem)) return -1.0f;
   return sl::hair::buildStrandTable(Object(holder), System(system));
 }
 
 SL_EXPORT void ΔΔ毛发权seg(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t power) {
-  sl::hair::computeHairWeights(sl::hair::HairWeightKind::segments, Object(scalp), Object(holder), System(system), power);
+  hairWeights(sl::hair::HairWeightKind::segments, SL_U8("ΔΔ毛发权seg"), scalp, holder, system, power);
 }
 
 SL_EXPORT void ΔΔ毛发权栋数(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t power) {
-  sl::hair::computeHairWeights(sl::hair::HairWeightKind::columns, Object(scalp), Object(holder), System(system), power);
+  hairWeights(sl::hair::HairWeightKind::columns, SL_U8("ΔΔ毛发权栋数"), scalp, holder, system, power);
 }
 
 SL_EXPORT void ΔΔ毛发权三角形(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t power) {
-  sl::hair::computeHairWeights(sl::hair::HairWeightKind::triangles, Object(scalp), Object(holder), System(system),
-                               power);
+  hairWeights(sl::hair::HairWeightKind::triangles, SL_U8("ΔΔ毛发权三角形"), scalp, holder, system, power);
 }
 
 SL_EXPORT std::int32_t iΔΔ权重面ξ忽略(std::uint64_t scalp, const char* groupName) {
+  if (!SL_RECORD_GIVEN(scalp, SL_U8("iΔΔ权重面ξ忽略"), kNoScalp)) return -1;
   return sl::hair::markIgnoredFaces(Object(scalp), groupName);
 }
 
 SL_EXPORT std::int32_t iΔ毛点数Max(std::uint64_t holder, std::uint64_t system, std::int32_t adopt) {
+  if (!SL_RECORD_GIVEN(system, SL_U8("iΔ毛点数Max"), kNoSystem)) return -1;
   return sl::hair::maxHairPoints(Object(holder), System(system), sl::flagSet(adopt));
 }
 
 SL_EXPORT void Δ毛发点数面数2(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t weighted) {
+  const char* function = SL_U8("Δ毛发点数面数2");
+  if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
   sl::hair::countHairPointsAndFaces(Object(scalp), Object(holder), System(system), sl::flagSet(weighted));
 }

@@ -1,12 +1,27 @@
 // The strip build.
+#include <initializer_list>
+
 #include "exports/exports.h"
 #include "hair/strip_build.h"
+#include "runtime/report.h"
+
+namespace {
+constexpr char kSourceLabel[] = "exports/strip_build_exports.cpp";
+}
 
 SL_EXPORT void ΔΔ毛发构建点面4(std::uint64_t scalp, std::uint64_t strip, std::uint64_t system, std::uint64_t,
                           std::int32_t forceNormals, std::int32_t forcePolygons, std::int32_t* roots,
                           std::int32_t* tips, std::int32_t** rowPair, std::int32_t* vertexCount,
                           std::int32_t* edgeCount, std::int32_t* loopCount, std::int32_t* polygonCount) {
   using sl::host::Ref;
+  for (std::int32_t* count : {vertexCount, edgeCount, loopCount, polygonCount}) {
+    if (count != nullptr) *count = 0;
+  }
+  const char* function = SL_U8("ΔΔ毛发构建点面4");
+  if (!SL_RECORD_GIVEN(scalp, function, "o头皮 二二 Ψ0") || !SL_RECORD_GIVEN(strip, function, "oHair 二二 Ψ0") ||
+      !SL_RECORD_GIVEN(system, function, "psys 二二 NULL")) {
+    return;
+  }
   sl::hair::StripBuildOutput out;
   out.roots = roots;
   out.tips = tips;

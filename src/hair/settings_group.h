@@ -11,6 +11,7 @@ namespace sl::hair {
 
 class SettingsGroup {
  public:
+  // Without a holder every setting is missing.
   explicit SettingsGroup(host::Ref<host::Object> holder);
 
   PropertySlot slot() const { return &group_; }

@@ -42,6 +42,7 @@ std::size_t countOf(std::int32_t n) { return static_cast<std::size_t>(std::max(0
 }  // namespace
 
 bool hasChildren(Ref<host::ParticleSystem> system) {
+  if (!system) return false;
   const Ref<host::ParticleSettings> settings(system.get(F::ParticleSystem::part));
   return settings && settings.get(F::ParticleSettings::childtype) > 0;
 }

@@ -19,3 +19,9 @@ void reportBox(const char* message, const char* name, const char* condition, int
 // Reports from the current line of the current source file.
 #define SL_REPORT(functionU8, message, name, condition) \
   ::sl::reportBox(message, name, condition, __LINE__, functionU8, kSourceLabel)
+
+// True when a host record address is given; otherwise reports the broken
+// condition from the current line, for the exports to return their neutral
+// value instead of reading through a null address.
+#define SL_RECORD_GIVEN(address, functionU8, condition) \
+  ((address) != 0 || (SL_REPORT(functionU8, "__", "◆", condition), false))
