@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "hair/hair_state.h"
+#include "hair/object_geometry.h"
 #include "host/host_values.h"
 #include "math/matrix.h"
 #include "runtime/console.h"
@@ -21,12 +22,6 @@ constexpr char kSourceLabel[] = "velmor_strandloom/类hair";
 constexpr int kReferenceBlock = -2;
 
 Ref<host::Mesh> meshOf(Ref<host::Object> object) { return Ref<host::Mesh>(object.get(F::Object::data)); }
-
-mat4 worldMatrix(Ref<host::Object> object) {
-  mat4 m;
-  std::memcpy(&m, object.ptr(F::Object::obmat), sizeof m);
-  return m;
-}
 
 // The object's shape key, from its mesh or curve; null for other types.
 Ref<host::Key> keyOf(Ref<host::Object> object) {
@@ -71,13 +66,6 @@ const char* objectName(Ref<host::Object> object) {
   return host::idOf(object).ptr(F::ID::name) + 2;
 }
 
-float* activeShapeCoordinates(Ref<host::Object> scalp, int vertexCount) {
-  const int active = scalp.get(F::Object::shapenr) - 1;
-  const Ref<host::KeyBlock> block = getKeyBlock(scalp, &active);
-  if (!block || block.get(F::KeyBlock::totelem) < vertexCount) return nullptr;
-  return reinterpret_cast<float*>(block.get(F::KeyBlock::data));
-}
-
 Ref<host::KeyBlock> getKeyBlock(Ref<host::Object> object, const int* index) {
   if (!object) {
     SL_REPORT(SL_U8("getKeyBlock"), "__", "◆", "o 二二 Ψ0");
@@ -100,15 +88,11 @@ std::vector<float3> scalpVertexPositions(Ref<host::Object> scalp, bool world) {
     consolef("!!!!这不是MESH :%s", s巜charU(objectName(scalp)));
     return {};
   }
-  const Ref<host::Mesh> mesh = meshOf(scalp);
-  const int count = std::max(0, mesh.get(F::Mesh::totvert));
-  const float* shape = mesh.get(F::Mesh::key) != 0 ? activeShapeCoordinates(scalp, count) : nullptr;
-  const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
+  const VertexPositions source(scalp, meshOf(scalp));
   const mat4 obmat = worldMatrix(scalp);
-  std::vector<float3> positions(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const float* co = shape != nullptr ? shape + 3 * i : verts.at(i).ptr(F::MVert::co);
-    const float3 p{co[0], co[1], co[2]};
+  std::vector<float3> positions(static_cast<std::size_t>(source.count()));
+  for (int i = 0; i < source.count(); ++i) {
+    const float3 p = source.position(i);
     positions[static_cast<std::size_t>(i)] = world ? mul_m4_v3(obmat, p) : p;
   }
   return positions;

@@ -23,11 +23,6 @@ void 集1组点权(host::Ref<host::Object> scalp, const char* groupName);
 // n >= 0, else null.
 host::Ref<host::KeyBlock> getKeyBlock(host::Ref<host::Object> object, const int* index);
 
-// Three floats per vertex of the active shape key block of a mesh object
-// that has a shape key, when the block holds vertexCount positions; null
-// otherwise.
-float* activeShapeCoordinates(host::Ref<host::Object> object, int vertexCount);
-
 // The object's name without its two-letter type code, in UTF-8.
 const char* objectName(host::Ref<host::Object> object);
 

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "hair/hair_state.h"
-#include "hair/scalp_readers.h"
+#include "hair/object_geometry.h"
 #include "math/matrix.h"
 #include "math/polygon_normal.h"
 #include "platform/platform.h"
@@ -43,16 +42,15 @@ float3 position(const float* co) { return {co[0], co[1], co[2]}; }
 // the mesh has one and fromVertices is not set, else from the vertex records.
 std::vector<float3> faceCorners(Ref<host::Object> scalp, int face, bool fromVertices) {
   const Ref<host::Mesh> mesh(scalp.get(F::Object::data));
-  const int totvert = mesh.get(F::Mesh::totvert);
-  const float* shape = fromVertices || mesh.get(F::Mesh::key) == 0 ? nullptr : activeShapeCoordinates(scalp, totvert);
+  const VertexPositions shaped(scalp, mesh);
+  const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
   const Ref<host::MPoly> poly = Ref<host::MPoly>(mesh.get(F::Mesh::mpoly)).at(face);
   const Ref<host::MLoop> loops(mesh.get(F::Mesh::mloop));
-  const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
   std::vector<float3> corners;
   for (int c = 0; c < poly.get(F::MPoly::totloop); ++c) {
     const auto v = loops.at(poly.get(F::MPoly::loopstart) + c).get(F::MLoop::v);
-    if (v >= static_cast<std::uint32_t>(totvert)) continue;
-    corners.push_back(position(shape != nullptr ? shape + 3 * v : verts.at(v).ptr(F::MVert::co)));
+    if (v >= static_cast<std::uint32_t>(shaped.count())) continue;
+    corners.push_back(fromVertices ? position(verts.at(v).ptr(F::MVert::co)) : shaped.position(static_cast<int>(v)));
   }
   return corners;
 }
@@ -82,9 +80,7 @@ float3 sideFromCandidateFace(const SideInputs& in, int i) {
   if (!isDegenerate(s)) return s;
   const std::vector<float3> corners = faceCorners(in.scalp, face, true);
   if (corners.size() < 2) return s;
-  mat4 obmat;
-  std::memcpy(&obmat, in.scalp.ptr(F::Object::obmat), sizeof obmat);
-  return mul_m4_v3(obmat, corners[0] - corners[1]);
+  return mul_m4_v3(worldMatrix(in.scalp), corners[0] - corners[1]);
 }
 
 float3 scalpNormalAt(std::span<const float3> normals, int i) {

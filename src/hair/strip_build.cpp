@@ -11,6 +11,7 @@
 #include "hair/close_hair_removal.h"
 #include "hair/hair_state.h"
 #include "hair/hair_weights.h"
+#include "hair/object_geometry.h"
 #include "hair/scalp_readers.h"
 #include "hair/settings_group.h"
 #include "hair/side_direction.h"
@@ -194,12 +195,8 @@ void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, co
              s巜charU(objectName(scalp), scalpName));
     return;
   }
-  float* shape = mesh.get(F::Mesh::key) != 0 ? activeShapeCoordinates(strip, count) : nullptr;
-  const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
-  for (int i = 0; i < count; ++i) {
-    float* co = shape != nullptr ? shape + 3 * i : verts.at(i).ptr(F::MVert::co);
-    std::memcpy(co, &vertices[static_cast<std::size_t>(i)], sizeof(float3));
-  }
+  const VertexPositions target(strip, mesh);
+  for (int i = 0; i < target.count(); ++i) std::memcpy(target.at(i), &vertices[static_cast<std::size_t>(i)], sizeof(float3));
   consolef("  》》》》 没变  ");
   consolef("ΔΔ毛发构建点面4");
   consolef("\n");

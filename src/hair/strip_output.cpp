@@ -7,6 +7,7 @@
 
 #include "hair/built_geometry.h"
 #include "hair/mesh_writer.h"
+#include "hair/object_geometry.h"
 #include "hair/scalp_readers.h"
 #include "math/matrix.h"
 #include "runtime/console.h"
@@ -35,39 +36,7 @@ Ref<host::Mesh> meshOf(Ref<host::Object> object, const char* function) {
   return mesh;
 }
 
-mat4 worldMatrix(Ref<host::Object> object) {
-  mat4 m;
-  std::memcpy(&m, object.ptr(F::Object::obmat), sizeof m);
-  return m;
-}
-
 void store(float* out, const float3& v) { std::memcpy(out, &v, sizeof v); }
-
-// Where a mesh object's vertex positions live: the active shape key block
-// when the mesh has a shape key and that block holds every vertex, else the
-// vertex records.
-class VertexPositions {
- public:
-  VertexPositions(Ref<host::Object> object, Ref<host::Mesh> mesh) : count_(std::max(0, mesh.get(F::Mesh::totvert))) {
-    if (mesh.get(F::Mesh::key) != 0) {
-      const int active = object.get(F::Object::shapenr) - 1;
-      const Ref<host::KeyBlock> block = getKeyBlock(object, &active);
-      if (block && block.get(F::KeyBlock::totelem) >= count_) {
-        shape_ = reinterpret_cast<float*>(block.get(F::KeyBlock::data));
-      }
-    }
-    if (shape_ == nullptr) verts_ = Ref<host::MVert>(mesh.get(F::Mesh::mvert));
-    if (shape_ == nullptr && !verts_) count_ = 0;
-  }
-
-  int count() const { return count_; }
-  float* at(int i) const { return shape_ != nullptr ? shape_ + 3 * i : verts_.at(i).ptr(F::MVert::co); }
-
- private:
-  int count_;
-  float* shape_ = nullptr;
-  Ref<host::MVert> verts_;
-};
 
 // The mean of the corners' positions; none when no corner names a vertex.
 std::optional<float3> cornerMean(std::span<const std::uint32_t> corners, const VertexPositions& positions) {

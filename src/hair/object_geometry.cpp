@@ -1,0 +1,35 @@
+#include "hair/object_geometry.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "hair/scalp_readers.h"
+
+namespace sl::hair {
+namespace F = host::fields;
+using host::Ref;
+
+mat4 worldMatrix(Ref<host::Object> object) {
+  mat4 m;
+  std::memcpy(&m, object.ptr(F::Object::obmat), sizeof m);
+  return m;
+}
+
+VertexPositions::VertexPositions(Ref<host::Object> object, Ref<host::Mesh> mesh)
+    : count_(std::max(0, mesh.get(F::Mesh::totvert))) {
+  if (mesh.get(F::Mesh::key) != 0) {
+    const int active = object.get(F::Object::shapenr) - 1;
+    const Ref<host::KeyBlock> block = getKeyBlock(object, &active);
+    if (block && block.get(F::KeyBlock::totelem) >= count_) {
+      shape_ = reinterpret_cast<float*>(block.get(F::KeyBlock::data));
+    }
+  }
+  if (shape_ == nullptr) verts_ = Ref<host::MVert>(mesh.get(F::Mesh::mvert));
+  if (shape_ == nullptr && !verts_) count_ = 0;
+}
+
+float* VertexPositions::at(int i) const {
+  return shape_ != nullptr ? shape_ + 3 * i : verts_.at(i).ptr(F::MVert::co);
+}
+
+}  // namespace sl::hair

@@ -1,0 +1,33 @@
+// Where a host object's geometry lives: its world matrix, and the positions
+// of its mesh vertices (the active shape key block when the mesh has a shape
+// key and that block holds every vertex, else the vertex records).
+#pragma once
+
+#include "host/records.h"
+#include "math/matrix.h"
+
+namespace sl::hair {
+
+// Object.obmat.
+mat4 worldMatrix(host::Ref<host::Object> object);
+
+class VertexPositions {
+ public:
+  VertexPositions(host::Ref<host::Object> object, host::Ref<host::Mesh> mesh);
+
+  // The number of positions (0 when the mesh has neither source).
+  int count() const { return count_; }
+  // Three floats of vertex i, writable in place.
+  float* at(int i) const;
+  float3 position(int i) const {
+    const float* co = at(i);
+    return {co[0], co[1], co[2]};
+  }
+
+ private:
+  int count_;
+  float* shape_ = nullptr;
+  host::Ref<host::MVert> verts_;
+};
+
+}  // namespace sl::hair
