@@ -1,6 +1,8 @@
 // Close points and close hairs in particle edit mode.
 #include "exports/exports.h"
 #include "hair/select_close.h"
+#include "runtime/export_guard.h"
+#include "runtime/report.h"
 
 namespace {
 using System = sl::host::Ref<sl::host::ParticleSystem>;
@@ -8,9 +10,9 @@ using Object = sl::host::Ref<sl::host::Object>;
 }  // namespace
 
 SL_EXPORT void Δ选择相近点(std::uint64_t system, std::int32_t wholeLongest) {
-  sl::hair::selectClosePoints(System(system), sl::flagSet(wholeLongest));
+  sl::guardedExport(SL_U8("Δ选择相近点"), [&] { sl::hair::selectClosePoints(System(system), sl::flagSet(wholeLongest)); });
 }
 
 SL_EXPORT void Δ选择相近毛(std::uint64_t scalp, std::uint64_t system, float boxLimit) {
-  sl::hair::selectCloseHairs(Object(scalp), System(system), boxLimit);
+  sl::guardedExport(SL_U8("Δ选择相近毛"), [&] { sl::hair::selectCloseHairs(Object(scalp), System(system), boxLimit); });
 }

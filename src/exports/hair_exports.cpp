@@ -7,6 +7,7 @@
 #include "hair/hair_weights.h"
 #include "hair/point_counts.h"
 #include "hair/strand_table.h"
+#include "runtime/export_guard.h"
 #include "runtime/report.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr char kNoSystem[] = "psys 二二 NULL";
 void hairWeights(sl::hair::HairWeightKind kind, const char* function, std::uint64_t scalp, std::uint64_t holder,
                  std::uint64_t system, std::int32_t power) {
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
-  sl::hair::computeHairWeights(kind, Object(scalp), Object(holder), System(system), power);
+  sl::guardedExport(function, [&] { sl::hair::computeHairWeights(kind, Object(scalp), Object(holder), System(system), power); });
 }
 }  // namespace
 
@@ -31,7 +32,8 @@ SL_EXPORT void Δinit状态发0(std::uint64_t holder, std::uint64_t system) {
 }
 
 SL_EXPORT std::uint64_t Δ凷V发(std::uint64_t system) {
-  return reinterpret_cast<std::uint64_t>(&sl::hair::loadHair(System(system)));
+  return sl::guardedExport(SL_U8("Δ凷V发"), std::uint64_t{0},
+                           [&] { return reinterpret_cast<std::uint64_t>(&sl::hair::loadHair(System(system))); });
 }
 
 SL_EXPORT std::int32_t bΔ空头发G() { return sl::hair::currentHairEmpty() ? 1 : 0; }
@@ -47,7 +49,8 @@ SL_EXPORT void Δ灬G() { sl::hair::dropAll(); }
 
 SL_EXPORT float fΔ创建粒子毛发1(std::uint64_t holder, std::uint64_t system) {
   if (!SL_RECORD_GIVEN(system, SL_U8("fΔ创建粒子毛发1"), kNoSystem)) return -1.0f;
-  return sl::hair::buildStrandTable(Object(holder), System(system));
+  return sl::guardedExport(SL_U8("fΔ创建粒子毛发1"), -1.0f,
+                           [&] { return sl::hair::buildStrandTable(Object(holder), System(system)); });
 }
 
 SL_EXPORT void ΔΔ毛发权seg(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t power) {
@@ -64,16 +67,19 @@ SL_EXPORT void ΔΔ毛发权三角形(std::uint64_t scalp, std::uint64_t holder,
 
 SL_EXPORT std::int32_t iΔΔ权重面ξ忽略(std::uint64_t scalp, const char* groupName) {
   if (!SL_RECORD_GIVEN(scalp, SL_U8("iΔΔ权重面ξ忽略"), kNoScalp)) return -1;
-  return sl::hair::markIgnoredFaces(Object(scalp), groupName);
+  return sl::guardedExport(SL_U8("iΔΔ权重面ξ忽略"), -1, [&] { return sl::hair::markIgnoredFaces(Object(scalp), groupName); });
 }
 
 SL_EXPORT std::int32_t iΔ毛点数Max(std::uint64_t holder, std::uint64_t system, std::int32_t adopt) {
   if (!SL_RECORD_GIVEN(system, SL_U8("iΔ毛点数Max"), kNoSystem)) return -1;
-  return sl::hair::maxHairPoints(Object(holder), System(system), sl::flagSet(adopt));
+  return sl::guardedExport(SL_U8("iΔ毛点数Max"), -1,
+                           [&] { return sl::hair::maxHairPoints(Object(holder), System(system), sl::flagSet(adopt)); });
 }
 
 SL_EXPORT void Δ毛发点数面数2(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t weighted) {
   const char* function = SL_U8("Δ毛发点数面数2");
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
-  sl::hair::countHairPointsAndFaces(Object(scalp), Object(holder), System(system), sl::flagSet(weighted));
+  sl::guardedExport(function, [&] {
+    sl::hair::countHairPointsAndFaces(Object(scalp), Object(holder), System(system), sl::flagSet(weighted));
+  });
 }

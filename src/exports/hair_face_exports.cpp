@@ -1,6 +1,7 @@
 // Nearest scalp faces of the hairs.
 #include "exports/exports.h"
 #include "hair/candidate_faces.h"
+#include "runtime/export_guard.h"
 #include "runtime/report.h"
 
 namespace {
@@ -10,7 +11,7 @@ constexpr char kSourceLabel[] = "exports/hair_face_exports.cpp";
 }  // namespace
 
 SL_EXPORT void Δ初始化V毛序V检测ξ面lastG3(std::int32_t hairCount, std::uint64_t, std::uint64_t system) {
-  sl::hair::initCandidateFaces(System(system), hairCount);
+  sl::guardedExport(SL_U8("Δ初始化V毛序V检测ξ面lastG3"), [&] { sl::hair::initCandidateFaces(System(system), hairCount); });
 }
 
 SL_EXPORT std::int32_t bΔV毛序V检测ξ面lastG是空0(std::uint64_t system) {
@@ -20,6 +21,7 @@ SL_EXPORT std::int32_t bΔV毛序V检测ξ面lastG是空0(std::uint64_t system) 
 SL_EXPORT void Δ毛得最近头皮面ξlast3_0(std::uint64_t scalp, std::uint64_t system, std::uint64_t, std::int32_t hairCount,
                                    std::uint64_t, float boxLimit, std::int32_t rebuild) {
   if (!SL_RECORD_GIVEN(scalp, SL_U8("Δ毛得最近头皮面ξlast3_0"), "o 二二 Ψ0")) return;
-  sl::hair::findCandidateFaces(Ref<sl::host::Object>(scalp), System(system), hairCount, boxLimit,
-                               sl::flagSet(rebuild));
+  sl::guardedExport(SL_U8("Δ毛得最近头皮面ξlast3_0"), [&] {
+    sl::hair::findCandidateFaces(Ref<sl::host::Object>(scalp), System(system), hairCount, boxLimit, sl::flagSet(rebuild));
+  });
 }

@@ -3,6 +3,7 @@
 
 #include "exports/exports.h"
 #include "hair/strip_build.h"
+#include "runtime/export_guard.h"
 #include "runtime/report.h"
 
 namespace {
@@ -31,6 +32,9 @@ SL_EXPORT void ΔΔ毛发构建点面4(std::uint64_t scalp, std::uint64_t strip,
   out.edgeCount = edgeCount;
   out.loopCount = loopCount;
   out.polygonCount = polygonCount;
-  sl::hair::buildStrips(Ref<sl::host::Object>(scalp), Ref<sl::host::Object>(strip),
-                        Ref<sl::host::ParticleSystem>(system), sl::flagSet(forceNormals), sl::flagSet(forcePolygons), out);
+  sl::guardedExport(function, [&] {
+    sl::hair::buildStrips(Ref<sl::host::Object>(scalp), Ref<sl::host::Object>(strip),
+                          Ref<sl::host::ParticleSystem>(system), sl::flagSet(forceNormals), sl::flagSet(forcePolygons),
+                          out);
+  });
 }

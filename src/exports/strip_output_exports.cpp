@@ -2,6 +2,8 @@
 // built geometry, UVs and material indices poured into the strip mesh.
 #include "exports/exports.h"
 #include "hair/strip_output.h"
+#include "runtime/export_guard.h"
+#include "runtime/report.h"
 
 namespace {
 using sl::host::Ref;
@@ -22,11 +24,13 @@ SL_EXPORT std::int32_t Lf3_oCoSafe(const float* positions, std::int32_t count, s
 }
 
 SL_EXPORT void mp_Lf3(std::uint64_t object, float* centres, std::int32_t world, std::int32_t triangles) {
-  sl::hair::writePolygonCentres(Object(object), centres, sl::flagSet(world), sl::flagSet(triangles));
+  sl::guardedExport(SL_U8("mp_Lf3"), [&] {
+    sl::hair::writePolygonCentres(Object(object), centres, sl::flagSet(world), sl::flagSet(triangles));
+  });
 }
 
 SL_EXPORT void mp_Ψ2f(std::uint64_t object, std::int32_t fanTriangles, const std::uint64_t* records) {
-  sl::hair::writeCentreRecords(Object(object), sl::flagSet(fanTriangles), records);
+  sl::guardedExport(SL_U8("mp_Ψ2f"), [&] { sl::hair::writeCentreRecords(Object(object), sl::flagSet(fanTriangles), records); });
 }
 
 // Nothing in the library gathers the per-vertex deform weights this export
@@ -35,10 +39,12 @@ SL_EXPORT std::int32_t VM_oDg(std::uint64_t) { return 0; }
 
 SL_EXPORT std::uint64_t oΔ另1物体指针(std::uint64_t object) { return sl::hair::otherObjectAddress(Object(object)); }
 
-SL_EXPORT void Δ应用点线面(std::uint64_t, std::uint64_t mesh) { sl::hair::applyBuiltGeometry(Mesh(mesh)); }
+SL_EXPORT void Δ应用点线面(std::uint64_t, std::uint64_t mesh) {
+  sl::guardedExport(SL_U8("Δ应用点线面"), [&] { sl::hair::applyBuiltGeometry(Mesh(mesh)); });
+}
 
 SL_EXPORT void SetUV(std::uint64_t mesh, std::uint64_t uvSource) {
-  sl::hair::setUV(Mesh(mesh), reinterpret_cast<const sl::hair::UvList*>(uvSource));
+  sl::guardedExport("SetUV", [&] { sl::hair::setUV(Mesh(mesh), reinterpret_cast<const sl::hair::UvList*>(uvSource)); });
 }
 
 SL_EXPORT float fΔ1毛累长LIB(std::uint64_t particle, float* positions) {
