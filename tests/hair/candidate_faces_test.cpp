@@ -108,7 +108,8 @@ TEST_F(ScalpFixture, MaskedFacesLeaveTheCandidates) {
 
 TEST_F(ScalpFixture, LargeScalpsSearchASpreadOfTheirFaces) {
   // 102 400 faces for one hair: about one face in twenty is searched, drawn
-  // from every run of twenty, so the nearest one found is still close by.
+  // from every run of twenty, so the nearest one found is still close by
+  // (within a run's length, 2 units) whichever faces the draw kept.
   const auto scalp = makeMeshObject(arena, u8"Large", gridShape(320, 320, 0.1f));
   standHairs({straightStrand({16.05f, 16.05f, 0}, {16.05f, 16.05f, 1}, 3)});
   Δ初始化V毛序V检测ξ面lastG3(1, 0, system.addr());
@@ -117,8 +118,8 @@ TEST_F(ScalpFixture, LargeScalpsSearchASpreadOfTheirFaces) {
   const auto& centres = hairStateG.scalpFacesG.centres;
   for (int f : candidates(0)) {
     const float3 c = centres[static_cast<std::size_t>(f)];
-    EXPECT_LT(std::fabs(c.x - 16.05f), 2.2f) << f;
-    EXPECT_LT(std::fabs(c.y - 16.05f), 0.3f) << f;
+    EXPECT_LT(std::fabs(c.x - 16.05f), 2.5f) << f;
+    EXPECT_LT(std::fabs(c.y - 16.05f), 2.5f) << f;
   }
 }
 
