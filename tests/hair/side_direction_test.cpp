@@ -1,0 +1,83 @@
+// The side direction's continuity: a side that turns too far from the
+// previous row's is flipped or normalised, and blended back with smoothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hair/side_direction.h"
+#include "tests/math/math_expect.h"
+#include "tests/support/capture.h"
+
+namespace sl::hair {
+namespace {
+
+struct TurnCase {
+  const char* name;
+  float3 previous;  // the side at the point before
+  float3 normal;    // the scalp normal at the point: side = normal × (1, 0, 0)
+  bool smooth;
+  float3 expected;
+  friend void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SideContinuity : public testing::TestWithParam<TurnCase> {};
+
+TEST_P(SideContinuity, TurnsAreKeptFromFlippingTheStrip) {
+  const TurnCase& c = GetParam();
+  // A hair along +x; the scalp normal at point 1 gives the new side.
+  const std::vector<float3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  const std::vector<float3> normals{c.normal, c.normal, c.normal};
+  const SideInputs in{points, normals, {}, {}, c.smooth};
+  const float3 side = sideAt(in, 1, hairTangent(points, 1), c.previous);
+  EXPECT_TRUE(test::near3(side, c.expected, 1e-5f));
+}
+
+// normal (0, 0, 1) gives the side (0, 1, 0); (0, -1, 1) gives (0, 1, 1) / √2;
+// (0, -0.866, 0.5) gives the side 60 degrees from (0, 1, 0).
+const float r = 0.70710678f;
+INSTANTIATE_TEST_SUITE_P(
+    Turns, SideContinuity,
+    testing::Values(
+        TurnCase{"reversed is flipped back", {0, -1, 0}, {0, 0, 1}, false, {0, -1, 0}},
+        TurnCase{"reversed, smoothed", {0, -1, 0}, {0, 0, 1}, true, {0, -1, 0}},
+        TurnCase{"quarter turn kept", {0, 0, 1}, {0, 0, 1}, false, {0, 1, 0}},
+        TurnCase{"quarter turn smoothed 0.8 back", {0, 0, 1}, {0, 0, 1}, true, {0, 0.24253563f, 0.97014250f}},
+        TurnCase{"sixth turn smoothed 0.7 back", {0, 1, 0}, {0, -0.8660254f, 0.5f}, true, {0, 0.9563245f, 0.2923060f}},
+        TurnCase{"small turn unchanged", {0, 1, 0.2f}, {0, 0, 1}, true, {0, 1, 0}},
+        TurnCase{"three-quarter turn flipped, smoothed 0.5", {0, -r, -r}, {0, -1, 1}, true, {0, -r, -r}}));
+
+TEST(SideDirection, EqualSidesPrintAndStay) {
+  test::Capture cap;
+  const std::vector<float3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  const std::vector<float3> normals(3, {0, 0, 1});
+  const SideInputs in{points, normals, {}, {}, true};
+  EXPECT_EQ(sideAt(in, 1, hairTangent(points, 1), {0, 2, 0}), (float3{0, 1, 0}));
+  EXPECT_EQ(cap.takeConsole(), "★Λ v 二二 v壹\n");
+}
+
+TEST(SideDirection, EndsOfAHairTakeNoContinuityTurn) {
+  const std::vector<float3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  const std::vector<float3> normals(3, {0, 0, 1});
+  const SideInputs in{points, normals, {}, {}, false};
+  // The root takes its own side even against the previous hair's.
+  EXPECT_EQ(sideAt(in, 0, hairTangent(points, 0), {0, -1, 0}), (float3{0, 1, 0}));
+  // The tip keeps the side it is given.
+  EXPECT_EQ(sideAt(in, 2, hairTangent(points, 2), {0, 0, -1}), (float3{0, 0, -1}));
+}
+
+TEST(SideDirection, RandomSidesLieAcrossTheHairAndVary) {
+  const float3 d0{0, 0, 1};
+  std::vector<float3> sides;
+  for (int i = 0; i < 8; ++i) {
+    const float3 s = randomSide(d0);
+    EXPECT_NEAR(dot(s, d0), 0.0f, 1e-6f);
+    sides.push_back(s);
+  }
+  bool differ = false;
+  for (const float3& s : sides) differ = differ || !(s == sides[0]);
+  EXPECT_TRUE(differ);
+}
+
+}  // namespace
+}  // namespace sl::hair
