@@ -8,4 +8,6 @@ export LC_ALL=zh_CN.UTF-8
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX="${STRANDLOOM_WINEPREFIX:-${TMPDIR:-/tmp}/strandloom-wine}"
+# CI may run without a home directory in the environment.
+export HOME="${HOME:-$WINEPREFIX}"
 exec "$wine" "$@"
