@@ -67,14 +67,19 @@ consteval std::size_t fieldBytes() {
   }
 }
 
-// One past the last byte of the last field that records.def gives the record.
+// One past the last byte of the last field that records.def gives the
+// record in a build; absent fields take no room.
 template <class Rec>
-consteval std::size_t fieldsEnd() {
+consteval std::size_t fieldsEnd(std::size_t build) {
   using namespace ::sl::host;  // the field types of records.def are spelt unqualified
   std::size_t end = 0;
-#define HOST_FIELD(rec, ident, hostName, off, ...) \
-  if constexpr (std::is_same_v<Rec, rec>) end = std::max(end, std::size_t{off} + fieldBytes<__VA_ARGS__>());
-#define HOST_RECORD_SIZE(rec, size)
+  constexpr std::size_t ABSENT = kAbsent;
+#define HOST_FIELD(rec, ident, hostName, off280, off34, ...)                                 \
+  if constexpr (std::is_same_v<Rec, rec>) {                                                   \
+    const std::size_t off = build == 0 ? std::size_t{off280} : std::size_t{off34};           \
+    if (off != ABSENT) end = std::max(end, off + fieldBytes<__VA_ARGS__>());                  \
+  }
+#define HOST_RECORD_SIZE(rec, size280, size34)
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
@@ -82,10 +87,28 @@ consteval std::size_t fieldsEnd() {
 }
 
 template <class Rec>
+consteval std::size_t fieldsEnd() {
+  std::size_t end = 0;
+  for (std::size_t build = 0; build < host::kHostBuildCount; ++build) end = std::max(end, fieldsEnd<Rec>(build));
+  return end;
+}
+
+template <class Rec>
+consteval bool fieldsWithinRecordSize() {
+  for (std::size_t build = 0; build < host::kHostBuildCount; ++build) {
+    const std::size_t size = host::recordSizes<Rec>.byBuild[build];
+    if (size != 0 && fieldsEnd<Rec>(build) > size) return false;
+  }
+  return true;
+}
+
+// Large enough for the record in every served build, so that one block
+// serves whichever build a test selects.
+template <class Rec>
 consteval std::size_t blockSize() {
-  if constexpr (host::recordSize<Rec> != 0) {
-    static_assert(fieldsEnd<Rec>() <= host::recordSize<Rec>, "a field lies beyond the record's size");
-    return host::recordSize<Rec>;
+  if constexpr (host::hasRecordSize<Rec>) {
+    static_assert(fieldsWithinRecordSize<Rec>(), "a field lies beyond the record's size");
+    return std::max(host::recordSizes<Rec>.byBuild[0], host::recordSizes<Rec>.byBuild[1]);
   } else {
     return fieldsEnd<Rec>();
   }
@@ -117,8 +140,7 @@ class HostArena {
   // n records back to back; a null ref for none, as the host keeps it.
   template <class Rec>
   Ref<Rec> makeArray(std::size_t n) {
-    static_assert(host::recordSize<Rec> != 0, "record has no fixed element size");
-    return n == 0 ? Ref<Rec>() : make<Rec>(n * host::recordSize<Rec>);
+    return n == 0 ? Ref<Rec>() : make<Rec>(n * host::recordSize<Rec>());
   }
 
   // Plain values (coordinates, addresses) that host records point at.
@@ -139,7 +161,7 @@ class HostArena {
 };
 
 // Writes zero-terminated text into a char-array field.
-template <class Rec, std::size_t N, std::size_t O>
+template <class Rec, std::size_t N, host::Offsets O>
 void setText(Ref<Rec> record, host::Field<Rec, char[N], O> field, std::u8string_view text) {
   if (text.size() >= N) throw std::length_error("text does not fit its host field");
   char* out = record.ptr(field);
@@ -153,7 +175,7 @@ void setText(Ref<Rec> record, host::Field<Rec, char[N], O> field, std::u8string_
 void appendLink(addr_t listBase, addr_t element);
 int listLength(const host::ListBase& list);
 
-template <class Owner, std::size_t O, class Elem>
+template <class Owner, host::Offsets O, class Elem>
 void appendToList(Ref<Owner> owner, host::Field<Owner, host::ListBase, O> list, Ref<Elem> element) {
   appendLink(owner.fieldAddr(list), element.addr());
 }

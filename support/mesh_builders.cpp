@@ -125,7 +125,7 @@ void addDeformWeight(HostArena& arena, Ref<host::Mesh> mesh, std::uint32_t verte
   const auto weights = arena.makeArray<host::MDeformWeight>(count + 1);
   if (count > 0) {
     std::memcpy(reinterpret_cast<void*>(weights.addr()), reinterpret_cast<const void*>(dv.get(F::MDeformVert::dw)),
-                count * host::recordSize<host::MDeformWeight>);
+                count * host::recordSize<host::MDeformWeight>());
   }
   weights.at(count).set(F::MDeformWeight::def_nr, group);
   weights.at(count).set(F::MDeformWeight::weight, weight);
@@ -133,7 +133,7 @@ void addDeformWeight(HostArena& arena, Ref<host::Mesh> mesh, std::uint32_t verte
   dv.set(F::MDeformVert::totweight, static_cast<std::int32_t>(count + 1));
 }
 
-template <class Data, std::size_t O>
+template <class Data, host::Offsets O>
 Ref<host::Key> keyIn(HostArena& arena, Ref<Data> data, host::Field<Data, addr_t, O> field) {
   if (data.get(field) == 0) data.set(field, makeDataBlock<host::Key>(arena, u8"Key").addr());
   return Ref<host::Key>(data.get(field));

@@ -15,6 +15,10 @@ SL_EXPORT std::int32_t as_pointer(std::int32_t value);
 SL_EXPORT std::uint64_t* bl版本(std::uint64_t* slot, std::uint64_t context);
 SL_EXPORT std::int32_t iGetData();
 
+// The host build whose record layouts later calls read by (version as
+// major * 100 + minor: 280 or 304).
+SL_EXPORT std::int32_t iΔ宿主版本(std::int32_t version);
+
 // Hair records and strand tables.
 SL_EXPORT void Δinit状态发0(std::uint64_t holder, std::uint64_t system);
 SL_EXPORT std::uint64_t Δ凷V发(std::uint64_t system);

@@ -61,7 +61,7 @@ std::vector<EditHair> editHairs(Ref<host::ParticleSystem> system) {
   return hairs;
 }
 
-template <class Rec, std::size_t O>
+template <class Rec, host::Offsets O>
 void setBits(Ref<Rec> record, host::Field<Rec, std::int16_t, O> field, std::int16_t bits, bool on) {
   const std::int16_t value = record.get(field);
   record.set(field, static_cast<std::int16_t>(on ? value | bits : value & ~bits));

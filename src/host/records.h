@@ -1,15 +1,24 @@
-// Typed access to Blender 2.80 records in host memory.
+// Typed access to host records in host memory, by the layouts of the served
+// Blender builds (host_build.h).
 //
 // Each record of records.def becomes a tag type in sl::host with one
-// constexpr field descriptor per field (sl::host::Object::obmat). A Ref<Tag>
-// wraps a host address and reads or writes a field only through a descriptor
-// of its own record, so an offset is never spelled outside records.def.
+// constexpr field descriptor per field (sl::host::fields::Object::obmat). A
+// descriptor carries the field's offset in every served build; a Ref<Tag>
+// wraps a host address and reads or writes a field only through a
+// descriptor of its own record, at the offset of the active build, so an
+// offset is never spelled outside records.def. Using a field that the active
+// build does not have throws AbsentField: the readers of such fields take
+// each build's own route, so reaching one is a fault of the library, which
+// the export guard reports.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <type_traits>
+
+#include "host/host_build.h"
 
 namespace sl::host {
 
@@ -25,37 +34,84 @@ struct ListBase {
 template <class Rec>
 struct Embedded {};
 
-template <class Rec, class T, std::size_t Offset>
+// The offset of a field that a build does not have.
+inline constexpr std::size_t kAbsent = SIZE_MAX;
+
+// A field's offsets by build, and its row in kAllFields (for messages).
+struct Offsets {
+  std::size_t byBuild[kHostBuildCount];
+  std::size_t row;
+};
+
+// Thrown by a use of a field, or of the element size of a record, that the
+// active build does not have.
+class AbsentField : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+[[noreturn]] void throwAbsentField(std::size_t row);
+[[noreturn]] void throwNoRecordSize(const char* record);
+
+template <class Rec, class T, Offsets O>
 struct Field {
   using record = Rec;
   using type = T;
-  static constexpr std::size_t offset = Offset;
+  static constexpr Offsets offsets = O;
+
+  // Whether the active build has this field.
+  static bool present() { return O.byBuild[static_cast<std::size_t>(activeHostBuild())] != kAbsent; }
+
+  static std::size_t offset() {
+    const std::size_t off = O.byBuild[static_cast<std::size_t>(activeHostBuild())];
+    if (off == kAbsent) throwAbsentField(O.row);
+    return off;
+  }
 };
 
-// Element size of records the host lays out as arrays; 0 when not fixed.
+// Element sizes by build of records the host lays out as arrays; 0 where a
+// build has no such array.
+struct RecordSizes {
+  std::size_t byBuild[kHostBuildCount];
+};
+
+#define ABSENT ::sl::host::kAbsent
+
+#define HOST_FIELD(rec, ident, hostName, off280, off34, ...) struct rec;
+#define HOST_RECORD_SIZE(rec, size280, size34)
+#include "host/records.def"
+#undef HOST_FIELD
+#undef HOST_RECORD_SIZE
+
 template <class Rec>
-inline constexpr std::size_t recordSize = 0;
+inline constexpr RecordSizes recordSizes{};
 
-#define HOST_FIELD(rec, ident, hostName, off, ...) struct rec;
-#define HOST_RECORD_SIZE(rec, size)
+#define HOST_FIELD(rec, ident, hostName, off280, off34, ...)
+#define HOST_RECORD_SIZE(rec, size280, size34) \
+  template <>                                  \
+  inline constexpr RecordSizes recordSizes<rec>{{size280, size34}};
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
 
-#define HOST_FIELD(rec, ident, hostName, off, ...)
-#define HOST_RECORD_SIZE(rec, size) \
-  template <>                       \
-  inline constexpr std::size_t recordSize<rec> = size;
+// Rows of kAllFields, one per field in the order of records.def.
+namespace field_rows {
+enum : std::size_t {
+#define HOST_FIELD(rec, ident, hostName, off280, off34, ...) rec##__##ident,
+#define HOST_RECORD_SIZE(rec, size280, size34)
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
+};
+}  // namespace field_rows
 
 namespace fields {
-#define HOST_FIELD(rec, ident, hostName, off, ...) \
-  namespace rec {                                  \
-  inline constexpr Field<host::rec, __VA_ARGS__, off> ident{}; \
+#define HOST_FIELD(rec, ident, hostName, off280, off34, ...)                                          \
+  namespace rec {                                                                                     \
+  inline constexpr Field<host::rec, __VA_ARGS__, Offsets{{off280, off34}, field_rows::rec##__##ident}> \
+      ident{};                                                                                        \
   }
-#define HOST_RECORD_SIZE(rec, size)
+#define HOST_RECORD_SIZE(rec, size280, size34)
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
@@ -65,12 +121,12 @@ namespace fields {
 struct FieldInfo {
   const char* record;
   const char* field;
-  std::size_t offset;
+  std::size_t byBuild[kHostBuildCount];
 };
 
 inline constexpr FieldInfo kAllFields[] = {
-#define HOST_FIELD(rec, ident, hostName, off, ...) {#rec, hostName, off},
-#define HOST_RECORD_SIZE(rec, size)
+#define HOST_FIELD(rec, ident, hostName, off280, off34, ...) {#rec, hostName, {off280, off34}},
+#define HOST_RECORD_SIZE(rec, size280, size34)
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
@@ -78,16 +134,43 @@ inline constexpr FieldInfo kAllFields[] = {
 
 struct RecordSizeInfo {
   const char* record;
-  std::size_t size;
+  std::size_t byBuild[kHostBuildCount];
 };
 
 inline constexpr RecordSizeInfo kRecordSizes[] = {
-#define HOST_FIELD(rec, ident, hostName, off, ...)
-#define HOST_RECORD_SIZE(rec, size) {#rec, size},
+#define HOST_FIELD(rec, ident, hostName, off280, off34, ...)
+#define HOST_RECORD_SIZE(rec, size280, size34) {#rec, {size280, size34}},
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
 };
+
+#undef ABSENT
+
+template <class Rec>
+inline constexpr bool hasRecordSize = recordSizes<Rec>.byBuild[0] != 0 || recordSizes<Rec>.byBuild[1] != 0;
+
+template <class Rec>
+const char* recordName();
+
+// The element size of a host array of Rec in the active build.
+template <class Rec>
+std::size_t recordSize() {
+  static_assert(hasRecordSize<Rec>, "record has no fixed element size");
+  const std::size_t size = recordSizes<Rec>.byBuild[static_cast<std::size_t>(activeHostBuild())];
+  if (size == 0) throwNoRecordSize(recordName<Rec>());
+  return size;
+}
+
+#define HOST_FIELD(rec, ident, hostName, off280, off34, ...)
+#define HOST_RECORD_SIZE(rec, size280, size34) \
+  template <>                                  \
+  inline const char* recordName<rec>() {       \
+    return #rec;                               \
+  }
+#include "host/records.def"
+#undef HOST_FIELD
+#undef HOST_RECORD_SIZE
 
 // A host record at an address. Null refs are allowed and test false; reading
 // through one is the caller's fault, as with the host's own pointers.
@@ -103,42 +186,41 @@ class Ref {
   friend constexpr bool operator==(Ref a, Ref b) { return a.addr_ == b.addr_; }
 
   // Plain fields are read and written by value (no alignment assumed).
-  template <class T, std::size_t O>
+  template <class T, Offsets O>
     requires(!std::is_array_v<T>)
-  T get(Field<Rec, T, O>) const {
+  T get(Field<Rec, T, O> f) const {
     T v;
-    std::memcpy(&v, bytes() + O, sizeof(T));
+    std::memcpy(&v, bytes() + f.offset(), sizeof(T));
     return v;
   }
 
-  template <class T, std::size_t O>
+  template <class T, Offsets O>
     requires(!std::is_array_v<T>)
-  void set(Field<Rec, T, O>, const T& v) const {
-    std::memcpy(bytes() + O, &v, sizeof(T));
+  void set(Field<Rec, T, O> f, const T& v) const {
+    std::memcpy(bytes() + f.offset(), &v, sizeof(T));
   }
 
   // Arrays (names, matrices, coordinates) are used in place.
-  template <class T, std::size_t O>
+  template <class T, Offsets O>
     requires std::is_array_v<T>
-  std::remove_extent_t<T>* ptr(Field<Rec, T, O>) const {
-    return reinterpret_cast<std::remove_extent_t<T>*>(bytes() + O);
+  std::remove_extent_t<T>* ptr(Field<Rec, T, O> f) const {
+    return reinterpret_cast<std::remove_extent_t<T>*>(bytes() + f.offset());
   }
 
-  template <class Sub, std::size_t O>
-  Ref<Sub> sub(Field<Rec, Embedded<Sub>, O>) const {
-    return Ref<Sub>(addr_ + O);
+  template <class Sub, Offsets O>
+  Ref<Sub> sub(Field<Rec, Embedded<Sub>, O> f) const {
+    return Ref<Sub>(addr_ + f.offset());
   }
 
   // The address of a field itself (a list head, a settings slot).
-  template <class T, std::size_t O>
-  addr_t fieldAddr(Field<Rec, T, O>) const {
-    return addr_ + O;
+  template <class T, Offsets O>
+  addr_t fieldAddr(Field<Rec, T, O> f) const {
+    return addr_ + f.offset();
   }
 
   // The i-th element of a host array whose first element is this record.
   Ref at(std::ptrdiff_t i) const {
-    static_assert(recordSize<Rec> != 0, "record has no fixed element size");
-    return Ref(addr_ + static_cast<addr_t>(i * static_cast<std::ptrdiff_t>(recordSize<Rec>)));
+    return Ref(addr_ + static_cast<addr_t>(i * static_cast<std::ptrdiff_t>(recordSize<Rec>())));
   }
 
  private:
@@ -152,19 +234,40 @@ Ref<ID> idOf(Ref<Rec> block) {
   return Ref<ID>(block.addr());
 }
 
+// Reports a host list that runs back into itself, once per walk.
+void reportLoopingList(std::size_t elementsRead);
+
 // Walks a host list in order; the elements begin with their next link.
-// The callback may return false to stop the walk.
+// The callback may return false to stop the walk. A list that loops (a
+// damaged file, a careless add-on) would never end: Brent's cycle test,
+// which keeps two addresses, stops the walk at the first element met a
+// second time at the test's checkpoint, reports the list and keeps what was
+// read. Elements before the checkpoint entered the loop may be met twice.
 template <class Rec, class Fn>
 void forEachInList(const ListBase& list, Fn&& fn) {
+  addr_t checkpoint = list.first;
+  std::size_t checkpointSpan = 1;
+  std::size_t stepsSinceCheckpoint = 0;
+  std::size_t read = 0;
   for (addr_t it = list.first; it != 0;) {
     addr_t next;
     std::memcpy(&next, reinterpret_cast<const void*>(it), sizeof(next));
+    ++read;
     if constexpr (std::is_void_v<decltype(fn(Ref<Rec>(it)))>) {
       fn(Ref<Rec>(it));
     } else if (!fn(Ref<Rec>(it))) {
       return;
     }
     it = next;
+    if (it == checkpoint) {
+      reportLoopingList(read);
+      return;
+    }
+    if (++stepsSinceCheckpoint == checkpointSpan) {
+      checkpoint = it;
+      checkpointSpan *= 2;
+      stepsSinceCheckpoint = 0;
+    }
   }
 }
 

@@ -139,9 +139,9 @@ TEST_F(MeshWriter, MaterialsAndUvsWhenGivenEdgesOnlyWhenGiven) {
 // array the target was made with, byte for byte.
 std::string snapshot(Ref<host::Mesh> mesh, const std::array<host::addr_t, 4>& arrays) {
   const auto bytes = [](host::addr_t at, std::size_t n) { return std::string(reinterpret_cast<const char*>(at), n); };
-  return bytes(mesh.addr(), blockSize<host::Mesh>) + bytes(arrays[0], 6 * host::recordSize<host::MVert>) +
-         bytes(arrays[1], 7 * host::recordSize<host::MEdge>) + bytes(arrays[2], 8 * host::recordSize<host::MLoop>) +
-         bytes(arrays[3], 2 * host::recordSize<host::MPoly>);
+  return bytes(mesh.addr(), blockSize<host::Mesh>) + bytes(arrays[0], 6 * host::recordSize<host::MVert>()) +
+         bytes(arrays[1], 7 * host::recordSize<host::MEdge>()) + bytes(arrays[2], 8 * host::recordSize<host::MLoop>()) +
+         bytes(arrays[3], 2 * host::recordSize<host::MPoly>());
 }
 
 struct Buffers {

@@ -1,0 +1,90 @@
+// Record access by the active build's layouts, and walks of host lists that
+// a damaged file has turned into loops.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/host_build_scope.h"
+#include "support/host_builders.h"
+#include "tests/support/capture.h"
+
+namespace sl::hostbuild {
+namespace {
+namespace F = host::fields;
+using host::HostBuild;
+
+std::int16_t rawShortAt(Ref<host::Object> object, std::size_t offset) {
+  std::int16_t v;
+  std::memcpy(&v, reinterpret_cast<const char*>(object.addr()) + offset, sizeof v);
+  return v;
+}
+
+TEST(RecordAccess, FieldsAndElementSizesFollowTheSelectedBuild) {
+  HostArena arena;
+  const Ref<host::Object> object = arena.make<host::Object>();
+  struct Case {
+    HostBuild build;
+    std::size_t typeOffset;
+    std::size_t vertexSize;
+  };
+  for (const Case c : {Case{HostBuild::blender280, 192, 20}, Case{HostBuild::blender34, 224, 16}}) {
+    HostBuildScope scope(c.build);
+    object.set(F::Object::type, std::int16_t{7});
+    EXPECT_EQ(rawShortAt(object, c.typeOffset), 7);
+    EXPECT_EQ(host::recordSize<host::MVert>(), c.vertexSize);
+    EXPECT_EQ(Ref<host::MVert>(std::uintptr_t{1000}).at(2).addr(), 1000 + 2 * c.vertexSize);
+  }
+}
+
+TEST(RecordAccess, AFieldTheBuildLacksIsRefusedNotReadAtSomeOffset) {
+  HostArena arena;
+  const Ref<host::Mesh> mesh = arena.make<host::Mesh>();
+  {
+    HostBuildScope scope(HostBuild::blender34);
+    EXPECT_FALSE(F::Mesh::mvert.present());
+    EXPECT_THROW(mesh.get(F::Mesh::mvert), host::AbsentField);
+    EXPECT_TRUE(F::Mesh::vdata.present());
+  }
+  HostBuildScope scope(HostBuild::blender280);
+  EXPECT_THROW(mesh.sub(F::Mesh::vdata), host::AbsentField);
+  EXPECT_THROW(host::recordSize<host::CustomDataLayer>(), host::AbsentField);
+  EXPECT_EQ(mesh.get(F::Mesh::mvert), 0u);
+}
+
+// Elements linked by next only; `loopTo` links the last back to an earlier
+// one (-1 for a list that ends).
+std::vector<Ref<host::IDProperty>> linkedList(HostArena& arena, int length, int loopTo) {
+  std::vector<Ref<host::IDProperty>> items;
+  for (int i = 0; i < length; ++i) items.push_back(arena.make<host::IDProperty>());
+  for (int i = 0; i + 1 < length; ++i) items[i].set(F::IDProperty::next, items[i + 1].addr());
+  if (loopTo >= 0) items.back().set(F::IDProperty::next, items[loopTo].addr());
+  return items;
+}
+
+TEST(ListWalk, ALoopingListStopsOnceReportedWithEveryElementRead) {
+  struct Case {
+    int length;
+    int loopTo;
+  };
+  for (const Case c : {Case{1, 0}, Case{2, 0}, Case{5, 0}, Case{5, 4}, Case{9, 3}, Case{1000, 999}, Case{1000, 1},
+                       Case{1000, -1}}) {
+    HostArena arena;
+    test::Capture cap;
+    const auto items = linkedList(arena, c.length, c.loopTo);
+    const host::ListBase list{items.front().addr(), items.back().addr()};
+    std::vector<std::uintptr_t> seen;
+    host::forEachInList<host::IDProperty>(list, [&](Ref<host::IDProperty> p) { seen.push_back(p.addr()); });
+    const std::string where = std::to_string(c.length) + " elements, loop to " + std::to_string(c.loopTo);
+    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(seen.at(i), items[i].addr()) << where;
+    EXPECT_LE(seen.size(), 3 * items.size()) << where;
+    const std::string console = cap.console();
+    const bool reported = console.find("ListBase 成环") != std::string::npos;
+    EXPECT_EQ(reported, c.loopTo >= 0) << where << ": " << console;
+    EXPECT_EQ(console.find("ListBase 成环", console.find("ListBase 成环") + 1), std::string::npos) << where;
+  }
+}
+
+}  // namespace
+}  // namespace sl::hostbuild
