@@ -6,13 +6,14 @@
 
 namespace {
 using System = sl::host::Ref<sl::host::ParticleSystem>;
-using Object = sl::host::Ref<sl::host::Object>;
 }  // namespace
 
 SL_EXPORT void Δ选择相近点(std::uint64_t system, std::int32_t wholeLongest) {
   sl::guardedExport(SL_U8("Δ选择相近点"), [&] { sl::hair::selectClosePoints(System(system), sl::flagSet(wholeLongest)); });
 }
 
-SL_EXPORT void Δ选择相近毛(std::uint64_t scalp, std::uint64_t system, float boxLimit) {
-  sl::guardedExport(SL_U8("Δ选择相近毛"), [&] { sl::hair::selectCloseHairs(Object(scalp), System(system), boxLimit); });
+// The scalp is not read: the hair keys' world positions are in world space
+// already, whatever the scalp's matrix.
+SL_EXPORT void Δ选择相近毛(std::uint64_t /*scalp*/, std::uint64_t system, float boxLimit) {
+  sl::guardedExport(SL_U8("Δ选择相近毛"), [&] { sl::hair::selectCloseHairs(System(system), boxLimit); });
 }

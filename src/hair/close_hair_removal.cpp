@@ -6,7 +6,7 @@
 
 #include "hair/hair_state.h"
 #include "hair/hair_weights.h"
-#include "hair/nearest_roots.h"
+#include "hair/nearest_points.h"
 #include "hair/settings_group.h"
 #include "hair/strand_table.h"
 #include "runtime/console.h"
@@ -23,14 +23,15 @@ constexpr char kSourceLabel[] = "velmor_strandloom/距离";
 constexpr float kProtectingWeight = 0.7f;
 constexpr int kProtectionPower = 1;
 
-// The roots of the first hairs in world space; a hair whose strand has no
-// points has none and takes part in no comparison.
+// The roots of the first hairs, in the world space of the strand table like
+// the points they are compared with; a hair whose strand has no points has
+// none and takes part in no comparison.
 struct Roots {
   std::vector<float3> at;
   std::vector<std::uint8_t> missing;
 };
 
-Roots worldRoots(Ref<host::Object> scalp, const PerHairPoints& strands, int hairCount) {
+Roots rootsOf(const PerHairPoints& strands, int hairCount) {
   const auto n = static_cast<std::size_t>(hairCount);
   Roots roots{std::vector<float3>(n), std::vector<std::uint8_t>(n, 1)};
   for (std::size_t i = 0; i < n && i < strands.size(); ++i) {
@@ -38,7 +39,6 @@ Roots worldRoots(Ref<host::Object> scalp, const PerHairPoints& strands, int hair
     roots.at[i] = strands[i].front();
     roots.missing[i] = 0;
   }
-  carryByObjectMatrix(scalp, roots.at);
   return roots;
 }
 
@@ -100,12 +100,12 @@ bool runsCloser(const Removal& run, int h, int e) {
 void markCloseHairs(const Removal& run, const Roots& roots, 卍Bool& removed) {
   const int hairs = static_cast<int>(roots.at.size());
   std::vector<std::uint8_t> visited = roots.missing;
-  std::vector<NearRoot> near(static_cast<std::size_t>(neighbourCount(run.distance, rootSpacing(roots), hairs)));
+  std::vector<NearPoint> near(static_cast<std::size_t>(neighbourCount(run.distance, rootSpacing(roots), hairs)));
   const auto searched = [&visited](int j) { return visited[static_cast<std::size_t>(j)] != 0; };
   for (int h = 0; h < hairs; ++h) {
     if (removed[h] != 0 || roots.missing[static_cast<std::size_t>(h)] != 0) continue;
     visited[static_cast<std::size_t>(h)] = 1;
-    const int found = nearestRoots(roots.at[static_cast<std::size_t>(h)], roots.at, searched, run.prefilter, near);
+    const int found = nearestPoints(roots.at[static_cast<std::size_t>(h)], roots.at, searched, run.prefilter, near);
     if (found < 2) continue;
     for (int i = 0; i < found; ++i) {
       const int e = near[static_cast<std::size_t>(i)].index;
@@ -146,7 +146,7 @@ void restoreProtected(Ref<host::Object> scalp, Ref<host::Object> holder, Ref<hos
   if (hairCount < 3) return removed;
 
   const Removal run{*strands, system.addr(), withChildren, prefilter, distance};
-  markCloseHairs(run, worldRoots(scalp, *strands, hairCount), removed);
+  markCloseHairs(run, rootsOf(*strands, hairCount), removed);
   restoreProtected(scalp, holder, system, run, removed);
   return removed;
 }

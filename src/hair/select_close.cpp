@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hair/hair_state.h"
-#include "hair/nearest_roots.h"
+#include "hair/nearest_points.h"
 #include "runtime/console.h"
 #include "runtime/report.h"
 
@@ -152,14 +152,13 @@ void selectClosePoints(Ref<host::ParticleSystem> system, bool wholeLongest) {
   }
 }
 
-void selectCloseHairs(Ref<host::Object> scalp, Ref<host::ParticleSystem> system, float boxLimit) {
+void selectCloseHairs(Ref<host::ParticleSystem> system, float boxLimit) {
   if (!hasEditData(system, SL_U8("Δ选择相近毛"))) return;
   const std::vector<EditHair> hairs = editHairs(system);
   std::vector<float3> roots(hairs.size());
   for (std::size_t i = 0; i < hairs.size(); ++i) {
     if (hairs[i].count > 0) roots[i] = worldCo(hairs[i], 0);
   }
-  carryByObjectMatrix(scalp, roots);
 
   HairState& s = hairStateG;
   卍Bool& selected = s.closeSelectMapG.use(system.addr());
@@ -169,11 +168,11 @@ void selectCloseHairs(Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
     flags->resize(static_cast<int>(hairs.size()));
   }
   const auto taken = [&](int j) { return visited[j] != 0 || hairs[static_cast<std::size_t>(j)].count == 0; };
-  std::array<NearRoot, kCrowdingNeighbours> near{};
+  std::array<NearPoint, kCrowdingNeighbours> near{};
   for (int p = 0; p < static_cast<int>(hairs.size()); ++p) {
     if (selected[p] != 0 || hairs[static_cast<std::size_t>(p)].count == 0) continue;
     visited[p] = 1;
-    const int found = nearestRoots(roots[static_cast<std::size_t>(p)], roots, taken, boxLimit, near);
+    const int found = nearestPoints(roots[static_cast<std::size_t>(p)], roots, taken, boxLimit, near);
     visited[p] = 0;
     for (int i = 0; i < found; ++i) {
       const int e = near[static_cast<std::size_t>(i)].index;

@@ -15,8 +15,8 @@ void selectClosePoints(host::Ref<host::ParticleSystem> system, bool wholeLongest
 
 // In particle order, every hair not yet selected picks its two nearest roots
 // among the hairs not yet taken (within boxLimit on every axis when above 0),
-// and those two hairs are selected. Roots are compared in world space through
-// the scalp's matrix.
-void selectCloseHairs(host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system, float boxLimit);
+// and those two hairs are selected. Roots are the first keys' world_co, which
+// is in world space already, and are compared as they stand.
+void selectCloseHairs(host::Ref<host::ParticleSystem> system, float boxLimit);
 
 }  // namespace sl::hair

@@ -84,14 +84,30 @@ TEST_F(CloseHairRemoval, RemovesNeighboursCloserThanTheDistanceToAnEarlierHair) 
   EXPECT_TRUE(cap.boxes().empty());
 }
 
-TEST_F(CloseHairRemoval, RootsAreComparedInOneSpaceWhateverTheScalpMatrix) {
-  const Vec3 moved{100, -40, 7};
-  setWorldMatrix(scalp, translation(moved));
-  const std::vector<Strand> strands = {upright(0), upright(0), upright(5), upright(10)};
-  std::vector<Strand> movedStrands;
-  for (const Strand& s : strands) movedStrands.push_back(shifted(s, moved));
-  // The prefilter box would leave out every candidate taken to another space.
-  EXPECT_EQ(remove(movedStrands, 0.5f, 6.0f), (std::vector<int>{0, 1, 0, 0}));
+// The strand table is in world space already, so the scalp's matrix changes
+// neither the root spacing (and so how many neighbours are compared), nor the
+// prefilter box, nor which roots are nearest.
+TEST_F(CloseHairRemoval, StrandsAreComparedAsTheTableHoldsThemWhateverTheScalpMatrix) {
+  struct Case {
+    const char* what;
+    Mat4 scalpMatrix;
+  };
+  const Case cases[] = {
+      {"identity", kIdentity},
+      {"moved", translation({100, -40, 7})},
+      {"scaled ten times and moved", scaledAndMoved(10, {100, -40, 7})},
+  };
+  // Spacing 1, so hair 0 compares (2.1 / 1)² + 2 = 6 neighbours: every other
+  // hair, or every one within the prefilter box, and the four of them within
+  // 2 units go.
+  const std::vector<Strand> strands = {upright(0), upright(1), upright(2), upright(3), upright(-1), upright(-2)};
+  for (const Case& c : cases) {
+    setWorldMatrix(scalp, c.scalpMatrix);
+    for (const float prefilter : {0.0f, 2.5f}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", prefilter " << prefilter);
+      EXPECT_EQ(remove(strands, 2.1f, prefilter), (std::vector<int>{0, 1, 1, 0, 1, 1}));
+    }
+  }
 }
 
 TEST_F(CloseHairRemoval, FlagsAreClearedAndSizedOnEveryRun) {

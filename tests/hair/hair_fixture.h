@@ -60,6 +60,11 @@ inline Strand shifted(Strand strand, const Vec3& offset) {
   return strand;
 }
 
+// A world matrix that scales uniformly about the origin, then moves.
+inline Mat4 scaledAndMoved(float scale, const Vec3& offset) {
+  return {scale, 0, 0, 0, 0, scale, 0, 0, 0, 0, scale, 0, offset[0], offset[1], offset[2], 1};
+}
+
 // Every test starts without any hair state, as the library is after loading,
 // and with a settings holder whose group "pp毛发o" it fills as it needs.
 class HairTest : public testing::Test {

@@ -91,14 +91,18 @@ TEST_F(SelectCloseHairs, EachUnselectedHairSelectsItsTwoNearestUntakenRoots) {
     const char* what;
     float boxLimit;
     Vec3 moved;
+    Mat4 scalpMatrix;
     std::vector<int> selected;
   };
   // A tight triple and a tight pair, ten units apart. Hair 0 takes 1 and 2;
-  // hair 3 takes 4 and, without a box, hair 0 as its second nearest.
+  // hair 3 takes 4 and, without a box, hair 0 as its second nearest. The keys
+  // are in world space already: the scalp's matrix changes nothing.
   const Case cases[] = {
-      {"no box", 0.0f, {0, 0, 0}, {1, 1, 1, 0, 1}},
-      {"box of one unit", 1.0f, {0, 0, 0}, {0, 1, 1, 0, 1}},
-      {"box of one unit, scalp and hair moved", 1.0f, {50, 20, -3}, {0, 1, 1, 0, 1}},
+      {"no box", 0.0f, {0, 0, 0}, kIdentity, {1, 1, 1, 0, 1}},
+      {"box of one unit", 1.0f, {0, 0, 0}, kIdentity, {0, 1, 1, 0, 1}},
+      {"box of one unit, scalp and hair moved", 1.0f, {50, 20, -3}, translation({50, 20, -3}), {0, 1, 1, 0, 1}},
+      {"box of one unit, scalp scaled twenty times", 1.0f, {0, 0, 0}, scaledAndMoved(20, {0, 0, 0}),
+       {0, 1, 1, 0, 1}},
   };
   const std::vector<float> roots = {0, 0.1f, 0.2f, 10, 10.1f};
   for (const Case& c : cases) {
@@ -108,8 +112,8 @@ TEST_F(SelectCloseHairs, EachUnselectedHairSelectsItsTwoNearestUntakenRoots) {
     const auto system = makeHairSystem(arena, strands);
     addParticleEdit(arena, system);
     const auto scalp = makeMeshObject(arena, u8"Scalp", gridShape(1, 1));
-    setWorldMatrix(scalp, translation(c.moved));
-    hair::selectCloseHairs(scalp, system, c.boxLimit);
+    setWorldMatrix(scalp, c.scalpMatrix);
+    Δ选择相近毛(u64(scalp), u64(system), c.boxLimit);
 
     const Marks marks = marksOf(system);
     hair::卍Bool& selected = *hair::hairStateG.closeSelectMapG.find(system.addr());
@@ -127,9 +131,8 @@ using SelectCloseWithoutEditData = HairTest;
 
 TEST_F(SelectCloseWithoutEditData, ReportsAndTouchesNothing) {
   const auto system = makeHairSystem(arena, {keyed(0, 3, 1), keyed(0, 3, 1), keyed(0, 3, 1)});
-  const auto scalp = makeMeshObject(arena, u8"Scalp", gridShape(1, 1));
   hair::selectClosePoints(system, true);
-  hair::selectCloseHairs(scalp, system, 0);
+  hair::selectCloseHairs(system, 0);
   ASSERT_EQ(cap.boxes().size(), 2u);
   for (const MessageBoxSeen& box : cap.boxes()) EXPECT_THAT(box.body, testing::HasSubstr("psys->edit 二二 NULL"));
   EXPECT_EQ(cap.console(), "");
