@@ -1,0 +1,115 @@
+#include "host/mesh_view.h"
+
+#include "host/host_values.h"
+
+namespace sl::host {
+namespace F = fields;
+
+namespace {
+
+// The host keeps an array null only for no elements.
+template <class Rec>
+bool present(Ref<Rec> array, std::int32_t count) {
+  return count == 0 || array;
+}
+
+const char* vertexFault(const MeshView& m) {
+  if (m.totvert < 0) return "me->totvert ＜ 0";
+  if (!present(m.verts, m.totvert)) return "me->mvert 二二 Ψ0";
+  return nullptr;
+}
+
+// Every polygon's corners lie in the loop array, summed in 64 bits so that no
+// count from the host can wrap past the test.
+const char* polygonFault(const MeshView& m) {
+  for (std::int32_t p = 0; p < m.totpoly; ++p) {
+    const Ref<MPoly> poly = m.polys.at(p);
+    const std::int64_t start = poly.get(F::MPoly::loopstart);
+    const std::int64_t corners = poly.get(F::MPoly::totloop);
+    if (start < 0) return "mp->loopstart ＜ 0";
+    if (corners < 0) return "mp->totloop ＜ 0";
+    if (start + corners > m.totloop) return "loopstart + totloop > me->totloop";
+  }
+  return nullptr;
+}
+
+const char* loopFault(const MeshView& m) {
+  const auto vertices = static_cast<std::uint32_t>(m.totvert);
+  for (std::int32_t l = 0; l < m.totloop; ++l) {
+    if (m.loops.at(l).get(F::MLoop::v) >= vertices) return "ml->v >= me->totvert";
+  }
+  return nullptr;
+}
+
+const char* faceFault(const MeshView& m) {
+  if (m.totpoly < 0) return "me->totpoly ＜ 0";
+  if (m.totloop < 0) return "me->totloop ＜ 0";
+  if (!present(m.polys, m.totpoly)) return "me->mpoly 二二 Ψ0";
+  if (!present(m.loops, m.totloop)) return "me->mloop 二二 Ψ0";
+  if (const char* fault = polygonFault(m)) return fault;
+  return loopFault(m);
+}
+
+const char* edgeFault(const MeshView& m) {
+  if (m.totedge < 0) return "me->totedge ＜ 0";
+  if (!present(m.edges, m.totedge)) return "me->medge 二二 Ψ0";
+  const auto vertices = static_cast<std::uint32_t>(m.totvert);
+  for (std::int32_t e = 0; e < m.totedge; ++e) {
+    const Ref<MEdge> edge = m.edges.at(e);
+    if (edge.get(F::MEdge::v1) >= vertices || edge.get(F::MEdge::v2) >= vertices) return "ed->v >= me->totvert";
+  }
+  return nullptr;
+}
+
+void dropFaces(MeshView& m) {
+  m.totpoly = 0;
+  m.totloop = 0;
+  m.polys = {};
+  m.loops = {};
+  m.loopUVs = {};
+}
+
+void dropEdges(MeshView& m) {
+  m.totedge = 0;
+  m.edges = {};
+}
+
+}  // namespace
+
+MeshView meshArrays(Ref<Mesh> mesh) {
+  if (!mesh) return {};
+  return {.totvert = mesh.get(F::Mesh::totvert),
+          .totedge = mesh.get(F::Mesh::totedge),
+          .totpoly = mesh.get(F::Mesh::totpoly),
+          .totloop = mesh.get(F::Mesh::totloop),
+          .verts = Ref<MVert>(mesh.get(F::Mesh::mvert)),
+          .edges = Ref<MEdge>(mesh.get(F::Mesh::medge)),
+          .polys = Ref<MPoly>(mesh.get(F::Mesh::mpoly)),
+          .loops = Ref<MLoop>(mesh.get(F::Mesh::mloop)),
+          .loopUVs = Ref<MLoopUV>(mesh.get(F::Mesh::mloopuv)),
+          .dverts = Ref<MDeformVert>(mesh.get(F::Mesh::dvert))};
+}
+
+CheckedMesh checkMesh(const MeshView& mesh, MeshWalk walk) {
+  if (const char* fault = vertexFault(mesh)) return {{}, fault};
+  CheckedMesh checked{mesh, faceFault(mesh)};
+  if (checked.fault != nullptr) dropFaces(checked.view);
+  const char* edges = walk == MeshWalk::facesAndEdges ? edgeFault(mesh) : nullptr;
+  if (checked.fault == nullptr) checked.fault = edges;
+  if (edges != nullptr || walk != MeshWalk::facesAndEdges) dropEdges(checked.view);
+  return checked;
+}
+
+Ref<Mesh> meshOfObject(Ref<Object> object) {
+  if (meshObjectFault(object) != nullptr) return {};
+  return Ref<Mesh>(object.get(F::Object::data));
+}
+
+const char* meshObjectFault(Ref<Object> object) {
+  if (!object) return "o 二二 Ψ0";
+  if (object.get(F::Object::type) != kObjectMesh) return "o->type !=OB_MESH";
+  if (object.get(F::Object::data) == 0) return "o->data 二二 Ψ0";
+  return nullptr;
+}
+
+}  // namespace sl::host
