@@ -298,6 +298,14 @@ Ref<host::MLoopUV> addLoopUVs(HostArena& arena, Ref<host::Mesh> mesh, const std:
 Ref<host::Mesh> makeSizedMesh(HostArena& arena, int vertices, int edges, int loops, int polygons, bool withUVs,
                               std::u8string_view name = u8"Mesh");
 
+// The element arrays of a mesh, where the active build keeps them: behind the
+// Mesh's own pointers in 2.80, in CustomData layers of their type in 3.4.
+// Setting one in 3.4 adds the layer (or replaces its data); a null array
+// adds none. Reading gives 0 for an array the mesh does not have.
+enum class MeshArray { vertices, edges, polygons, loops, uvs, deformVertices };
+void setMeshArray(HostArena& arena, Ref<host::Mesh> mesh, MeshArray array, addr_t data);
+addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array);
+
 // Objects at the origin: obmat and imat are the identity.
 Ref<host::Object> makeObject(HostArena& arena, std::u8string_view name, Ref<host::Mesh> mesh);
 Ref<host::Object> makeObject(HostArena& arena, std::u8string_view name, Ref<host::Curve> curve);
@@ -310,7 +318,8 @@ struct VertexWeight {
   std::uint32_t vertex;
   float weight;
 };
-// Appends a vertex group to Object.defbase and gives its index (the def_nr of
+// Appends a vertex group to the object's list of groups (Object.defbase in
+// 2.80, Mesh.vertex_group_names in 3.4) and gives its index (the def_nr of
 // its weights). Each member vertex gets one MDeformWeight; Mesh.dvert is made
 // with the first member.
 int addVertexGroup(HostArena& arena, Ref<host::Object> object, std::u8string_view name,

@@ -44,7 +44,7 @@ Topology topologyOf(const MeshShape& shape) {
 void writeVertices(HostArena& arena, Ref<host::Mesh> mesh, const std::vector<Vec3>& positions) {
   const auto verts = arena.makeArray<host::MVert>(positions.size());
   for (std::size_t i = 0; i < positions.size(); ++i) copyVec(positions[i].data(), 3, verts.at(i).ptr(F::MVert::co));
-  mesh.set(F::Mesh::mvert, verts.addr());
+  setMeshArray(arena, mesh, MeshArray::vertices, verts.addr());
   mesh.set(F::Mesh::totvert, static_cast<std::int32_t>(positions.size()));
 }
 
@@ -54,7 +54,7 @@ void writeEdges(HostArena& arena, Ref<host::Mesh> mesh, const Topology& topology
     edges.at(i).set(F::MEdge::v1, topology.edges[i].first);
     edges.at(i).set(F::MEdge::v2, topology.edges[i].second);
   }
-  mesh.set(F::Mesh::medge, edges.addr());
+  setMeshArray(arena, mesh, MeshArray::edges, edges.addr());
   mesh.set(F::Mesh::totedge, static_cast<std::int32_t>(topology.edges.size()));
 }
 
@@ -72,9 +72,9 @@ void writeFaces(HostArena& arena, Ref<host::Mesh> mesh, const MeshShape& shape, 
       ++loopstart;
     }
   }
-  mesh.set(F::Mesh::mpoly, polys.addr());
+  setMeshArray(arena, mesh, MeshArray::polygons, polys.addr());
   mesh.set(F::Mesh::totpoly, static_cast<std::int32_t>(shape.faces.size()));
-  mesh.set(F::Mesh::mloop, loops.addr());
+  setMeshArray(arena, mesh, MeshArray::loops, loops.addr());
   mesh.set(F::Mesh::totloop, loopstart);
 }
 
@@ -118,8 +118,10 @@ Ref<host::Mesh> meshOf(Ref<host::Object> object) {
 void addDeformWeight(HostArena& arena, Ref<host::Mesh> mesh, std::uint32_t vertex, std::int32_t group, float weight) {
   const auto totvert = static_cast<std::uint32_t>(mesh.get(F::Mesh::totvert));
   if (vertex >= totvert) throw std::out_of_range("vertex group member is not a vertex");
-  if (mesh.get(F::Mesh::dvert) == 0) mesh.set(F::Mesh::dvert, arena.makeArray<host::MDeformVert>(totvert).addr());
-  const auto dv = Ref<host::MDeformVert>(mesh.get(F::Mesh::dvert)).at(vertex);
+  if (meshArray(mesh, MeshArray::deformVertices) == 0) {
+    setMeshArray(arena, mesh, MeshArray::deformVertices, arena.makeArray<host::MDeformVert>(totvert).addr());
+  }
+  const auto dv = Ref<host::MDeformVert>(meshArray(mesh, MeshArray::deformVertices)).at(vertex);
   // The host keeps a vertex's weights in one array: grow it by one entry.
   const auto count = static_cast<std::size_t>(dv.get(F::MDeformVert::totweight));
   const auto weights = arena.makeArray<host::MDeformWeight>(count + 1);
@@ -197,7 +199,7 @@ Ref<host::MLoopUV> addLoopUVs(HostArena& arena, Ref<host::Mesh> mesh, const std:
   if (!uvs.empty() && uvs.size() != totloop) throw std::invalid_argument("one UV per loop");
   const auto loopUVs = arena.makeArray<host::MLoopUV>(totloop);
   for (std::size_t i = 0; i < uvs.size(); ++i) copyVec(uvs[i].data(), 2, loopUVs.at(i).ptr(F::MLoopUV::uv));
-  mesh.set(F::Mesh::mloopuv, loopUVs.addr());
+  setMeshArray(arena, mesh, MeshArray::uvs, loopUVs.addr());
   return loopUVs;
 }
 
@@ -206,10 +208,10 @@ Ref<host::Mesh> makeSizedMesh(HostArena& arena, int vertices, int edges, int loo
   if (std::min({vertices, edges, loops, polygons}) < 0) throw std::invalid_argument("negative element count");
   const auto n = [](int count) { return static_cast<std::size_t>(count); };
   const auto mesh = makeDataBlock<host::Mesh>(arena, name);
-  mesh.set(F::Mesh::mvert, arena.makeArray<host::MVert>(n(vertices)).addr());
-  mesh.set(F::Mesh::medge, arena.makeArray<host::MEdge>(n(edges)).addr());
-  mesh.set(F::Mesh::mloop, arena.makeArray<host::MLoop>(n(loops)).addr());
-  mesh.set(F::Mesh::mpoly, arena.makeArray<host::MPoly>(n(polygons)).addr());
+  setMeshArray(arena, mesh, MeshArray::vertices, arena.makeArray<host::MVert>(n(vertices)).addr());
+  setMeshArray(arena, mesh, MeshArray::edges, arena.makeArray<host::MEdge>(n(edges)).addr());
+  setMeshArray(arena, mesh, MeshArray::loops, arena.makeArray<host::MLoop>(n(loops)).addr());
+  setMeshArray(arena, mesh, MeshArray::polygons, arena.makeArray<host::MPoly>(n(polygons)).addr());
   mesh.set(F::Mesh::totvert, std::int32_t{vertices});
   mesh.set(F::Mesh::totedge, std::int32_t{edges});
   mesh.set(F::Mesh::totloop, std::int32_t{loops});
@@ -246,8 +248,15 @@ int addVertexGroup(HostArena& arena, Ref<host::Object> object, std::u8string_vie
                    const std::vector<VertexWeight>& members) {
   const auto group = arena.make<host::bDeformGroup>();
   setText(group, F::bDeformGroup::name, name);
-  const int index = listLength(object.get(F::Object::defbase));
-  appendToList(object, F::Object::defbase, group);
+  int index = 0;
+  if (F::Object::defbase.present()) {
+    index = listLength(object.get(F::Object::defbase));
+    appendToList(object, F::Object::defbase, group);
+  } else {
+    const Ref<host::Mesh> mesh = meshOf(object);
+    index = listLength(mesh.get(F::Mesh::vertex_group_names));
+    appendToList(mesh, F::Mesh::vertex_group_names, group);
+  }
   for (const VertexWeight& m : members) addDeformWeight(arena, meshOf(object), m.vertex, index, m.weight);
   return index;
 }

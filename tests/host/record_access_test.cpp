@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/custom_data.h"
 #include "support/host_build_scope.h"
 #include "support/host_builders.h"
 #include "tests/support/capture.h"
@@ -51,6 +52,48 @@ TEST(RecordAccess, AFieldTheBuildLacksIsRefusedNotReadAtSomeOffset) {
   EXPECT_THROW(mesh.sub(F::Mesh::vdata), host::AbsentField);
   EXPECT_THROW(host::recordSize<host::CustomDataLayer>(), host::AbsentField);
   EXPECT_EQ(mesh.get(F::Mesh::mvert), 0u);
+}
+
+// In 3.4 a mesh's arrays are CustomData layers found by type; the active UV
+// map is the first UV layer plus its active offset.
+TEST(CustomDataLayers, ArraysAreFoundByTypeAndTheActiveUvMapWins) {
+  HostBuildScope scope(HostBuild::blender34);
+  HostArena arena;
+  const Ref<host::Mesh> mesh = makeMesh(arena, gridShape(2, 1));
+  const Ref<host::CustomData> vdata = mesh.sub(F::Mesh::vdata), ldata = mesh.sub(F::Mesh::ldata);
+  const Ref<host::MVert> verts(host::activeLayerData(vdata, host::LayerType::vertices));
+  ASSERT_TRUE(verts);
+  EXPECT_EQ(verts.at(4).ptr(F::MVert::co)[0], 1.0f);  // vertex (1, 1) of the 3 x 2 grid
+  EXPECT_EQ(host::activeLayerData(ldata, host::LayerType::uvs), 0u);
+  const addr_t first = addLoopUVs(arena, mesh).addr();
+  EXPECT_EQ(host::activeLayerData(ldata, host::LayerType::uvs), first);
+  EXPECT_NE(host::activeLayerData(ldata, host::LayerType::loops), 0u);
+
+  // A second UV map made active by the host's offset.
+  const auto second = arena.makeArray<host::MLoopUV>(8);
+  const std::int32_t uvFirst = ldata.ptr(F::CustomData::typemap)[16];
+  Ref<host::CustomDataLayer> layers(ldata.get(F::CustomData::layers));
+  const std::int32_t count = ldata.get(F::CustomData::totlayer);
+  const auto grown = arena.makeArray<host::CustomDataLayer>(static_cast<std::size_t>(count) + 1);
+  const std::size_t size = host::recordSize<host::CustomDataLayer>();
+  std::memcpy(reinterpret_cast<void*>(grown.addr()), reinterpret_cast<void*>(layers.addr()), size * (uvFirst + 1));
+  std::memcpy(reinterpret_cast<void*>(grown.at(uvFirst + 2).addr()), reinterpret_cast<void*>(layers.at(uvFirst + 1).addr()),
+              size * static_cast<std::size_t>(count - uvFirst - 1));
+  grown.at(uvFirst + 1).set(F::CustomDataLayer::type, std::int32_t{16});
+  grown.at(uvFirst + 1).set(F::CustomDataLayer::data, second.addr());
+  for (const std::int32_t i : {uvFirst, uvFirst + 1}) grown.at(i).set(F::CustomDataLayer::active, std::int32_t{1});
+  ldata.set(F::CustomData::layers, grown.addr());
+  ldata.set(F::CustomData::totlayer, count + 1);
+  EXPECT_EQ(host::activeLayerData(ldata, host::LayerType::uvs), second.addr());
+
+  // A damaged layer list is not followed.
+  for (const std::int32_t damaged : {-1, host::kMaxLayers + 1}) {
+    ldata.set(F::CustomData::totlayer, damaged);
+    EXPECT_EQ(host::activeLayerData(ldata, host::LayerType::uvs), 0u) << damaged;
+  }
+  ldata.set(F::CustomData::totlayer, count + 1);
+  ldata.ptr(F::CustomData::typemap)[16] = count + 5;
+  EXPECT_EQ(host::activeLayerData(ldata, host::LayerType::uvs), 0u);
 }
 
 // Elements linked by next only; `loopTo` links the last back to an earlier

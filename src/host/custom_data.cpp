@@ -1,0 +1,28 @@
+#include "host/custom_data.h"
+
+namespace sl::host {
+namespace F = fields;
+
+namespace {
+
+Ref<CustomDataLayer> layerAt(Ref<CustomData> data, std::int32_t index) {
+  return Ref<CustomDataLayer>(data.get(F::CustomData::layers)).at(index);
+}
+
+}  // namespace
+
+addr_t activeLayerData(Ref<CustomData> data, LayerType type) {
+  const std::int32_t count = data.get(F::CustomData::totlayer);
+  if (count <= 0 || count > kMaxLayers || data.get(F::CustomData::layers) == 0) return 0;
+  const auto wanted = static_cast<std::int32_t>(type);
+  // The type map gives the first layer of each type; layers of one type sit
+  // together, so the active one is that plus its offset, if still that type.
+  const std::int32_t first = data.ptr(F::CustomData::typemap)[wanted];
+  if (first < 0 || first >= count || layerAt(data, first).get(F::CustomDataLayer::type) != wanted) return 0;
+  const std::int32_t active = first + layerAt(data, first).get(F::CustomDataLayer::active);
+  const bool activeHolds =
+      active >= first && active < count && layerAt(data, active).get(F::CustomDataLayer::type) == wanted;
+  return layerAt(data, activeHolds ? active : first).get(F::CustomDataLayer::data);
+}
+
+}  // namespace sl::host

@@ -1,0 +1,34 @@
+// The element layers of a Blender 3.4 mesh. From 3.4 on a mesh keeps its
+// vertices, edges, polygons, corners, UVs and deform weights in CustomData
+// layers (Mesh.vdata, edata, pdata, ldata), found by layer type; 2.80 keeps
+// them behind the Mesh's own array pointers.
+#pragma once
+
+#include <cstdint>
+
+#include "host/records.h"
+
+namespace sl::host {
+
+// The host's CustomData layer types that the library reads.
+enum class LayerType : std::int32_t {
+  vertices = 0,        // MVert
+  deformVertices = 2,  // MDeformVert
+  edges = 3,           // MEdge
+  uvs = 16,            // MLoopUV
+  polygons = 25,       // MPoly
+  loops = 26,          // MLoop
+};
+
+// The number of layer types the host's type map holds (CustomData.typemap).
+inline constexpr std::int32_t kLayerTypeCount = 52;
+
+// A layer list longer than this is damaged: no mesh holds that many.
+inline constexpr std::int32_t kMaxLayers = 4096;
+
+// The data of the active layer of a type (the first layer of the type plus
+// its `active` index, as the host picks the active UV map), or 0 when the
+// data holds no such layer or its layer list is damaged.
+addr_t activeLayerData(Ref<CustomData> data, LayerType type);
+
+}  // namespace sl::host

@@ -1,0 +1,129 @@
+// Mesh element arrays where each served build keeps them.
+#include <algorithm>
+#include <cstring>
+
+#include "host/custom_data.h"
+#include "support/host_builders.h"
+
+namespace sl::hostbuild {
+namespace F = host::fields;
+using host::LayerType;
+
+namespace {
+
+struct ArrayHome {
+  LayerType type;
+  Ref<host::CustomData> (*data)(Ref<host::Mesh>);
+};
+
+ArrayHome homeOf(MeshArray array) {
+  const auto vdata = [](Ref<host::Mesh> m) { return m.sub(F::Mesh::vdata); };
+  const auto edata = [](Ref<host::Mesh> m) { return m.sub(F::Mesh::edata); };
+  const auto pdata = [](Ref<host::Mesh> m) { return m.sub(F::Mesh::pdata); };
+  const auto ldata = [](Ref<host::Mesh> m) { return m.sub(F::Mesh::ldata); };
+  switch (array) {
+    case MeshArray::vertices:
+      return {LayerType::vertices, vdata};
+    case MeshArray::edges:
+      return {LayerType::edges, edata};
+    case MeshArray::polygons:
+      return {LayerType::polygons, pdata};
+    case MeshArray::loops:
+      return {LayerType::loops, ldata};
+    case MeshArray::uvs:
+      return {LayerType::uvs, ldata};
+    case MeshArray::deformVertices:
+      return {LayerType::deformVertices, vdata};
+  }
+  throw std::invalid_argument("unknown mesh array");
+}
+
+Ref<host::CustomDataLayer> layerAt(Ref<host::CustomData> data, std::int32_t i) {
+  return Ref<host::CustomDataLayer>(data.get(F::CustomData::layers)).at(i);
+}
+
+// The host keeps layers ordered by type and maps each type to its first
+// layer (-1 for none).
+void rebuildTypeMap(Ref<host::CustomData> data) {
+  std::int32_t* typemap = data.ptr(F::CustomData::typemap);
+  std::fill(typemap, typemap + host::kLayerTypeCount, -1);
+  for (std::int32_t i = data.get(F::CustomData::totlayer) - 1; i >= 0; --i) {
+    typemap[layerAt(data, i).get(F::CustomDataLayer::type)] = i;
+  }
+}
+
+void addLayer(HostArena& arena, Ref<host::CustomData> data, LayerType type, addr_t array) {
+  const std::int32_t count = data.get(F::CustomData::totlayer);
+  const std::size_t layerSize = host::recordSize<host::CustomDataLayer>();
+  const auto layers = arena.makeArray<host::CustomDataLayer>(static_cast<std::size_t>(count) + 1);
+  std::int32_t at = 0;
+  while (at < count && layerAt(data, at).get(F::CustomDataLayer::type) <= static_cast<std::int32_t>(type)) ++at;
+  const auto bytes = [](Ref<host::CustomDataLayer> l) { return reinterpret_cast<char*>(l.addr()); };
+  if (count > 0) {
+    const Ref<host::CustomDataLayer> old(data.get(F::CustomData::layers));
+    std::memcpy(bytes(layers), bytes(old), static_cast<std::size_t>(at) * layerSize);
+    std::memcpy(bytes(layers.at(at + 1)), bytes(old.at(at)), static_cast<std::size_t>(count - at) * layerSize);
+  }
+  layers.at(at).set(F::CustomDataLayer::type, static_cast<std::int32_t>(type));
+  layers.at(at).set(F::CustomDataLayer::data, array);
+  data.set(F::CustomData::layers, layers.addr());
+  data.set(F::CustomData::totlayer, count + 1);
+  rebuildTypeMap(data);
+}
+
+addr_t legacyArray(Ref<host::Mesh> mesh, MeshArray array) {
+  switch (array) {
+    case MeshArray::vertices:
+      return mesh.get(F::Mesh::mvert);
+    case MeshArray::edges:
+      return mesh.get(F::Mesh::medge);
+    case MeshArray::polygons:
+      return mesh.get(F::Mesh::mpoly);
+    case MeshArray::loops:
+      return mesh.get(F::Mesh::mloop);
+    case MeshArray::uvs:
+      return mesh.get(F::Mesh::mloopuv);
+    case MeshArray::deformVertices:
+      return mesh.get(F::Mesh::dvert);
+  }
+  return 0;
+}
+
+void setLegacyArray(Ref<host::Mesh> mesh, MeshArray array, addr_t data) {
+  switch (array) {
+    case MeshArray::vertices:
+      return mesh.set(F::Mesh::mvert, data);
+    case MeshArray::edges:
+      return mesh.set(F::Mesh::medge, data);
+    case MeshArray::polygons:
+      return mesh.set(F::Mesh::mpoly, data);
+    case MeshArray::loops:
+      return mesh.set(F::Mesh::mloop, data);
+    case MeshArray::uvs:
+      return mesh.set(F::Mesh::mloopuv, data);
+    case MeshArray::deformVertices:
+      return mesh.set(F::Mesh::dvert, data);
+  }
+}
+
+}  // namespace
+
+void setMeshArray(HostArena& arena, Ref<host::Mesh> mesh, MeshArray array, addr_t data) {
+  if (F::Mesh::mvert.present()) return setLegacyArray(mesh, array, data);
+  const ArrayHome home = homeOf(array);
+  const Ref<host::CustomData> layers = home.data(mesh);
+  const std::int32_t first = layers.ptr(F::CustomData::typemap)[static_cast<std::int32_t>(home.type)];
+  if (layers.get(F::CustomData::totlayer) > 0 && first >= 0) {
+    layerAt(layers, first).set(F::CustomDataLayer::data, data);
+  } else if (data != 0) {
+    addLayer(arena, layers, home.type, data);
+  }
+}
+
+addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array) {
+  if (F::Mesh::mvert.present()) return legacyArray(mesh, array);
+  const ArrayHome home = homeOf(array);
+  return host::activeLayerData(home.data(mesh), home.type);
+}
+
+}  // namespace sl::hostbuild
