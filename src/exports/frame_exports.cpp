@@ -1,7 +1,10 @@
 // Small frame exports: the add-on's report box, identity, file version and
 // the shared section.
+#include <string>
+
 #include "exports/exports.h"
 #include "host/records.h"
+#include "runtime/export_guard.h"
 #include "runtime/report.h"
 #include "runtime/shared_section.h"
 #include "runtime/text.h"
@@ -12,10 +15,13 @@ constexpr char kSourceLabel[] = "exports/frame_exports.cpp";
 
 SL_EXPORT void REPORT(const char* text, std::int32_t flag) {
   if (!sl::flagSet(flag)) return;
-  // The add-on's text is UTF-8; the box shows the console code page.
-  char shown[sl::kTextUnits];
-  const char* message = sl::s巜charU(text, shown);
-  sl::reportBox(message != nullptr ? message : "__", "◆", "b", __LINE__, "REPORT", kSourceLabel);
+  sl::guardedExport("REPORT", [&] {
+    // The add-on's text is UTF-8; the box shows the console code page. It is
+    // converted whole, so that a text too long for the box takes the box's
+    // own over-long console line rather than the conversions' limit boxes.
+    const std::string message = sl::consoleTextOf(text);
+    sl::reportBox(message.empty() ? "__" : message.c_str(), "◆", "b", __LINE__, "REPORT", kSourceLabel);
+  });
 }
 
 SL_EXPORT std::int32_t as_pointer(std::int32_t value) { return value; }

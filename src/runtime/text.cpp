@@ -79,6 +79,14 @@ char* s巜charU(const char* text, char* out, char16_t* wideOut) {
   return wide != nullptr ? s巜wcU(wide, out) : nullptr;
 }
 
+std::string consoleTextOf(const char* text) {
+  const int units = platform::utf8ToUtf16(text, nullptr, 0);
+  if (units <= 1) return {};
+  std::u16string wide(static_cast<std::size_t>(units), u'\0');
+  if (platform::utf8ToUtf16(text, wide.data(), units) != units) return {};
+  return consoleTextUnbounded(wide.c_str());
+}
+
 std::string sOemFromUtf8(const char* text) {
   const char16_t* wide = wcFromUtf8(text);
   if (wide == nullptr) return {};

@@ -24,6 +24,12 @@ char* s巜wcU(const char16_t* text, char* out = nullptr);
 // UTF-8 to the console code page, through wcFromUtf8 and s巜wcU.
 char* s巜charU(const char* text, char* out = nullptr, char16_t* wideOut = nullptr);
 
+// UTF-8 to the console code page as a whole, whatever its length, without
+// the limit messages of the bounded conversions: for text that is shown only
+// through the report box, whose own limit then applies. Empty when the text
+// is null or does not convert.
+std::string consoleTextOf(const char* text);
+
 // UTF-8 to the OEM code page; empty when the text is empty or does not convert.
 std::string sOemFromUtf8(const char* text);
 

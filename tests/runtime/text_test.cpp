@@ -108,6 +108,21 @@ TEST(ConsoleFromUtf8, FailsWithTheFirstStepsMessages) {
   EXPECT_EQ(cap.boxes()[0].title, "★★ 511< unicodeLen");
 }
 
+// The whole-text conversion knows no 511 limit: what is too long for the
+// bounded conversions converts whole, without their lines and boxes.
+TEST(WholeConsoleText, ConvertsAnyLengthWithoutLimitMessages) {
+  test::Capture cap;
+  std::string cjk;
+  for (int i = 0; i < 300; ++i) cjk += "中";
+  EXPECT_EQ(consoleTextOf(utf8Text(0, 600).c_str()), std::string(600, 'a'));
+  EXPECT_EQ(consoleTextOf(utf8Text(300, 0).c_str()), cjk);
+  EXPECT_EQ(consoleTextOf(SL_U8("头发 ★")), "头发 ★");
+  EXPECT_EQ(consoleTextOf(""), "");
+  EXPECT_EQ(consoleTextOf(nullptr), "");
+  EXPECT_EQ(cap.console(), "");
+  EXPECT_TRUE(cap.boxes().empty());
+}
+
 TEST(OemFromUtf8, ConvertsOrGivesEmpty) {
   // The OEM page of the machines the library serves is the ANSI one (936).
   EXPECT_EQ(sOemFromUtf8(SL_U8("头皮 scalp")), "头皮 scalp");
