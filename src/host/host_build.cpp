@@ -19,6 +19,8 @@ std::optional<HostBuild> hostBuildOfVersion(std::int32_t version) {
 
 std::int32_t versionOfHostBuild(HostBuild build) { return build == HostBuild::blender280 ? 280 : 304; }
 
+const char* hostBuildName(HostBuild build) { return build == HostBuild::blender280 ? "Blender 2.80" : "Blender 3.4"; }
+
 void selectHostBuild(HostBuild build) noexcept { detail::activeHostBuildValue = build; }
 
 }  // namespace sl::host

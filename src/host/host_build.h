@@ -18,6 +18,9 @@ std::optional<HostBuild> hostBuildOfVersion(std::int32_t version);
 // The version number of a served build, as the add-on gives it.
 std::int32_t versionOfHostBuild(HostBuild build);
 
+// "Blender 2.80", "Blender 3.4": for messages.
+const char* hostBuildName(HostBuild build);
+
 namespace detail {
 // Read on every record access, so it is a plain value rather than a call.
 extern HostBuild activeHostBuildValue;

@@ -1,5 +1,6 @@
 #include "host/mesh_view.h"
 
+#include "host/custom_data.h"
 #include "host/host_values.h"
 
 namespace sl::host {
@@ -74,10 +75,26 @@ void dropEdges(MeshView& m) {
   m.edges = {};
 }
 
+// Blender 3.4 keeps the arrays in the mesh's CustomData layers.
+MeshView layerArrays(Ref<Mesh> mesh) {
+  const auto layer = [&](auto data, LayerType type) { return activeLayerData(mesh.sub(data), type); };
+  return {.totvert = mesh.get(F::Mesh::totvert),
+          .totedge = mesh.get(F::Mesh::totedge),
+          .totpoly = mesh.get(F::Mesh::totpoly),
+          .totloop = mesh.get(F::Mesh::totloop),
+          .verts = Ref<MVert>(layer(F::Mesh::vdata, LayerType::vertices)),
+          .edges = Ref<MEdge>(layer(F::Mesh::edata, LayerType::edges)),
+          .polys = Ref<MPoly>(layer(F::Mesh::pdata, LayerType::polygons)),
+          .loops = Ref<MLoop>(layer(F::Mesh::ldata, LayerType::loops)),
+          .loopUVs = Ref<MLoopUV>(layer(F::Mesh::ldata, LayerType::uvs)),
+          .dverts = Ref<MDeformVert>(layer(F::Mesh::vdata, LayerType::deformVertices))};
+}
+
 }  // namespace
 
 MeshView meshArrays(Ref<Mesh> mesh) {
   if (!mesh) return {};
+  if (!F::Mesh::mvert.present()) return layerArrays(mesh);
   return {.totvert = mesh.get(F::Mesh::totvert),
           .totedge = mesh.get(F::Mesh::totedge),
           .totpoly = mesh.get(F::Mesh::totpoly),

@@ -8,13 +8,12 @@ namespace sl::host {
 
 void throwAbsentField(std::size_t row) {
   const FieldInfo& field = kAllFields[row];
-  throw AbsentField(std::string("Blender ") + std::to_string(versionOfHostBuild(activeHostBuild())) + " has no " +
+  throw AbsentField(std::string(hostBuildName(activeHostBuild())) + " has no " +
                     field.record + "." + field.field);
 }
 
 void throwNoRecordSize(const char* record) {
-  throw AbsentField(std::string("Blender ") + std::to_string(versionOfHostBuild(activeHostBuild())) +
-                    " has no array of " + record);
+  throw AbsentField(std::string(hostBuildName(activeHostBuild())) + " has no array of " + record);
 }
 
 void reportLoopingList(std::size_t elementsRead) {

@@ -138,12 +138,12 @@ TEST(HostBuilders, MeshLoopsPolygonsAndEdgesAgree) {
     ASSERT_EQ(mesh.get(F::Mesh::totpoly), c.polys);
     ASSERT_EQ(mesh.get(F::Mesh::totloop), c.loops);
 
-    const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
+    const Ref<host::MVert> verts(meshArray(mesh, MeshArray::vertices));
     for (int v = 0; v < c.verts; ++v) EXPECT_EQ(vec3At(verts.at(v).ptr(F::MVert::co)), c.shape.positions[v]);
 
-    const Ref<host::MPoly> polys(mesh.get(F::Mesh::mpoly));
-    const Ref<host::MLoop> loops(mesh.get(F::Mesh::mloop));
-    const Ref<host::MEdge> edges(mesh.get(F::Mesh::medge));
+    const Ref<host::MPoly> polys(meshArray(mesh, MeshArray::polygons));
+    const Ref<host::MLoop> loops(meshArray(mesh, MeshArray::loops));
+    const Ref<host::MEdge> edges(meshArray(mesh, MeshArray::edges));
     std::vector<int> edgeUses(static_cast<std::size_t>(c.edges));
     std::int32_t nextLoop = 0;
     for (int p = 0; p < c.polys; ++p) {
@@ -172,16 +172,17 @@ TEST(HostBuilders, VertexGroupWeightsNameTheirGroupByIndex) {
   const auto scalp = makeMeshObject(arena, u8"Scalp", gridShape(1, 1));
   const Ref<host::Mesh> mesh(scalp.get(F::Object::data));
   EXPECT_EQ(addVertexGroup(arena, scalp, u8"Empty"), 0);
-  EXPECT_EQ(mesh.get(F::Mesh::dvert), 0u);  // no member yet, no weights
+  EXPECT_EQ(meshArray(mesh, MeshArray::deformVertices), 0u);  // no member yet, no weights
   EXPECT_EQ(addVertexGroup(arena, scalp, u8"Root", {{0, 1.0f}, {1, 0.5f}}), 1);
   EXPECT_EQ(addVertexGroup(arena, scalp, u8"Tip", {{1, 0.25f}}), 2);
   EXPECT_THROW(addVertexGroup(arena, scalp, u8"Beyond", {{4, 1.0f}}), std::out_of_range);
 
-  const auto groups = listed<host::bDeformGroup>(scalp.get(F::Object::defbase));
+  const auto groups = listed<host::bDeformGroup>(F::Object::defbase.present() ? scalp.get(F::Object::defbase)
+                                                                             : mesh.get(F::Mesh::vertex_group_names));
   ASSERT_EQ(groups.size(), 4u);
   EXPECT_EQ(std::string_view(groups[2].ptr(F::bDeformGroup::name)), "Tip");
 
-  const Ref<host::MDeformVert> dvert(mesh.get(F::Mesh::dvert));
+  const Ref<host::MDeformVert> dvert(meshArray(mesh, MeshArray::deformVertices));
   ASSERT_TRUE(dvert);
   ASSERT_EQ(dvert.at(1).get(F::MDeformVert::totweight), 2);
   const Ref<host::MDeformWeight> weights(dvert.at(1).get(F::MDeformVert::dw));
