@@ -6,6 +6,9 @@
 #   make linux   build the Linux library and its tests
 #   make windows cross-build the Windows DLL and its tests
 #   make bench   build and run the benchmarks (Linux)
+#   make addon   build the Linux library and write the installable Blender
+#                add-on, build/strandloom-addon.zip
+#   make check-blender  run the add-on's tests in Blender (part of check)
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 LINUX_DIR := build/linux
@@ -17,6 +20,7 @@ export STRANDLOOM_WINEPREFIX := $(CURDIR)/$(WINDOWS_DIR)/wineprefix
 check: deps
 	$(MAKE) linux windows
 	$(MAKE) check-linux check-windows
+	$(MAKE) check-blender
 
 deps:
 	bash tools/install_deps.sh
@@ -53,6 +57,19 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRANDLOOM_TESTS=OFF -DSTRANDLOOM_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target strandloom_bench
 	$(BENCH_DIR)/bench/strandloom_bench
+
+# The package with the libraries that are built; the DLL when the Windows
+# build is there.
+.PHONY: addon check-blender
+ADDON_ZIP := build/strandloom-addon.zip
+addon: deps
+	$(MAKE) linux
+	python3 addon/package.py $(ADDON_ZIP) $(LINUX_DIR)/src/libstrandloom64.so $(WINDOWS_DIR)/src/strandloom64.dll
+
+# The checks that drive the library run in a Blender of their own, started
+# by the test, so that a fault there fails the run instead of ending it.
+check-blender: addon
+	blender -b --factory-startup --python-exit-code 1 --python tests/blender/test_addon.py
 
 clean:
 	rm -rf build

@@ -17,6 +17,7 @@ have make || need+=(make)
 have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64)
 [ -x /usr/lib/wine/wine64 ] || have wine64 || need+=(wine64)
 have locale-gen || need+=(locales)
+have blender || need+=(blender)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -1,0 +1,27 @@
+"""Hair to Strips: particle hair made into polygon strips (hair cards) by the
+native strandloom library shipped beside this package."""
+
+bl_info = {
+    "name": "Strandloom Hair Strips",
+    "author": "strandloom developers",
+    "version": (1, 0, 0),
+    "blender": (3, 4, 0),
+    "location": "Properties > Particles > Hair Strips",
+    "description": "Makes particle hair into polygon strips with widths, bow and UVs",
+    "category": "Object",
+}
+
+from . import library, operators, panel, request, settings  # noqa: E402  (bl_info comes first)
+from .request import RequestError, hair_to_strips  # noqa: E402,F401  (the scripting interface)
+
+_MODULES = (settings, request, operators, panel)
+
+
+def register():
+    for module in _MODULES:
+        module.register()
+
+
+def unregister():
+    for module in reversed(_MODULES):
+        module.unregister()

@@ -1,0 +1,69 @@
+"""The strip settings in the Particles tab of the Properties editor, beside
+the hair system they are built from."""
+
+import bpy
+
+from . import request, settings
+
+# Panel sections: a heading and the readable names of its settings.
+SECTIONS = (
+    ("Strips", ("points_per_hair", "columns", "closed")),
+    ("Width", ("root_width", "middle_width", "tip_width", "width_exponent", "root_extension")),
+    ("Shape", ("bow", "random_sides", "smooth_sides")),
+    ("Thinning", ("angle_thinning", "thinning_angle", "remove_close_hairs", "removal_distance")),
+    ("Texture", ("uv_scale",)),
+)
+VERTEX_GROUPS = ("column_group", "row_group", "keep_group")
+# A setting drawn only while the switch before it is on.
+ENABLED_BY = {"thinning_angle": "angle_thinning", "removal_distance": "remove_close_hairs"}
+
+
+class STRANDLOOM_PT_hair_strips(bpy.types.Panel):
+    bl_label = "Hair Strips"
+    bl_space_type = 'PROPERTIES'
+    bl_region_type = 'WINDOW'
+    bl_context = "particle"
+
+    @classmethod
+    def poll(cls, context):
+        system = context.particle_system
+        return system is not None and system.settings.type == 'HAIR'
+
+    def draw(self, context):
+        layout = self.layout
+        layout.use_property_split = True
+        scalp = context.object
+        strip = request.strip_of(scalp, context.particle_system)
+        text = "Hair to Strips" if strip is None else "Update Strips"
+        layout.operator("strandloom.hair_to_strips", text=text, icon='OUTLINER_OB_MESH')
+        if strip is None:
+            layout.label(text="The settings come with the strip object.")
+            return
+        group = settings.settings_of(strip)
+        row = layout.row()
+        row.enabled = False
+        row.prop(group, settings.BY_NAME["hair_count"].member)
+        layout.label(text=f"Strip object: {strip.name}")
+        for heading, names in SECTIONS:
+            column = layout.column(heading=heading)
+            for name in names:
+                sub = column.row()
+                switch = ENABLED_BY.get(name)
+                sub.active = switch is None or bool(getattr(group, settings.BY_NAME[switch].member))
+                sub.prop(group, settings.BY_NAME[name].member)
+        column = layout.column(heading="Weights")
+        for name in VERTEX_GROUPS:
+            column.prop_search(group, settings.BY_NAME[name].member, scalp, "vertex_groups")
+
+
+CLASSES = (STRANDLOOM_PT_hair_strips,)
+
+
+def register():
+    for cls in CLASSES:
+        bpy.utils.register_class(cls)
+
+
+def unregister():
+    for cls in reversed(CLASSES):
+        bpy.utils.unregister_class(cls)

@@ -1,0 +1,61 @@
+"""What the Blender tests share: the add-on registered from the source tree
+with the library of the Linux build, and scalps grown with hair."""
+
+import math
+import os
+import pathlib
+import sys
+
+import bpy
+
+REPO = pathlib.Path(__file__).resolve().parents[2]
+# The library of the test run: the Linux build unless STRANDLOOM_LIBRARY names another.
+LIBRARY = os.environ.get("STRANDLOOM_LIBRARY", str(REPO / "build/linux/src/libstrandloom64.so"))
+OUT_DIR = REPO / "build/blender"
+COLUMN_GROUP = "strip_columns"
+
+
+def register_addon():
+    sys.path.insert(0, str(REPO / "addon"))
+    import strandloom
+    strandloom.register()
+    strandloom.library.use_library_file(LIBRARY)
+    return strandloom
+
+
+def empty_scene():
+    for obj in list(bpy.data.objects):
+        bpy.data.objects.remove(obj)
+
+
+def hair_scalp(name, hairs=300, location=(0.0, 0.0, 0.0), seed=1):
+    """A unit UV sphere growing `hairs` straight hairs that lean along the
+    surface, so that no hair runs along its scalp normal."""
+    bpy.ops.mesh.primitive_uv_sphere_add(segments=32, ring_count=16, radius=1.0, location=location)
+    scalp = bpy.context.object
+    scalp.name = name
+    scalp.modifiers.new("hair", 'PARTICLE_SYSTEM')
+    system = scalp.particle_systems[0]
+    system.seed = seed
+    hair = system.settings
+    hair.type = 'HAIR'
+    hair.count = hairs
+    hair.hair_length = 0.6
+    hair.hair_step = 5
+    hair.use_advanced_hair = True
+    hair.tangent_factor = 0.6
+    return scalp
+
+
+def column_band(co):
+    """Weights in four quarters around the vertical axis, one per strip kind
+    (1 to 4 columns)."""
+    quarter = min(3, int((math.atan2(co.y, co.x) + math.pi) / (0.5 * math.pi)))
+    return (0.2, 0.45, 0.7, 1.0)[quarter]
+
+
+def paint_column_group(scalp):
+    group = scalp.vertex_groups.new(name=COLUMN_GROUP)
+    for vertex in scalp.data.vertices:
+        group.add([vertex.index], column_band(vertex.co), 'REPLACE')
+    return group
