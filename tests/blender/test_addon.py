@@ -239,8 +239,8 @@ class ZipTest(unittest.TestCase):
 class LibraryStripsTest(unittest.TestCase):
     def test_strips_in_blender(self):
         passed, report = run_blender(HERE / "strips_check.py")
-        print(report[-4000:])
         self.assertTrue(passed, report)
+        print(report[-4000:])
 
 
 if __name__ == "__main__":
