@@ -10,6 +10,7 @@
 #include "hair/resample_strand.h"
 #include "hair/settings_group.h"
 #include "hair/strand_table.h"
+#include "math/saturate.h"
 #include "runtime/console.h"
 #include "runtime/report.h"
 
@@ -65,7 +66,7 @@ int columnCount(float weight, int offset) {
   const float d = std::min(weight, 1.0f);
   int k = 1;
   while (k < kMaxColumnSteps && d > static_cast<float>(k) * kColumnStep) ++k;
-  return std::max(offset + k, 1);
+  return std::max(saturatingAdd(offset, k), 1);
 }
 
 // The trace of selecting one of the per-hair tables of the system.
@@ -174,7 +175,7 @@ int maxHairPoints(Ref<host::Object> holder, Ref<host::ParticleSystem> system, bo
         fitCurve(fits[i], hair->parents[i].points, subdivisions);
       }
     }
-    if (s.budgetMapG.current != nullptr) *s.budgetMapG.current = maximum * subdivisions;
+    if (s.budgetMapG.current != nullptr) *s.budgetMapG.current = saturatingMultiply(maximum, subdivisions);
   }
 
   if (adopt) {
@@ -234,7 +235,7 @@ void countHairPointsAndFaces(Ref<host::Object> scalp, Ref<host::Object> holder, 
     const float t = weightOf(lengths, i, 0.0f) / c.longest * static_cast<float>(c.pointsNow);
     const float segmentWeight = weightOf(segmentWeights, i, 1.0f);
     const bool useWeight = weighted && segmentWeights != nullptr;
-    const int wanted = (useWeight ? truncateRows(t * segmentWeight + 0.3f) : truncateRows(t)) + c.extraRows;
+    const int wanted = saturatingAdd(useWeight ? truncateRows(t * segmentWeight + 0.3f) : truncateRows(t), c.extraRows);
     const int rows = available < wanted ? available : std::max(wanted, 2);
 
     const std::vector<float3>& source =

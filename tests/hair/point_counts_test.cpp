@@ -2,6 +2,7 @@
 // exports in the add-on's call order.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,41 @@ TEST_F(HairCounts, ChildrenWithoutLoadedHairGiveMinusTwo) {
   Δ凷V发(system.addr());
   EXPECT_EQ(iΔ毛点数Max(holder.addr(), system.addr(), 1), 3);
   EXPECT_EQ(*hairStateG.budgetMapG.current, 4);  // raised by the child paths
+}
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+// Int settings at the ends of their range: the counts they feed saturate
+// instead of wrapping round.
+TEST_F(HairCounts, ExtremeIntSettingsSaturateTheCounts) {
+  load({straightStrand({0, 0, 0}, {0, 0, 4}, 5)});
+  setting(u"iip分段数增加") = kIntMax;  // P + A rows, limited by the 5 points
+  EXPECT_EQ(rows(), std::vector<int>{5});
+  setting(u"iip分段数增加") = std::numeric_limits<int>::min();  // below 2 rows: 2
+  EXPECT_EQ(rows(), std::vector<int>{2});
+
+  // Seven keys times a huge subdivision count: the budget stays above the
+  // current count instead of lowering it.
+  load({straightStrand({0, 0, 0}, {0, 0, 1}, 7)});
+  setting(u"bp毛seg数变了") = 1;
+  setting(u"iip毛点数Now") = 5;
+  setting(u"iip曲点分段数") = 1 << 30;
+  EXPECT_EQ(iΔ毛点数Max(holder.addr(), system.addr(), 0), 7);
+  EXPECT_EQ(*hairStateG.budgetMapG.current, kIntMax);
+  EXPECT_EQ(setting(u"iip毛点数Now"), 5);
+}
+
+TEST_F(HairCounts, AnExtremeColumnOffsetSaturates) {
+  scalp = makeMeshObject(arena, u8"Point", MeshShape{{{0, 0, 0}}, {}});
+  addVertexGroup(arena, scalp, u8"栋", {{0, 1.0f}});
+  pp.addString(u8"sp权栋", u8"栋");
+  load({straightStrand({0, 0, 0}, {0, 0, 1}, 3)});
+  setting(u"ip减栋数") = kIntMax;
+  count();
+  EXPECT_EQ(*hairStateG.stripKindMapG.current, std::vector<int>{kIntMax});
+  setting(u"ip减栋数") = std::numeric_limits<int>::min();  // at least one column
+  count();
+  EXPECT_EQ(*hairStateG.stripKindMapG.current, std::vector<int>{1});
 }
 
 }  // namespace
