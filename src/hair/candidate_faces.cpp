@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hair/checked_resize.h"
+#include "hair/hair_records.h"
 #include "hair/hair_state.h"
 #include "hair/nearest_face.h"
 #include "hair/scalp_faces.h"
@@ -82,7 +83,12 @@ void initCandidateFaces(Ref<host::ParticleSystem> system, int hairCount) {
     consolef("★★Resize V iSize ＜ 1, iSize=%d", hairCount);
     return;
   }
-  lists.resize(static_cast<std::size_t>(hairCount));
+  // Not more lists than the system has hairs (parents or children) or its
+  // strand table holds.
+  const PerHairPoints* strands = hairStateG.strandPointMapG.find(system.addr());
+  const int held = std::max({hairsHeld(system, false), hairsHeld(system, true),
+                             strands != nullptr ? static_cast<int>(strands->size()) : 0});
+  lists.resize(static_cast<std::size_t>(clampedHairCount(hairCount, held)));
 }
 
 bool candidateFacesEmpty(Ref<host::ParticleSystem> system) {

@@ -1,5 +1,7 @@
 #include "hair/hair_records.h"
 
+#include <algorithm>
+
 #include "hair/hair_state.h"
 #include "runtime/console.h"
 
@@ -31,6 +33,18 @@ int hairCount(host::Ref<host::ParticleSystem> system, bool withChildren) {
     return -2;
   }
   return static_cast<int>(hair->children.size());
+}
+
+int hairsHeld(host::Ref<host::ParticleSystem> system, bool withChildren) {
+  if (!system) return 0;
+  const int held = withChildren ? system.get(F::ParticleSystem::totchild) : system.get(F::ParticleSystem::totpart);
+  return std::max(0, held);
+}
+
+int clampedHairCount(int requested, int held) {
+  if (requested <= held) return requested;
+  consolef("★ip毛发数 ＞ psys毛数 :ip毛发数= %d, psys毛数= %d\n", requested, held);
+  return held;
 }
 
 }  // namespace sl::hair

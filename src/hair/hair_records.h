@@ -14,4 +14,11 @@ bool currentHairEmpty();
 // totpart, or with children the loaded child count (-2 when none loaded).
 int hairCount(host::Ref<host::ParticleSystem> system, bool withChildren);
 
+// The hairs the system holds for a build: its children (totchild) when the
+// build takes them, else its particles (totpart); none without a system.
+int hairsHeld(host::Ref<host::ParticleSystem> system, bool withChildren);
+// A hair count ("ip毛发数") held to the hairs there are, with a console line
+// when it asks for more: every per-hair list is sized from it.
+int clampedHairCount(int requested, int held);
+
 }  // namespace sl::hair

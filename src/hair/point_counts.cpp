@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hair/checked_resize.h"
+#include "hair/hair_records.h"
 #include "hair/hair_state.h"
 #include "hair/hair_weights.h"
 #include "hair/resample_strand.h"
@@ -99,11 +100,14 @@ struct CountSettings {
   bool triangles;         // "bp三角形"
 };
 
-CountSettings readCountSettings(const SettingsGroup& g, Ref<host::ParticleSystem> system) {
+// lengths: the system's strand lengths, whose longest stands in for a
+// damaged "fp最长毛".
+CountSettings readCountSettings(const SettingsGroup& g, Ref<host::ParticleSystem> system,
+                                const std::vector<float>* lengths) {
   const SourceLocation at = SL_HERE(SL_U8("Δ毛发点数面数2"));
   CountSettings c{};
   c.withChildren = g.flag(u"bp要子级", at) && hasChildren(system);
-  c.hairs = *g.integer(u"ip毛发数", at);
+  c.hairs = clampedHairCount(*g.integer(u"ip毛发数", at), hairsHeld(system, c.withChildren));
   c.pointsNow = *g.integer(u"iip毛点数Now", at);
   c.curves = *g.integer(u"bp分段数超过毛点", at) >= 1;
   c.extraRows = *g.integer(u"iip分段数增加", at);
@@ -111,11 +115,11 @@ CountSettings readCountSettings(const SettingsGroup& g, Ref<host::ParticleSystem
   c.columnOffset = *g.integer(u"ip减栋数", at);
   c.angleTest = g.flag(u"bp夹角精减", at);
   c.angleThreshold = *g.integer(u"ip夹角精减fac", at);
-  c.spacing = *g.real(u"fp节偏移");
+  c.spacing = g.finiteReal(u"fp节偏移", 1.0f);
   c.segmentGroup = g.text(u"sp权seg", at);
   c.columnGroup = g.text(u"sp权栋", at);
   c.subdivisions = *g.integer(u"iip曲点分段数", at);
-  c.longest = *g.real(u"fp最长毛");
+  c.longest = g.finiteReal(u"fp最长毛", longestStrandLength(lengths));
   c.triangles = g.flag(u"bp三角形", at);
   return c;
 }
@@ -191,7 +195,9 @@ void countHairPointsAndFaces(Ref<host::Object> scalp, Ref<host::Object> holder, 
   if (!changed(ChangeFlag::hairCount) && !changed(ChangeFlag::facePointCount)) return;
   HairState& s = hairStateG;
   const host::addr_t key = system.addr();
-  const CountSettings c = readCountSettings(SettingsGroup(holder), system);
+  const PerHairPoints* strands = s.strandPointMapG.find(key);
+  const std::vector<float>* lengths = s.strandLengthMapG.find(key);
+  const CountSettings c = readCountSettings(SettingsGroup(holder), system, lengths);
 
   std::vector<int>& kinds = s.stripKindMapG.use(key);
   traceTableEntry(key, __LINE__);
@@ -214,8 +220,6 @@ void countHairPointsAndFaces(Ref<host::Object> scalp, Ref<host::Object> holder, 
   s.hasSegmentWeights = segmentWeights != nullptr;
   s.hasColumnWeights = columnWeights != nullptr;
 
-  const PerHairPoints* strands = s.strandPointMapG.find(key);
-  const std::vector<float>* lengths = s.strandLengthMapG.find(key);
   std::vector<卍贝兹>* fits = nullptr;
   if (c.curves) {
     fits = &s.curveFitMapG.use(key);

@@ -19,6 +19,10 @@ class SettingsGroup {
   // A flag is set when its int is not zero; a missing one reads -999: set.
   bool flag(const char16_t* name, const SourceLocation& at) const { return *integer(name, at) != 0; }
   float* real(const char16_t* name) const { return idpFloat(name, &group_); }
+  // A float as the hair code uses it: a NaN or infinite value is reported and
+  // reads as neutral, so that it never reaches a position. A missing one
+  // reads -999 as every float does.
+  float finiteReal(const char16_t* name, float neutral) const;
   // Whether the group holds the setting (a missing one reads a shared cell).
   bool has(const char16_t* name) const { return bool(idpGroupFind(name, &group_, {-1, nullptr, nullptr})); }
   const char* text(const char16_t* name, const SourceLocation& at) const { return idpString(name, &group_, at); }

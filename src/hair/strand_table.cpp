@@ -4,6 +4,7 @@
 
 #include "hair/hair_state.h"
 #include "hair/settings_group.h"
+#include "hair/strands.h"
 #include "runtime/console.h"
 #include "runtime/report.h"
 
@@ -15,11 +16,14 @@ namespace {
 
 constexpr char kSourceLabel[] = "function_strandloom.MAIN";
 
+// Hair keys as the host holds them; a hair with a key that is not finite is
+// left without points, as the hair record leaves it.
 void copyParentKeys(PerHairPoints& table, Ref<host::ParticleSystem> system) {
   const int count = std::max(0, system.get(F::ParticleSystem::totpart));
   consolef("psys->totpart=  %d  \n", system.get(F::ParticleSystem::totpart));
   table.resize(static_cast<std::size_t>(count));
   const Ref<host::ParticleData> particles(system.get(F::ParticleSystem::particles));
+  DroppedStrands dropped;
   for (int i = 0; i < count && particles; ++i) {
     const Ref<host::ParticleData> particle = particles.at(i);
     const Ref<host::HairKey> keys(particle.get(F::ParticleData::hair));
@@ -30,7 +34,12 @@ void copyParentKeys(PerHairPoints& table, Ref<host::ParticleSystem> system) {
       const float* co = keys.at(k).ptr(F::HairKey::world_co);
       strand[static_cast<std::size_t>(k)] = {co[0], co[1], co[2]};
     }
+    if (!finitePoints(strand)) {
+      strand.clear();
+      dropped.add(i);
+    }
   }
+  dropped.report();
 }
 
 void copyChildStrands(PerHairPoints& table, Ref<host::ParticleSystem> system) {
@@ -66,14 +75,28 @@ float buildStrandTable(Ref<host::Object> holder, Ref<host::ParticleSystem> syste
   } else {
     copyParentKeys(points, system);
   }
-  float longest = -1.0f;
   lengths.resize(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    lengths[i] = strandLength(points[i]);
-    longest = std::max(longest, lengths[i]);
-  }
-  if (*longestSetting > kMissingFloat) *longestSetting = longest;
+  for (std::size_t i = 0; i < points.size(); ++i) lengths[i] = strandLength(points[i]);
+  const float longest = longestStrandLength(&lengths);
+  // A setting that is there takes the length, a damaged (NaN) one included.
+  if (!(*longestSetting <= kMissingFloat)) *longestSetting = longest;
   return longest;
+}
+
+float longestStrandLength(const std::vector<float>* lengths) {
+  float longest = -1.0f;
+  if (lengths != nullptr) {
+    for (const float l : *lengths) longest = std::max(longest, l);
+  }
+  return longest;
+}
+
+void markStrandlessHairs(const PerHairPoints* strands, 卍Bool& removed) {
+  if (strands == nullptr) return;
+  const int n = std::min(removed.size(), static_cast<int>(strands->size()));
+  for (int h = 0; h < n; ++h) {
+    if ((*strands)[static_cast<std::size_t>(h)].empty()) removed[h] = 1;
+  }
 }
 
 int strandPointCount(const host::addr_t* systemSlot, int index, bool withChildren) {

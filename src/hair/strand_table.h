@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "hair/hair_state.h"
 #include "host/records.h"
 #include "math/vector.h"
 
@@ -22,5 +23,13 @@ int strandPointCount(const host::addr_t* systemSlot, int index, bool withChildre
 
 // Sum of the distances between consecutive points.
 float strandLength(const std::vector<float3>& points);
+
+// The largest of a system's strand lengths, -1 without any.
+float longestStrandLength(const std::vector<float>* lengths);
+
+// Marks in the removed-hair flags every hair whose strand has no points (no
+// keys, or keys that were not finite), so that the build leaves it out as it
+// leaves out a removed hair.
+void markStrandlessHairs(const PerHairPoints* strands, 卍Bool& removed);
 
 }  // namespace sl::hair

@@ -1,7 +1,9 @@
 #include "hair/strands.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "runtime/console.h"
 #include "runtime/report.h"
 
 namespace sl::hair {
@@ -14,32 +16,57 @@ constexpr char kSourceLabel[] = "velmor_strandloom/类hair";
 
 float3 toFloat3(const float* p) { return {p[0], p[1], p[2]}; }
 
-void loadChildPath(卍发& strand, Ref<host::ParticleCacheKey> path) {
+// A strand with a point that is not finite would carry it into every length,
+// curve and strip made from it: it keeps no points. Gives whether it kept them.
+bool keepFinite(卍发& strand) {
+  strand.pointCount = static_cast<std::int32_t>(strand.points.size());
+  if (finitePoints(strand.points)) return true;
+  strand.points.clear();
+  strand.pointCount = 0;
+  return false;
+}
+
+// Whether the path loaded with finite points; a null path keeps what it held.
+bool loadChildPath(卍发& strand, Ref<host::ParticleCacheKey> path) {
   if (!path) {
     SL_REPORT(SL_U8("卍发::operator ="), "__", "◆", "pck 二二 NULL");
-    return;
+    return true;
   }
   const int count = std::max(0, path.get(F::ParticleCacheKey::segments) + 1);
   strand.points.resize(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) strand.points[static_cast<std::size_t>(k)] = toFloat3(path.at(k).ptr(F::ParticleCacheKey::co));
-  strand.pointCount = count;
+  return keepFinite(strand);
 }
 
-void loadParentHair(卍发& strand, Ref<host::ParticleData> particle) {
+// The same for a particle's hair keys.
+bool loadParentHair(卍发& strand, Ref<host::ParticleData> particle) {
   const Ref<host::HairKey> keys(particle.get(F::ParticleData::hair));
   if (!keys) {
     SL_REPORT(SL_U8("卍发::operator ="), "", "◆", "pd.hair 二二 NULL");
-    return;
+    return true;
   }
   const int count = std::max(0, particle.get(F::ParticleData::totkey));
   strand.points.resize(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) strand.points[static_cast<std::size_t>(k)] = toFloat3(keys.at(k).ptr(F::HairKey::world_co));
-  strand.pointCount = count;
+  return keepFinite(strand);
 }
 
 std::size_t countOf(std::int32_t n) { return static_cast<std::size_t>(std::max(0, n)); }
 
 }  // namespace
+
+bool finitePoints(std::span<const float3> points) {
+  return std::all_of(points.begin(), points.end(),
+                     [](const float3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); });
+}
+
+void DroppedStrands::add(int strand) {
+  if (count++ == 0) first = strand;
+}
+
+void DroppedStrands::report() const {
+  if (count > 0) consolef("★%d 根毛有非有限点 (NaN/inf), 不用; 第一根 ξ= %d\n", count, first);
+}
 
 bool hasChildren(Ref<host::ParticleSystem> system) {
   if (!system) return false;
@@ -63,15 +90,21 @@ void 卍头发::load(Ref<host::ParticleSystem> system) {
     }
     childCount = system.get(F::ParticleSystem::totchild);
     children.resize(countOf(childCount));
-    for (std::size_t i = 0; i < children.size(); ++i) loadChildPath(children[i], Ref<host::ParticleCacheKey>(cache[i]));
+    DroppedStrands dropped;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (!loadChildPath(children[i], Ref<host::ParticleCacheKey>(cache[i]))) dropped.add(static_cast<int>(i));
+    }
+    dropped.report();
   }
   parentCount = system.get(F::ParticleSystem::totpart);
   parents.resize(countOf(parentCount));
   const Ref<host::ParticleData> particles(system.get(F::ParticleSystem::particles));
   if (!particles) return;
+  DroppedStrands dropped;
   for (std::size_t i = 0; i < parents.size(); ++i) {
-    loadParentHair(parents[i], particles.at(static_cast<std::ptrdiff_t>(i)));
+    if (!loadParentHair(parents[i], particles.at(static_cast<std::ptrdiff_t>(i)))) dropped.add(static_cast<int>(i));
   }
+  dropped.report();
 }
 
 void 卍头发::clear() {

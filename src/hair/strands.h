@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "host/records.h"
@@ -26,7 +27,8 @@ struct 卍头发 {
 
   // Replaces the strands with the system's. Reports a null system, a missing
   // child cache (then nothing is loaded), null child paths and null hair key
-  // arrays (those strands keep what they held).
+  // arrays (those strands keep what they held). A strand with a key that is
+  // not finite is reported and loaded without points.
   void load(host::Ref<host::ParticleSystem> system);
 
   // The strands lose their points; the lists keep their storage.
@@ -35,5 +37,19 @@ struct 卍头发 {
 
 // Whether the system's settings make children (ParticleSettings.childtype > 0).
 bool hasChildren(host::Ref<host::ParticleSystem> system);
+
+// Whether every coordinate of the points is finite.
+bool finitePoints(std::span<const float3> points);
+
+// The strands of one load that were left without points because a key was
+// not finite: how many, and the first one's index.
+struct DroppedStrands {
+  int count = 0;
+  int first = -1;
+
+  void add(int strand);
+  // One console line for the load, when any strand was dropped.
+  void report() const;
+};
 
 }  // namespace sl::hair

@@ -8,12 +8,14 @@
 #include "hair/candidate_faces.h"
 #include "hair/checked_resize.h"
 #include "hair/close_hair_removal.h"
+#include "hair/hair_records.h"
 #include "hair/hair_state.h"
 #include "hair/hair_weights.h"
 #include "hair/object_geometry.h"
 #include "hair/scalp_readers.h"
 #include "hair/settings_group.h"
 #include "hair/side_direction.h"
+#include "hair/strand_table.h"
 #include "hair/strip_kind.h"
 #include "hair/strip_profile.h"
 #include "hair/strip_row.h"
@@ -67,10 +69,11 @@ BuildSettings readBuildSettings(const SettingsGroup& g, Ref<host::ParticleSystem
   BuildSettings b{};
   b.hairs = *g.integer(u"ip毛发数", at);
   b.maxPoints = *g.integer(u"iip毛点数Max", at);
-  b.longest = *g.real(u"fp最长毛");
+  b.longest = g.finiteReal(u"fp最长毛", longestStrandLength(hairStateG.strandLengthMapG.find(system.addr())));
   b.removeClose = g.flag(u"bp删除相近毛", at);
-  b.removeDistance = *g.real(u"fp删除距离fac");
+  b.removeDistance = g.finiteReal(u"fp删除距离fac", 0.0f);
   b.withChildren = g.flag(u"bp要子级", at) && hasChildren(system);
+  b.hairs = clampedHairCount(b.hairs, hairsHeld(system, b.withChildren));
   b.materialGroup = groupName(g, u"sp权mat", at);
   b.random = g.flag(u"bp随机方向", at);
   return b;
@@ -83,18 +86,20 @@ RowSettings readRowSettings(const SettingsGroup& g) {
   r.random = g.flag(u"bp随机方向", at);
   r.dropPoints = g.flag(u"bp夹角精减", at);
   r.smooth = g.flag(u"bp平滑Λ", at);
-  r.widthFactor = *g.real(u"fp宽因子");
-  r.autoWidth = *g.real(u"fp自动宽因子");
-  r.width = {*g.real(u"fp根宽"), *g.real(u"fp中宽"), *g.real(u"fp尾宽"), *g.real(u"fp宽指数")};
-  r.rootExtension = *g.real(u"fp根延长");
-  r.bow = *g.real(u"fp弓因子");
-  r.uvScale = *g.real(u"fpUV缩放因子");
+  // A damaged float reads as the value that leaves the strip as it is.
+  r.widthFactor = g.finiteReal(u"fp宽因子", 1.0f);
+  r.autoWidth = g.finiteReal(u"fp自动宽因子", 0.0f);
+  r.width = {g.finiteReal(u"fp根宽", 0.0f), g.finiteReal(u"fp中宽", 0.0f), g.finiteReal(u"fp尾宽", 0.0f),
+             g.finiteReal(u"fp宽指数", 1.0f)};
+  r.rootExtension = g.finiteReal(u"fp根延长", 0.0f);
+  r.bow = g.finiteReal(u"fp弓因子", 0.0f);
+  r.uvScale = g.finiteReal(u"fpUV缩放因子", 1.0f);
   // Read for the add-on's diagnostics only: the rows do not depend on them.
   g.integer(u"bp分段数超过毛点", at);
   g.integer(u"ip夹角精减fac", at);
   g.integer(u"bp自动弓方向", at);
   g.integer(u"bp修正与隔点线Λ", at);
-  g.real(u"fp扭曲距离阈值");
+  g.finiteReal(u"fp扭曲距离阈值", 0.0f);
   return r;
 }
 
@@ -244,6 +249,7 @@ void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::Par
     const float prefilter = (b.longest / static_cast<float>(b.maxPoints) + b.removeDistance) * 5.0f;
     removeCloseHairs(scalp, strip, system, b.withChildren, hairs, prefilter, b.removeDistance);
   }
+  markStrandlessHairs(s.strandPointMapG.find(key), removed);
 
   BuildLists lists;
   const double expected = static_cast<double>(b.maxPoints) * hairs;

@@ -194,6 +194,49 @@ TEST_F(HairCounts, ChildrenWithoutLoadedHairGiveMinusTwo) {
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
+struct HairCountCase {
+  bool withChildren;
+  int held;  // the strands the system holds for the count
+  friend void PrintTo(const HairCountCase& c, std::ostream* os) { *os << (c.withChildren ? "children" : "parents"); }
+};
+
+class HairCountClamp : public HairCounts, public testing::WithParamInterface<HairCountCase> {};
+
+// A hair count beyond what the system holds would size every per-hair table
+// to it before any hair is looked at.
+TEST_P(HairCountClamp, AHairCountAboveTheSystemsHairsIsHeldToThem) {
+  load({straightStrand({0, 0, 0}, {0, 0, 1}, 3), straightStrand({1, 0, 0}, {1, 0, 1}, 3)});
+  addChildPaths(arena, system, {straightStrand({0, 0, 0}, {0, 0, 1}, 4), straightStrand({1, 0, 0}, {1, 0, 1}, 4),
+                                straightStrand({2, 0, 0}, {2, 0, 1}, 4)});
+  setting(u"bp要子级") = GetParam().withChildren ? 1 : 0;
+  Δ凷V发(system.addr());
+  fΔ创建粒子毛发1(holder.addr(), system.addr());
+  setting(u"ip毛发数") = kIntMax;
+  test::Capture cap;
+  Δ毛发点数面数2(scalp.addr(), holder.addr(), system.addr(), 0);
+  const auto held = static_cast<std::size_t>(GetParam().held);
+  EXPECT_NE(cap.console().find("★ip毛发数 ＞ psys毛数 :ip毛发数= 2147483647, psys毛数= " + std::to_string(held) + "\n"),
+            std::string::npos)
+      << cap.console();
+  EXPECT_EQ(hairStateG.stripKindMapG.current->size(), held);
+  EXPECT_EQ(hairStateG.uvHalfMapG.current->size(), held);
+  EXPECT_EQ(hairStateG.triangleFlagMapG.current->size(), GetParam().held);
+  EXPECT_EQ(hairStateG.resampledMapG.current->size(), held);
+  EXPECT_EQ(hairStateG.angleListMapG.current->size(), held);
+  EXPECT_EQ(hairStateG.resampledMapG.current->back().size(), GetParam().withChildren ? 4u : 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strands, HairCountClamp, testing::Values(HairCountCase{false, 2}, HairCountCase{true, 3}));
+
+TEST_F(HairCounts, AHairCountWithinTheSystemIsTakenAsItIs) {
+  load({straightStrand({0, 0, 0}, {0, 0, 1}, 3), straightStrand({1, 0, 0}, {1, 0, 1}, 3)});
+  setting(u"ip毛发数") = 1;
+  test::Capture cap;
+  Δ毛发点数面数2(scalp.addr(), holder.addr(), system.addr(), 0);
+  EXPECT_EQ(cap.console().find("★ip毛发数"), std::string::npos);
+  EXPECT_EQ(hairStateG.stripKindMapG.current->size(), 1u);
+}
+
 // Int settings at the ends of their range: the counts they feed saturate
 // instead of wrapping round.
 TEST_F(HairCounts, ExtremeIntSettingsSaturateTheCounts) {

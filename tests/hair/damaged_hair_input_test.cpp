@@ -1,0 +1,252 @@
+// The strip build fed with damaged input: a hair count beyond the system's
+// hairs, float settings that are not finite, and hair keys that are not
+// finite. Each is reported, read as its neutral value or left out, and the
+// built geometry stays finite.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "exports/exports.h"
+#include "hair/hair_state.h"
+#include "runtime/settings.h"
+#include "support/host_builders.h"
+#include "tests/support/capture.h"
+
+namespace sl::hair {
+namespace {
+using namespace hostbuild;
+namespace F = host::fields;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Hairs lying on a flat scalp along +x, 1 apart.
+Strand lyingHair(float y, int points) { return straightStrand({0.5f, y, 0.1f}, {2.5f, y, 0.1f}, points); }
+
+bool allFinite(const std::vector<float3>& points) {
+  for (const float3& p : points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+  }
+  return true;
+}
+
+class DamagedInput : public testing::Test {
+ protected:
+  void SetUp() override {
+    Δ灬G();
+    hairStateG = {};
+    const std::pair<const char8_t*, std::int32_t> ints[] = {
+        {u8"bp毛发数变了", 1}, {u8"bp面点数变了", 1}, {u8"bp毛seg数变了", 0}, {u8"bptwisted", 0},
+        {u8"bp更新权", 0}, {u8"bp更新mat", 0}, {u8"bpUV变了", 1}, {u8"bp换了头皮", 1}, {u8"bp不同激活毛发", 1},
+        {u8"bp要子级", 0}, {u8"ip毛发数", 0}, {u8"iip毛点数Now", 5}, {u8"iip毛点数Max", 5},
+        {u8"bp分段数超过毛点", 0}, {u8"iip分段数增加", 0}, {u8"iip栋数", 2}, {u8"ip减栋数", 0},
+        {u8"bp夹角精减", 0}, {u8"ip夹角精减fac", 170}, {u8"iip曲点分段数", 4}, {u8"bp三角形", 0},
+        {u8"bp删除相近毛", 1}, {u8"bp随机方向", 0}, {u8"bp平滑Λ", 0}, {u8"bp自动弓方向", 0},
+        {u8"bp修正与隔点线Λ", 0}};
+    for (const auto& [name, value] : ints) pp.addInt(name, value);
+    // Every float away from its neutral value, so that reading the neutral
+    // one shows in the geometry.
+    const std::pair<const char8_t*, float> floats[] = {
+        {u8"fp节偏移", 0.6f}, {u8"fp最长毛", 0}, {u8"fp删除距离fac", 0.01f}, {u8"fp宽因子", 2},
+        {u8"fp自动宽因子", 0.5f}, {u8"fp根宽", 0.4f}, {u8"fp中宽", 0.2f}, {u8"fp尾宽", 0.1f},
+        {u8"fp宽指数", 0}, {u8"fp根延长", 0.3f}, {u8"fp弓因子", 0.5f}, {u8"fpUV缩放因子", 2},
+        {u8"fp扭曲距离阈值", 0.5f}};
+    for (const auto& [name, value] : floats) pp.addFloat(name, value);
+    group = pp.ref().addr();
+  }
+  void TearDown() override { hairStateG = {}; }
+
+  std::int32_t& flag(const char16_t* name) { return *idpInt(name, &group, {-1, nullptr, nullptr}); }
+  float& real(const char16_t* name) { return *idpFloat(name, &group); }
+
+  void grow(const std::vector<Strand>& strands) {
+    system = makeHairSystem(arena, strands);
+    flag(u"ip毛发数") = static_cast<std::int32_t>(strands.size());
+  }
+
+  // The add-on's request up to the build; the hair count it passes to the
+  // face exports is the setting's.
+  void prepare() {
+    const int n = flag(u"ip毛发数");
+    Δinit状态发0(strip.addr(), system.addr());
+    Δ〇G(system.addr());
+    Δ凷V发(system.addr());
+    fΔ创建粒子毛发1(strip.addr(), system.addr());
+    iΔ毛点数Max(strip.addr(), system.addr(), 0);
+    Δ毛发点数面数2(scalp.addr(), strip.addr(), system.addr(), 0);
+    if (bΔV毛序V检测ξ面lastG是空0(system.addr()) != 0) Δ初始化V毛序V检测ξ面lastG3(n, 0, system.addr());
+    Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, n, 0, 0.0f, 1);
+  }
+
+  // The build, with index arrays sized for the hairs the system holds.
+  std::vector<std::int32_t> build() {
+    const auto slots = static_cast<std::size_t>(5 * (system.get(F::ParticleSystem::totpart) +
+                                                      system.get(F::ParticleSystem::totchild)));
+    std::vector<std::int32_t> roots(slots, -7), tips(slots), first(slots), second(slots);
+    std::int32_t* rows[2] = {first.data(), second.data()};
+    std::int32_t vertices = 0, edges = 0, loops = 0, polygons = 0;
+    ΔΔ毛发构建点面4(scalp.addr(), strip.addr(), system.addr(), 0, 0, 0, roots.data(), tips.data(), rows, &vertices,
+                  &edges, &loops, &polygons);
+    return roots;
+  }
+
+  // Everything the build leaves in its buffers that a setting can change.
+  struct Built {
+    std::vector<float3> vertices;
+    std::vector<float> uvs;
+  };
+  Built built() const {
+    Built b{hairStateG.geometryG.vertices, {}};
+    for (const auto& quad : hairStateG.uvListG) {
+      for (const UvCorner& c : quad) b.uvs.insert(b.uvs.end(), {c.u, c.v});
+    }
+    return b;
+  }
+
+  Built prepareAndBuild() {
+    prepare();
+    build();
+    return built();
+  }
+
+  HostArena arena;
+  Ref<host::Object> scalp = makeMeshObject(arena, u8"Scalp", gridShape(6, 6));
+  Ref<host::Object> strip = makeMeshObject(arena, u8"Strips", {});
+  IdProps pp = IdProps(arena, strip).addGroup(u8"pp毛发o");
+  host::addr_t group = 0;
+  Ref<host::ParticleSystem> system;
+};
+
+TEST_F(DamagedInput, AHairCountAboveTheSystemsHairsBuildsTheHairsItHas) {
+  grow({lyingHair(1.5f, 5), lyingHair(3.5f, 5)});
+  test::Capture cap;
+  const Built expected = prepareAndBuild();
+  flag(u"ip毛发数") = std::numeric_limits<int>::max();
+  cap.clear();
+  const Built b = prepareAndBuild();
+  EXPECT_NE(cap.console().find("★ip毛发数 ＞ psys毛数 :ip毛发数= 2147483647, psys毛数= 2\n"), std::string::npos)
+      << cap.console();
+  EXPECT_EQ(b.vertices, expected.vertices);
+  EXPECT_EQ(hairStateG.hairPolygonsG.size(), 2u);
+  EXPECT_EQ(hairStateG.materialIndexG.size(), 2u);
+  EXPECT_EQ(hairStateG.removedHairMapG.current->size(), 2);
+  EXPECT_EQ(hairStateG.V毛序V检测ξ面lastMapG.current->size(), 2u);
+  EXPECT_EQ(hairStateG.faceNormalMapG.current->size(), 2u);
+}
+
+struct SettingCase {
+  const char16_t* name;
+  const char* consoleName;
+  float neutral;
+  float value;
+  friend void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.consoleName << " = " << c.value; }
+};
+
+class NonFiniteSetting : public DamagedInput, public testing::WithParamInterface<SettingCase> {};
+
+// A NaN or infinite float setting is reported and the build goes on as with
+// the setting's neutral value.
+TEST_P(NonFiniteSetting, IsReportedAndReadAsItsNeutralValue) {
+  const SettingCase c = GetParam();
+  grow({lyingHair(1.5f, 5), lyingHair(1.5f, 5), lyingHair(3.5f, 5), lyingHair(5.0f, 5)});
+  test::Capture cap;
+  real(c.name) = c.neutral;
+  const Built expected = prepareAndBuild();
+  real(c.name) = c.value;
+  cap.clear();
+  const Built b = prepareAndBuild();
+  const std::string line = std::string("★") + c.consoleName + " 二二 " +
+                           (std::isnan(c.value) ? "NaN" : c.value > 0 ? "+inf" : "-inf") + " 非有限, 按 ";
+  EXPECT_NE(cap.console().find(line), std::string::npos) << cap.console();
+  EXPECT_TRUE(allFinite(b.vertices));
+  EXPECT_EQ(b.vertices, expected.vertices);
+  EXPECT_EQ(b.uvs, expected.uvs);
+}
+
+std::vector<SettingCase> settingCases() {
+  const SettingCase neutrals[] = {
+      {u"fp宽因子", "fp宽因子", 1, 0},     {u"fp根宽", "fp根宽", 0, 0},           {u"fp中宽", "fp中宽", 0, 0},
+      {u"fp尾宽", "fp尾宽", 0, 0},         {u"fp宽指数", "fp宽指数", 1, 0},       {u"fp弓因子", "fp弓因子", 0, 0},
+      {u"fp根延长", "fp根延长", 0, 0},     {u"fpUV缩放因子", "fpUV缩放因子", 1, 0}, {u"fp自动宽因子", "fp自动宽因子", 0, 0},
+      {u"fp删除距离fac", "fp删除距离fac", 0, 0}, {u"fp节偏移", "fp节偏移", 1, 0}, {u"fp扭曲距离阈值", "fp扭曲距离阈值", 0, 0}};
+  std::vector<SettingCase> cases;
+  for (SettingCase c : neutrals) {
+    for (const float value : {kNaN, kInf, -kInf}) {
+      c.value = value;
+      cases.push_back(c);
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, NonFiniteSetting, testing::ValuesIn(settingCases()));
+
+// "fp最长毛" is measured by the strand table: a damaged value is replaced
+// there, and the build, which reads it after, takes the measured length.
+TEST_F(DamagedInput, ANonFiniteLongestLengthIsMeasuredAgain) {
+  grow({lyingHair(1.5f, 5), lyingHair(1.5f, 5), lyingHair(3.5f, 5)});
+  test::Capture cap;
+  const Built expected = prepareAndBuild();
+  real(u"fp最长毛") = kNaN;
+  prepare();
+  EXPECT_FLOAT_EQ(real(u"fp最长毛"), 2.0f);
+  real(u"fp最长毛") = kInf;
+  cap.clear();
+  build();
+  EXPECT_NE(cap.console().find("★fp最长毛 二二 +inf 非有限, 按 2 算\n"), std::string::npos) << cap.console();
+  EXPECT_EQ(built().vertices, expected.vertices);
+}
+
+struct KeyCase {
+  bool child;
+  float value;
+  friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << (c.child ? "child path " : "hair key ") << c.value; }
+};
+
+class NonFiniteKey : public DamagedInput, public testing::WithParamInterface<KeyCase> {};
+
+// A hair with a key that is not finite is reported and left out as a
+// removed hair is: the hairs around it build as they would without it.
+TEST_P(NonFiniteKey, LeavesItsHairOut) {
+  const KeyCase c = GetParam();
+  Strand damaged = lyingHair(2.5f, 5);
+  damaged[2][1] = c.value;
+  const std::vector<Strand> hairs{lyingHair(1.5f, 5), damaged, lyingHair(4.5f, 5)};
+  const std::vector<Strand> sound{lyingHair(1.5f, 5), lyingHair(4.5f, 5)};
+  test::Capture cap;
+  flag(u"bp删除相近毛") = 0;
+  const auto grown = [&](const std::vector<Strand>& strands) {
+    if (!c.child) return grow(strands);
+    grow({lyingHair(0.5f, 3)});
+    addChildPaths(arena, system, strands);
+    flag(u"bp要子级") = 1;
+    flag(u"ip毛发数") = static_cast<std::int32_t>(strands.size());
+  };
+  grown(sound);
+  const Built expected = prepareAndBuild();
+
+  grown(hairs);
+  cap.clear();
+  prepare();
+  const std::vector<std::int32_t> roots = build();
+  EXPECT_NE(cap.console().find("★1 根毛有非有限点 (NaN/inf), 不用; 第一根 ξ= 1\n"), std::string::npos)
+      << cap.console();
+  EXPECT_TRUE(std::isfinite(real(u"fp最长毛")));
+  const 卍头发& record = *hairStateG.hairMapG.current;
+  EXPECT_EQ((c.child ? record.children : record.parents)[1].pointCount, 0);
+  EXPECT_TRUE((*hairStateG.strandPointMapG.current)[1].empty());
+  EXPECT_EQ((*hairStateG.removedHairMapG.current)[1], 1);
+  EXPECT_TRUE(hairStateG.hairPolygonsG[1].empty());
+  EXPECT_EQ(built().vertices, expected.vertices);
+  EXPECT_EQ(roots[3], 5 * 3);  // the third hair's root row follows the first hair
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NonFiniteKey,
+                         testing::Values(KeyCase{false, kNaN}, KeyCase{false, kInf}, KeyCase{false, -kInf},
+                                         KeyCase{true, kNaN}, KeyCase{true, kInf}));
+
+}  // namespace
+}  // namespace sl::hair
