@@ -2,9 +2,12 @@
 #   make demo    install what is missing, build the Linux library and the
 #                demo, and turn the bundled hair sample into strips
 #                (build/demo/strands.obj)
-#   make check   install what is missing, build both products, run all tests
+#   make check   install what is missing, build both products and the
+#                sanitizer build, run all tests
 #   make linux   build the Linux library and its tests
 #   make windows cross-build the Windows DLL and its tests
+#   make asan    build the Linux library and its tests with AddressSanitizer
+#                and UndefinedBehaviorSanitizer (make check-asan runs them)
 #   make bench   build and run the benchmarks (Linux)
 #   make addon   build the Linux library and write the installable Blender
 #                add-on, build/strandloom-addon.zip
@@ -13,13 +16,14 @@ JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 LINUX_DIR := build/linux
 WINDOWS_DIR := build/windows
+ASAN_DIR := build/asan
 export STRANDLOOM_WINEPREFIX := $(CURDIR)/$(WINDOWS_DIR)/wineprefix
 
-.PHONY: demo check deps linux windows check-linux check-windows bench clean
+.PHONY: demo check deps linux windows asan check-linux check-windows check-asan bench clean
 
 check: deps
-	$(MAKE) linux windows
-	$(MAKE) check-linux check-windows
+	$(MAKE) linux windows asan
+	$(MAKE) check-linux check-windows check-asan
 	$(MAKE) check-blender
 
 deps:
@@ -38,8 +42,22 @@ linux: $(LINUX_DIR)/CMakeCache.txt
 windows: $(WINDOWS_DIR)/CMakeCache.txt
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
+# The benchmarks stay out: they measure, and the sanitizers only slow them.
+$(ASAN_DIR)/CMakeCache.txt:
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSTRANDLOOM_SANITIZE=ON
+
+asan: $(ASAN_DIR)/CMakeCache.txt
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+
 check-linux:
 	cd $(LINUX_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Any finding ends its test program with a failure: address faults and leaks
+# by the sanitizer's rules, undefined behaviour because the build does not
+# recover from it.
+check-asan:
+	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # wine sets up its prefix once before the test programs start in parallel.
 check-windows:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing needs on a Debian machine, only where it
-# is missing: the compilers and CMake, GoogleTest (headers for Linux, sources
+# is missing: the compilers (g++ brings the address and undefined-behaviour
+# sanitizer runtimes) and CMake, GoogleTest (headers for Linux, sources
 # for the Windows cross build), Google Benchmark, the mingw-w64 toolchain,
 # wine64, and the zh_CN.UTF-8 locale that gives wine the 936 code page.
 set -eu
