@@ -36,16 +36,20 @@ void expectArraysMatchCounts(const MeshView& v) {
   EXPECT_EQ(static_cast<bool>(v.dverts), v.totvert > 0);
 }
 
-using Damage = std::function<void(Ref<Mesh>)>;
+using Damage = std::function<void(HostArena&, Ref<Mesh>)>;
 
 template <class FieldOfMesh, class T>
 Damage setField(FieldOfMesh field, T value) {
-  return [=](Ref<Mesh> m) { m.set(field, value); };
+  return [=](HostArena&, Ref<Mesh> m) { m.set(field, value); };
+}
+
+Damage dropArray(MeshArray array) {
+  return [=](HostArena& arena, Ref<Mesh> m) { setMeshArray(arena, m, array, 0); };
 }
 
 Damage onPolygon(int p, std::int32_t loopstart, std::int32_t totloop) {
-  return [=](Ref<Mesh> m) {
-    const Ref<MPoly> poly = Ref<MPoly>(m.get(F::Mesh::mpoly)).at(p);
+  return [=](HostArena&, Ref<Mesh> m) {
+    const Ref<MPoly> poly = Ref<MPoly>(meshArray(m, MeshArray::polygons)).at(p);
     poly.set(F::MPoly::loopstart, loopstart);
     poly.set(F::MPoly::totloop, totloop);
   };
@@ -65,16 +69,16 @@ TEST(MeshView, EachDamageIsNamedAndLeavesWhatCanBeWalked) {
   constexpr Counts kWholeWithEdges{6, 7, 2, 8};
   constexpr Counts kVerticesOnly{6, 0, 0, 0};
   constexpr Counts kNothing{0, 0, 0, 0};
-  const auto none = [](Ref<Mesh>) {};
+  const auto none = [](HostArena&, Ref<Mesh>) {};
   const DamageCase cases[] = {
       {"whole", MeshWalk::faces, none, nullptr, kWhole},
       {"whole, with edges", MeshWalk::facesAndEdges, none, nullptr, kWholeWithEdges},
       {"negative vertex count", MeshWalk::faces, setField(F::Mesh::totvert, -1), "me->totvert ＜ 0", kNothing},
-      {"no vertex array", MeshWalk::faces, setField(F::Mesh::mvert, addr_t{0}), "me->mvert 二二 Ψ0", kNothing},
+      {"no vertex array", MeshWalk::faces, dropArray(MeshArray::vertices), "me->mvert 二二 Ψ0", kNothing},
       {"negative polygon count", MeshWalk::faces, setField(F::Mesh::totpoly, -2), "me->totpoly ＜ 0", kVerticesOnly},
       {"negative loop count", MeshWalk::faces, setField(F::Mesh::totloop, -8), "me->totloop ＜ 0", kVerticesOnly},
-      {"no polygon array", MeshWalk::faces, setField(F::Mesh::mpoly, addr_t{0}), "me->mpoly 二二 Ψ0", kVerticesOnly},
-      {"no loop array", MeshWalk::faces, setField(F::Mesh::mloop, addr_t{0}), "me->mloop 二二 Ψ0", kVerticesOnly},
+      {"no polygon array", MeshWalk::faces, dropArray(MeshArray::polygons), "me->mpoly 二二 Ψ0", kVerticesOnly},
+      {"no loop array", MeshWalk::faces, dropArray(MeshArray::loops), "me->mloop 二二 Ψ0", kVerticesOnly},
       {"negative loop start", MeshWalk::faces, onPolygon(0, -1, 4), "mp->loopstart ＜ 0", kVerticesOnly},
       {"negative corner count", MeshWalk::faces, onPolygon(1, 4, -4), "mp->totloop ＜ 0", kVerticesOnly},
       {"corners past the loops", MeshWalk::faces, onPolygon(1, 5, 4), "loopstart + totloop > me->totloop",
@@ -82,20 +86,20 @@ TEST(MeshView, EachDamageIsNamedAndLeavesWhatCanBeWalked) {
       {"corners whose end wraps in 32 bits", MeshWalk::faces, onPolygon(1, INT_MAX, 4),
        "loopstart + totloop > me->totloop", kVerticesOnly},
       {"loop vertex past the vertices", MeshWalk::faces,
-       [](Ref<Mesh> m) { Ref<MLoop>(m.get(F::Mesh::mloop)).at(7).set(F::MLoop::v, std::uint32_t{6}); },
+       [](HostArena&, Ref<Mesh> m) { Ref<MLoop>(meshArray(m, MeshArray::loops)).at(7).set(F::MLoop::v, std::uint32_t{6}); },
        "ml->v >= me->totvert", kVerticesOnly},
       {"more polygons than the array holds loops for", MeshWalk::faces, setField(F::Mesh::totloop, 7),
        "loopstart + totloop > me->totloop", kVerticesOnly},
-      {"no edge array, edges not read", MeshWalk::faces, setField(F::Mesh::medge, addr_t{0}), nullptr, kWhole},
-      {"no edge array", MeshWalk::facesAndEdges, setField(F::Mesh::medge, addr_t{0}), "me->medge 二二 Ψ0", kWhole},
+      {"no edge array, edges not read", MeshWalk::faces, dropArray(MeshArray::edges), nullptr, kWhole},
+      {"no edge array", MeshWalk::facesAndEdges, dropArray(MeshArray::edges), "me->medge 二二 Ψ0", kWhole},
       {"negative edge count", MeshWalk::facesAndEdges, setField(F::Mesh::totedge, -7), "me->totedge ＜ 0", kWhole},
       {"edge vertex past the vertices", MeshWalk::facesAndEdges,
-       [](Ref<Mesh> m) { Ref<MEdge>(m.get(F::Mesh::medge)).at(6).set(F::MEdge::v2, std::uint32_t{99}); },
+       [](HostArena&, Ref<Mesh> m) { Ref<MEdge>(meshArray(m, MeshArray::edges)).at(6).set(F::MEdge::v2, std::uint32_t{99}); },
        "ed->v >= me->totvert", kWhole},
       {"bad polygons and edges: the polygons are named, both dropped", MeshWalk::facesAndEdges,
-       [](Ref<Mesh> m) {
-         m.set(F::Mesh::mpoly, addr_t{0});
-         m.set(F::Mesh::medge, addr_t{0});
+       [](HostArena& arena, Ref<Mesh> m) {
+         setMeshArray(arena, m, MeshArray::polygons, 0);
+         setMeshArray(arena, m, MeshArray::edges, 0);
        },
        "me->mpoly 二二 Ψ0", kVerticesOnly},
   };
@@ -106,7 +110,7 @@ TEST(MeshView, EachDamageIsNamedAndLeavesWhatCanBeWalked) {
     addVertexGroup(arena, object, u8"Group", {{0, 1.0f}});
     const Ref<Mesh> mesh = meshOfObject(object);
     addLoopUVs(arena, mesh);
-    c.damage(mesh);
+    c.damage(arena, mesh);
 
     const CheckedMesh checked = checkMesh(mesh, c.walk);
     EXPECT_EQ(checked.fault == nullptr ? std::string("whole") : std::string(checked.fault),
