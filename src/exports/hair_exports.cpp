@@ -1,7 +1,9 @@
 // Hair records, strand tables, weights and counts. A missing scalp or
 // particle system is reported and the export gives its neutral value; a
-// missing settings holder reads every setting as missing.
+// missing settings holder reads every setting as missing; a damaged scalp
+// mesh is reported once and read as one without polygons.
 #include "exports/exports.h"
+#include "exports/mesh_checks.h"
 #include "hair/hair_records.h"
 #include "hair/hair_state.h"
 #include "hair/hair_weights.h"
@@ -22,13 +24,17 @@ constexpr char kNoSystem[] = "psys 二二 NULL";
 void hairWeights(sl::hair::HairWeightKind kind, const char* function, std::uint64_t scalp, std::uint64_t holder,
                  std::uint64_t system, std::int32_t power) {
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
-  sl::guardedExport(function, [&] { sl::hair::computeHairWeights(kind, Object(scalp), Object(holder), System(system), power); });
+  sl::guardedExport(function, [&] {
+    SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
+    sl::hair::computeHairWeights(kind, Object(scalp), Object(holder), System(system), power);
+  });
 }
 }  // namespace
 
 SL_EXPORT void Δinit状态发0(std::uint64_t holder, std::uint64_t system) {
-  if (!SL_RECORD_GIVEN(system, SL_U8("Δinit状态发0"), kNoSystem)) return;
-  sl::hair::bindSystemState(Object(holder), System(system));
+  const char* function = SL_U8("Δinit状态发0");
+  if (!SL_RECORD_GIVEN(system, function, kNoSystem)) return;
+  sl::guardedExport(function, [&] { sl::hair::bindSystemState(Object(holder), System(system)); });
 }
 
 SL_EXPORT std::uint64_t Δ凷V发(std::uint64_t system) {
@@ -36,16 +42,23 @@ SL_EXPORT std::uint64_t Δ凷V发(std::uint64_t system) {
                            [&] { return reinterpret_cast<std::uint64_t>(&sl::hair::loadHair(System(system))); });
 }
 
-SL_EXPORT std::int32_t bΔ空头发G() { return sl::hair::currentHairEmpty() ? 1 : 0; }
-
-SL_EXPORT std::int32_t iΔ多少根毛卩(std::uint64_t system, std::int32_t withChildren) {
-  if (!SL_RECORD_GIVEN(system, SL_U8("iΔ多少根毛卩"), kNoSystem)) return 0;
-  return sl::hair::hairCount(System(system), sl::flagSet(withChildren));
+SL_EXPORT std::int32_t bΔ空头发G() {
+  return sl::guardedExport(SL_U8("bΔ空头发G"), 1, [] { return sl::hair::currentHairEmpty() ? 1 : 0; });
 }
 
-SL_EXPORT void Δ〇G(std::uint64_t system) { sl::hair::resetSystem(system); }
+SL_EXPORT std::int32_t iΔ多少根毛卩(std::uint64_t system, std::int32_t withChildren) {
+  const char* function = SL_U8("iΔ多少根毛卩");
+  if (!SL_RECORD_GIVEN(system, function, kNoSystem)) return 0;
+  return sl::guardedExport(function, 0, [&] { return sl::hair::hairCount(System(system), sl::flagSet(withChildren)); });
+}
 
-SL_EXPORT void Δ灬G() { sl::hair::dropAll(); }
+SL_EXPORT void Δ〇G(std::uint64_t system) {
+  sl::guardedExport(SL_U8("Δ〇G"), [&] { sl::hair::resetSystem(system); });
+}
+
+SL_EXPORT void Δ灬G() {
+  sl::guardedExport(SL_U8("Δ灬G"), [] { sl::hair::dropAll(); });
+}
 
 SL_EXPORT float fΔ创建粒子毛发1(std::uint64_t holder, std::uint64_t system) {
   if (!SL_RECORD_GIVEN(system, SL_U8("fΔ创建粒子毛发1"), kNoSystem)) return -1.0f;
@@ -66,8 +79,12 @@ SL_EXPORT void ΔΔ毛发权三角形(std::uint64_t scalp, std::uint64_t holder,
 }
 
 SL_EXPORT std::int32_t iΔΔ权重面ξ忽略(std::uint64_t scalp, const char* groupName) {
-  if (!SL_RECORD_GIVEN(scalp, SL_U8("iΔΔ权重面ξ忽略"), kNoScalp)) return -1;
-  return sl::guardedExport(SL_U8("iΔΔ权重面ξ忽略"), -1, [&] { return sl::hair::markIgnoredFaces(Object(scalp), groupName); });
+  const char* function = SL_U8("iΔΔ权重面ξ忽略");
+  if (!SL_RECORD_GIVEN(scalp, function, kNoScalp)) return -1;
+  return sl::guardedExport(function, -1, [&] {
+    SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
+    return sl::hair::markIgnoredFaces(Object(scalp), groupName);
+  });
 }
 
 SL_EXPORT std::int32_t iΔ毛点数Max(std::uint64_t holder, std::uint64_t system, std::int32_t adopt) {
@@ -80,6 +97,7 @@ SL_EXPORT void Δ毛发点数面数2(std::uint64_t scalp, std::uint64_t holder, 
   const char* function = SL_U8("Δ毛发点数面数2");
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
   sl::guardedExport(function, [&] {
+    SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
     sl::hair::countHairPointsAndFaces(Object(scalp), Object(holder), System(system), sl::flagSet(weighted));
   });
 }

@@ -1,5 +1,6 @@
 // Nearest scalp faces of the hairs.
 #include "exports/exports.h"
+#include "exports/mesh_checks.h"
 #include "hair/candidate_faces.h"
 #include "runtime/export_guard.h"
 #include "runtime/report.h"
@@ -8,20 +9,27 @@ namespace {
 using sl::host::Ref;
 using System = Ref<sl::host::ParticleSystem>;
 constexpr char kSourceLabel[] = "exports/hair_face_exports.cpp";
+constexpr char kNoSystem[] = "psys 二二 NULL";
 }  // namespace
 
 SL_EXPORT void Δ初始化V毛序V检测ξ面lastG3(std::int32_t hairCount, std::uint64_t, std::uint64_t system) {
-  sl::guardedExport(SL_U8("Δ初始化V毛序V检测ξ面lastG3"), [&] { sl::hair::initCandidateFaces(System(system), hairCount); });
+  const char* function = SL_U8("Δ初始化V毛序V检测ξ面lastG3");
+  if (!SL_RECORD_GIVEN(system, function, kNoSystem)) return;
+  sl::guardedExport(function, [&] { sl::hair::initCandidateFaces(System(system), hairCount); });
 }
 
 SL_EXPORT std::int32_t bΔV毛序V检测ξ面lastG是空0(std::uint64_t system) {
-  return sl::hair::candidateFacesEmpty(System(system)) ? 1 : 0;
+  const char* function = SL_U8("bΔV毛序V检测ξ面lastG是空0");
+  if (!SL_RECORD_GIVEN(system, function, kNoSystem)) return 1;
+  return sl::guardedExport(function, 1, [&] { return sl::hair::candidateFacesEmpty(System(system)) ? 1 : 0; });
 }
 
 SL_EXPORT void Δ毛得最近头皮面ξlast3_0(std::uint64_t scalp, std::uint64_t system, std::uint64_t, std::int32_t hairCount,
                                    std::uint64_t, float boxLimit, std::int32_t rebuild) {
-  if (!SL_RECORD_GIVEN(scalp, SL_U8("Δ毛得最近头皮面ξlast3_0"), "o 二二 Ψ0")) return;
-  sl::guardedExport(SL_U8("Δ毛得最近头皮面ξlast3_0"), [&] {
+  const char* function = SL_U8("Δ毛得最近头皮面ξlast3_0");
+  if (!SL_RECORD_GIVEN(scalp, function, "o 二二 Ψ0") || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
+  sl::guardedExport(function, [&] {
+    SL_REPORT_SCALP_DAMAGE(Ref<sl::host::Object>(scalp), function);
     sl::hair::findCandidateFaces(Ref<sl::host::Object>(scalp), System(system), hairCount, boxLimit, sl::flagSet(rebuild));
   });
 }

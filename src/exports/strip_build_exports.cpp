@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "exports/exports.h"
+#include "exports/mesh_checks.h"
 #include "hair/strip_build.h"
 #include "runtime/export_guard.h"
 #include "runtime/report.h"
@@ -33,6 +34,7 @@ SL_EXPORT void ΔΔ毛发构建点面4(std::uint64_t scalp, std::uint64_t strip,
   out.loopCount = loopCount;
   out.polygonCount = polygonCount;
   sl::guardedExport(function, [&] {
+    SL_REPORT_SCALP_DAMAGE(Ref<sl::host::Object>(scalp), function);
     sl::hair::buildStrips(Ref<sl::host::Object>(scalp), Ref<sl::host::Object>(strip),
                           Ref<sl::host::ParticleSystem>(system), sl::flagSet(forceNormals), sl::flagSet(forcePolygons),
                           out);

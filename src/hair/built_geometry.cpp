@@ -50,13 +50,13 @@ int deriveEdges(BuiltGeometry& geometry) {
   return deriveEdges(geometry.polygons, geometry.cornerEdges, geometry.edges);
 }
 
-void loadMeshPolygons(BuiltGeometry& geometry, Ref<host::Object> object, bool triangles) {
-  const Ref<host::Mesh> mesh(object.get(F::Object::data));
-  const int polyCount = mesh.get(F::Mesh::totpoly);
-  const Ref<host::MPoly> polys(mesh.get(F::Mesh::mpoly));
-  const Ref<host::MLoop> loops(mesh.get(F::Mesh::mloop));
+void loadMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles) {
+  const int polyCount = mesh.totpoly;
+  const Ref<host::MPoly> polys = mesh.polys;
+  const Ref<host::MLoop> loops = mesh.loops;
 
   if (triangles) {
+    // At most Mesh.totloop corners in all, so the sum stays an int.
     int fans = 0;
     for (int f = 0; f < polyCount; ++f) fans += std::max(0, polys.at(f).get(F::MPoly::totloop) - 2);
     geometry.fanTriangles.clear();
@@ -77,7 +77,7 @@ void loadMeshPolygons(BuiltGeometry& geometry, Ref<host::Object> object, bool tr
   for (int f = 0; f < polyCount; ++f) {
     const Ref<host::MPoly> poly = polys.at(f);
     const int start = poly.get(F::MPoly::loopstart);
-    const int corners = std::max(0, poly.get(F::MPoly::totloop));
+    const int corners = poly.get(F::MPoly::totloop);
     auto& list = polygons[static_cast<std::size_t>(f)];
     list.resize(static_cast<std::size_t>(corners));
     for (int c = 0; c < corners; ++c) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hair/hair_state.h"
-#include "host/records.h"
+#include "host/mesh_view.h"
 
 namespace sl::hair {
 
@@ -21,8 +21,8 @@ int deriveEdges(const PolygonLists& polygons, PolygonLists& cornerEdges, EdgePai
 // The same over the built-geometry buffers.
 int deriveEdges(BuiltGeometry& geometry);
 
-// Replaces the polygons with the vertex indices of the object's mesh
-// polygons, and with triangles set also its fan triangles.
-void loadMeshPolygons(BuiltGeometry& geometry, host::Ref<host::Object> object, bool triangles);
+// Replaces the polygons with the vertex indices of the mesh's polygons, and
+// with triangles set also its fan triangles. The mesh is a walkable view.
+void loadMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles);
 
 }  // namespace sl::hair

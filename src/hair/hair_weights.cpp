@@ -12,6 +12,7 @@
 #include "hair/scalp_topology.h"
 #include "hair/settings_group.h"
 #include "host/host_values.h"
+#include "host/mesh_view.h"
 #include "runtime/console.h"
 #include "runtime/report.h"
 
@@ -44,10 +45,6 @@ WeightSetting settingOf(HairWeightKind kind) {
   return {u"sp权三角形", SL_U8("ΔΔ毛发权三角形"), &HairState::triangleWeightMapG};
 }
 
-int scalpVertexCount(Ref<host::Object> scalp) {
-  if (scalp.get(F::Object::type) != kObjectMesh) return 0;
-  return std::max(0, Ref<host::Mesh>(scalp.get(F::Object::data)).get(F::Mesh::totvert));
-}
 
 // The shared vertex weights of this group only: weights an earlier group left
 // there must not pass for a group that the scalp does not have.
@@ -79,7 +76,7 @@ void mapWeightsOntoHairs(Ref<host::Object> scalp, Ref<host::ParticleSystem> syst
                          int power, bool withChildren, float limit, std::vector<float>* result) {
   HairState& s = hairStateG;
   fillGroupWeights(scalp, groupName);
-  const int vertexCount = scalpVertexCount(scalp);
+  const int vertexCount = host::walkableMeshOf(scalp).totvert;
   if (s.vertexWeightsG.empty() || result == nullptr) {
     s.vertexWeightsG.assign(static_cast<std::size_t>(vertexCount), 0.0f);
     return;
@@ -123,15 +120,15 @@ int markIgnoredFaces(Ref<host::Object> scalp, const char* groupName) {
   HairState& s = hairStateG;
   fillGroupWeights(scalp, groupName);
   if (scalp.get(F::Object::type) != kObjectMesh) return 0;
-  const Ref<host::Mesh> mesh(scalp.get(F::Object::data));
+  const host::MeshView mesh = host::walkableMeshOf(scalp);
   // The scalp's own polygons, not the shared buffer a strip build may hold.
   BuiltGeometry scalpPolygons;
-  loadMeshPolygons(scalpPolygons, scalp, false);
+  loadMeshPolygons(scalpPolygons, mesh, false);
   const std::vector<std::vector<int>> facesOfVertex =
-      vertexFaceLists(scalpPolygons.polygons, static_cast<std::size_t>(std::max(0, mesh.get(F::Mesh::totvert))));
+      vertexFaceLists(scalpPolygons.polygons, static_cast<std::size_t>(mesh.totvert));
   卍Bool& mask = s.faceIgnoreMaskG;
   mask.clearAll();
-  mask.resize(mesh.get(F::Mesh::totpoly));
+  mask.resize(mesh.totpoly);
 
   std::vector<int> qualified;
   for (std::size_t v = 0; v < s.vertexWeightsG.size(); ++v) {

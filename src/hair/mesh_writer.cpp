@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "hair/strip_output.h"
+#include "host/mesh_view.h"
 #include "runtime/report.h"
 
 namespace sl::hair {
@@ -17,7 +18,10 @@ constexpr char kSourceLabel[] = "BlenderLib/mesh/ZOZA_mesh集";
 bool holds(std::int32_t hostCount, std::size_t n) { return hostCount >= 0 && static_cast<std::size_t>(hostCount) == n; }
 
 // The host keeps a null array only for no elements.
-bool present(host::addr_t array, std::size_t n) { return n == 0 || array != 0; }
+template <class Rec>
+bool present(Ref<Rec> array, std::size_t n) {
+  return n == 0 || array;
+}
 
 bool withEdges(const MeshWrite& write) { return write.cornerEdges != nullptr && write.edges != nullptr; }
 
@@ -42,31 +46,30 @@ bool sameShape(const PolygonLists& a, const PolygonLists& b) {
 // Why the buffers cannot go into the mesh, as the condition its report
 // names; null when they fit. Edge buffers are checked as well as sized since
 // a mesh reload may have replaced the polygons they were derived from.
-const char* misfit(Ref<host::Mesh> mesh, const MeshWrite& write) {
-  if (!mesh) return "me 二二 Ψ0";
+const char* misfit(const host::MeshView& mesh, const MeshWrite& write) {
   const std::size_t vertices = write.vertices.size();
   const std::size_t polygons = write.polygons.size();
   const std::size_t loops = cornerCount(write.polygons);
-  if (!holds(mesh.get(F::Mesh::totvert), vertices)) return "me->totvert != vertices";
-  if (!present(mesh.get(F::Mesh::mvert), vertices)) return "me->mvert 二二 Ψ0";
-  if (!holds(mesh.get(F::Mesh::totpoly), polygons)) return "me->totpoly != polygons";
-  if (!present(mesh.get(F::Mesh::mpoly), polygons)) return "me->mpoly 二二 Ψ0";
-  if (!holds(mesh.get(F::Mesh::totloop), loops)) return "me->totloop != loops";
-  if (!present(mesh.get(F::Mesh::mloop), loops)) return "me->mloop 二二 Ψ0";
+  if (!holds(mesh.totvert, vertices)) return "me->totvert != vertices";
+  if (!present(mesh.verts, vertices)) return "me->mvert 二二 Ψ0";
+  if (!holds(mesh.totpoly, polygons)) return "me->totpoly != polygons";
+  if (!present(mesh.polys, polygons)) return "me->mpoly 二二 Ψ0";
+  if (!holds(mesh.totloop, loops)) return "me->totloop != loops";
+  if (!present(mesh.loops, loops)) return "me->mloop 二二 Ψ0";
   if (!allBelow(write.polygons, vertices)) return "polygon vertex >= vertices";
   if (write.materialIndices != nullptr && write.materialIndices->size() != polygons) return "materials != polygons";
   if (!withEdges(write)) return nullptr;
   const std::size_t edges = write.edges->size();
-  if (!holds(mesh.get(F::Mesh::totedge), edges)) return "me->totedge != edges";
-  if (!present(mesh.get(F::Mesh::medge), edges)) return "me->medge 二二 Ψ0";
+  if (!holds(mesh.totedge, edges)) return "me->totedge != edges";
+  if (!present(mesh.edges, edges)) return "me->medge 二二 Ψ0";
   if (!sameShape(*write.cornerEdges, write.polygons)) return "corner edges != polygon corners";
   if (!allBelow(*write.cornerEdges, edges)) return "corner edge >= edges";
   if (!allBelow(*write.edges, vertices)) return "edge vertex >= vertices";
   return nullptr;
 }
 
-void writeVertices(Ref<host::Mesh> mesh, const std::vector<float3>& vertices) {
-  const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
+void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices) {
+  const Ref<host::MVert> verts = mesh.verts;
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     float* co = verts.at(i).ptr(F::MVert::co);
     co[0] = vertices[i].x;
@@ -75,17 +78,17 @@ void writeVertices(Ref<host::Mesh> mesh, const std::vector<float3>& vertices) {
   }
 }
 
-void writeEdges(Ref<host::Mesh> mesh, const EdgePairs& edges) {
-  const Ref<host::MEdge> records(mesh.get(F::Mesh::medge));
+void writeEdges(const host::MeshView& mesh, const EdgePairs& edges) {
+  const Ref<host::MEdge> records = mesh.edges;
   for (std::size_t i = 0; i < edges.size(); ++i) {
     records.at(i).set(F::MEdge::v1, edges[i][0]);
     records.at(i).set(F::MEdge::v2, edges[i][1]);
   }
 }
 
-void writePolygons(Ref<host::Mesh> mesh, const MeshWrite& write) {
-  const Ref<host::MPoly> polys(mesh.get(F::Mesh::mpoly));
-  const Ref<host::MLoop> loops(mesh.get(F::Mesh::mloop));
+void writePolygons(const host::MeshView& mesh, const MeshWrite& write) {
+  const Ref<host::MPoly> polys = mesh.polys;
+  const Ref<host::MLoop> loops = mesh.loops;
   std::int32_t loopstart = 0;
   for (std::size_t p = 0; p < write.polygons.size(); ++p) {
     const auto& corners = write.polygons[p];
@@ -121,13 +124,17 @@ bool writeMesh(Ref<host::Mesh> mesh, const MeshWrite& write) {
   if (write.deriveEdges && withEdges(write)) deriveEdges(write.polygons, *write.cornerEdges, *write.edges);
   // The counts already equal the buffers' sizes once they fit, so they are
   // left as the add-on set them.
-  if (const char* condition = misfit(mesh, write)) {
+  // The writer overwrites what the polygons and loops hold, so it takes the
+  // arrays as they stand and checks only that they have the written sizes.
+  const host::MeshView arrays = host::meshArrays(mesh);
+  const char* condition = mesh ? misfit(arrays, write) : "me 二二 Ψ0";
+  if (condition != nullptr) {
     SL_REPORT(SL_U8("writeMesh"), "__", "◆", condition);
     return false;
   }
-  writeVertices(mesh, write.vertices);
-  if (withEdges(write)) writeEdges(mesh, *write.edges);
-  writePolygons(mesh, write);
+  writeVertices(arrays, write.vertices);
+  if (withEdges(write)) writeEdges(arrays, *write.edges);
+  writePolygons(arrays, write);
   if (write.uvSource != nullptr) setUV(mesh, write.uvSource);
   dropLegacyFaces(mesh);
   return true;

@@ -1,6 +1,5 @@
 #include "hair/object_geometry.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "hair/scalp_readers.h"
@@ -15,17 +14,16 @@ mat4 worldMatrix(Ref<host::Object> object) {
   return m;
 }
 
-VertexPositions::VertexPositions(Ref<host::Object> object, Ref<host::Mesh> mesh)
-    : count_(std::max(0, mesh.get(F::Mesh::totvert))) {
-  if (mesh.get(F::Mesh::key) != 0) {
+VertexPositions::VertexPositions(Ref<host::Object> object, const host::MeshView& mesh) : count_(mesh.totvert) {
+  const Ref<host::Mesh> owner = host::meshOfObject(object);
+  if (count_ > 0 && owner && owner.get(F::Mesh::key) != 0) {
     const int active = object.get(F::Object::shapenr) - 1;
     const Ref<host::KeyBlock> block = getKeyBlock(object, &active);
     if (block && block.get(F::KeyBlock::totelem) >= count_) {
       shape_ = reinterpret_cast<float*>(block.get(F::KeyBlock::data));
     }
   }
-  if (shape_ == nullptr) verts_ = Ref<host::MVert>(mesh.get(F::Mesh::mvert));
-  if (shape_ == nullptr && !verts_) count_ = 0;
+  if (shape_ == nullptr) verts_ = mesh.verts;
 }
 
 float* VertexPositions::at(int i) const {

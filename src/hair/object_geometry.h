@@ -3,6 +3,7 @@
 // key and that block holds every vertex, else the vertex records).
 #pragma once
 
+#include "host/mesh_view.h"
 #include "host/records.h"
 #include "math/matrix.h"
 
@@ -13,7 +14,8 @@ mat4 worldMatrix(host::Ref<host::Object> object);
 
 class VertexPositions {
  public:
-  VertexPositions(host::Ref<host::Object> object, host::Ref<host::Mesh> mesh);
+  // The positions of mesh, a walkable view of the object's mesh.
+  VertexPositions(host::Ref<host::Object> object, const host::MeshView& mesh);
 
   // The number of positions (0 when the mesh has neither source).
   int count() const { return count_; }

@@ -8,7 +8,6 @@
 #include "runtime/console.h"
 
 namespace sl::hair {
-namespace F = host::fields;
 using host::Ref;
 
 namespace {
@@ -52,9 +51,9 @@ float3 scalpFaceNormal(const std::vector<float3>& corners, const float3& previou
 void rebuildScalpFaces(Ref<host::Object> scalp) {
   HairState& s = hairStateG;
   BuiltGeometry& geometry = s.geometryG;
-  const Ref<host::Mesh> mesh(scalp.get(F::Object::data));
-  if (static_cast<int>(geometry.polygons.size()) != mesh.get(F::Mesh::totpoly) || geometry.fanTriangles.empty()) {
-    loadMeshPolygons(geometry, scalp, true);
+  const host::MeshView mesh = host::walkableMeshOf(scalp);
+  if (static_cast<int>(geometry.polygons.size()) != mesh.totpoly || geometry.fanTriangles.empty()) {
+    loadMeshPolygons(geometry, mesh, true);
   }
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
   ScalpFaces& faces = s.scalpFacesG;

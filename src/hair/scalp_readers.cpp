@@ -5,6 +5,7 @@
 #include "hair/hair_state.h"
 #include "hair/object_geometry.h"
 #include "host/host_values.h"
+#include "host/mesh_view.h"
 #include "math/matrix.h"
 #include "runtime/console.h"
 #include "runtime/report.h"
@@ -21,16 +22,18 @@ namespace {
 constexpr char kSourceLabel[] = "velmor_strandloom/类hair";
 constexpr int kReferenceBlock = -2;
 
-Ref<host::Mesh> meshOf(Ref<host::Object> object) { return Ref<host::Mesh>(object.get(F::Object::data)); }
-
-// The object's shape key, from its mesh or curve; null for other types.
+// The object's shape key, from its mesh or curve; null for other types and
+// for an object without data.
 Ref<host::Key> keyOf(Ref<host::Object> object) {
   const std::int16_t type = object.get(F::Object::type);
   const host::addr_t data = object.get(F::Object::data);
+  if (type != kObjectMesh && type != kObjectCurve) {
+    consolef("error type   %d \n", type);
+    return {};
+  }
+  if (data == 0) return {};
   if (type == kObjectMesh) return Ref<host::Key>(Ref<host::Mesh>(data).get(F::Mesh::key));
-  if (type == kObjectCurve) return Ref<host::Key>(Ref<host::Curve>(data).get(F::Curve::key));
-  consolef("error type   %d \n", type);
-  return {};
+  return Ref<host::Key>(Ref<host::Curve>(data).get(F::Curve::key));
 }
 
 Ref<host::KeyBlock> nthBlock(Ref<host::Key> key, int n) {
@@ -88,7 +91,7 @@ std::vector<float3> scalpVertexPositions(Ref<host::Object> scalp, bool world) {
     consolef("!!!!这不是MESH :%s", s巜charU(objectName(scalp)));
     return {};
   }
-  const VertexPositions source(scalp, meshOf(scalp));
+  const VertexPositions source(scalp, host::walkableMeshOf(scalp));
   const mat4 obmat = worldMatrix(scalp);
   std::vector<float3> positions(static_cast<std::size_t>(source.count()));
   for (int i = 0; i < source.count(); ++i) {
@@ -114,14 +117,12 @@ void 集1组点权(Ref<host::Object> scalp, const char* groupName) {
     consolef("!! dg=%d \n", 0);
     return;
   }
-  const Ref<host::Mesh> mesh = meshOf(scalp);
-  const int count = std::max(0, mesh.get(F::Mesh::totvert));
+  const host::MeshView mesh = host::walkableMeshOf(scalp);
   std::vector<float>& weights = hairStateG.vertexWeightsG;
-  weights.assign(static_cast<std::size_t>(count), 0.0f);
-  const Ref<host::MDeformVert> dverts(mesh.get(F::Mesh::dvert));
-  if (!dverts) return;
-  for (int v = 0; v < count; ++v) {
-    const Ref<host::MDeformVert> dvert = dverts.at(v);
+  weights.assign(static_cast<std::size_t>(mesh.totvert), 0.0f);
+  if (!mesh.dverts) return;
+  for (int v = 0; v < mesh.totvert; ++v) {
+    const Ref<host::MDeformVert> dvert = mesh.dverts.at(v);
     const Ref<host::MDeformWeight> entries(dvert.get(F::MDeformVert::dw));
     const int n = entries ? dvert.get(F::MDeformVert::totweight) : 0;
     for (int k = 0; k < n; ++k) {

@@ -40,17 +40,16 @@ float3 position(const float* co) { return {co[0], co[1], co[2]}; }
 
 // The scalp face's corners in object space: from the active shape key when
 // the mesh has one and fromVertices is not set, else from the vertex records.
-std::vector<float3> faceCorners(Ref<host::Object> scalp, int face, bool fromVertices) {
-  const Ref<host::Mesh> mesh(scalp.get(F::Object::data));
-  const VertexPositions shaped(scalp, mesh);
-  const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
-  const Ref<host::MPoly> poly = Ref<host::MPoly>(mesh.get(F::Mesh::mpoly)).at(face);
-  const Ref<host::MLoop> loops(mesh.get(F::Mesh::mloop));
+// A candidate found before the scalp lost polygons has none.
+std::vector<float3> faceCorners(const SideInputs& in, int face, bool fromVertices) {
+  const host::MeshView& mesh = in.scalpMesh;
+  if (face < 0 || face >= mesh.totpoly) return {};
+  const VertexPositions shaped(in.scalp, mesh);
+  const Ref<host::MPoly> poly = mesh.polys.at(face);
   std::vector<float3> corners;
   for (int c = 0; c < poly.get(F::MPoly::totloop); ++c) {
-    const auto v = loops.at(poly.get(F::MPoly::loopstart) + c).get(F::MLoop::v);
-    if (v >= static_cast<std::uint32_t>(shaped.count())) continue;
-    corners.push_back(fromVertices ? position(verts.at(v).ptr(F::MVert::co)) : shaped.position(static_cast<int>(v)));
+    const auto v = mesh.loops.at(poly.get(F::MPoly::loopstart) + c).get(F::MLoop::v);
+    corners.push_back(fromVertices ? position(mesh.verts.at(v).ptr(F::MVert::co)) : shaped.position(static_cast<int>(v)));
   }
   return corners;
 }
@@ -74,11 +73,11 @@ float3 sideFromCandidateFace(const SideInputs& in, int i) {
   if (in.candidates.empty()) return {0, 0, 0};
   const auto at = std::min(static_cast<std::size_t>(i), in.candidates.size() - 1);
   const int face = in.candidates[at];
-  const float3 normal = polygonNormal(faceCorners(in.scalp, face, false));
+  const float3 normal = polygonNormal(faceCorners(in, face, false));
   float3 s = sideAlongSegments(in.points, normal, i);
   if (isDegenerate(s)) s = sideAlongSegments(in.points, normal, 0);
   if (!isDegenerate(s)) return s;
-  const std::vector<float3> corners = faceCorners(in.scalp, face, true);
+  const std::vector<float3> corners = faceCorners(in, face, true);
   if (corners.size() < 2) return s;
   return mul_m4_v3(worldMatrix(in.scalp), corners[0] - corners[1]);
 }

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "host/records.h"
+#include "host/mesh_view.h"
 #include "math/vector.h"
 
 namespace sl::hair {
@@ -17,7 +17,8 @@ struct SideInputs {
   std::span<const float3> points;      // the hair's resampled points
   std::span<const float3> normals;     // one scalp normal per point, or empty
   std::span<const int> candidates;     // the hair's candidate scalp faces
-  host::Ref<host::Object> scalp;       // its mesh gives the candidate faces' normals
+  host::Ref<host::Object> scalp;       // its matrix and shape key place the candidate faces
+  host::MeshView scalpMesh;            // the scalp's walkable mesh, checked once per build
   bool smooth = false;                 // "bp平滑Λ"
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "hair/built_geometry.h"
@@ -186,20 +187,34 @@ void buildHair(std::span<const float3> p, const StripKind& kind, std::span<const
   lists.lastSide = side;
 }
 
+// The strip object's mesh as the position update may write it, or none for
+// a settings holder that is no mesh object (an Empty, a curve); either that
+// or a damaged mesh is reported.
+std::optional<host::MeshView> stripMesh(Ref<host::Object> strip) {
+  const char* function = SL_U8("ΔΔ毛发构建点面4");
+  if (const char* fault = host::meshObjectFault(strip)) {
+    SL_REPORT(function, "__", "◆", fault);
+    return std::nullopt;
+  }
+  const host::CheckedMesh mesh = host::checkMesh(host::meshOfObject(strip));
+  if (mesh.fault != nullptr) SL_REPORT(function, "__", "◆", mesh.fault);
+  return mesh.view;
+}
+
 // Writes the new positions into the strip object's mesh when it has as many
 // vertices: into its active shape key when it has one.
 void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, const std::vector<float3>& vertices) {
-  const Ref<host::Mesh> mesh(strip.get(F::Object::data));
+  const std::optional<host::MeshView> mesh = stripMesh(strip);
+  if (!mesh) return;
   const int count = static_cast<int>(vertices.size());
-  if (mesh.get(F::Mesh::totvert) != count) {
+  if (mesh->totvert != count) {
     char stripName[kTextUnits];
     char scalpName[kTextUnits];
     consolef("ΧΧ新旧毛网点不同 oHair=  %s ,Ι新点序丅.size()=%d, mesh旧毛->totvert=%d, o头皮=  %s \n",
-             s巜charU(objectName(strip), stripName), count, mesh.get(F::Mesh::totvert),
-             s巜charU(objectName(scalp), scalpName));
+             s巜charU(objectName(strip), stripName), count, mesh->totvert, s巜charU(objectName(scalp), scalpName));
     return;
   }
-  const VertexPositions target(strip, mesh);
+  const VertexPositions target(strip, *mesh);
   for (int i = 0; i < target.count(); ++i) std::memcpy(target.at(i), &vertices[static_cast<std::size_t>(i)], sizeof(float3));
   consolef("  》》》》 没变  ");
   consolef("ΔΔ毛发构建点面4");
@@ -272,6 +287,7 @@ void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::Par
   const auto* dropLists = s.angleListMapG.find(key);
   const auto* normals = s.faceNormalMapG.find(key);
   const auto* candidates = s.V毛序V检测ξ面lastMapG.find(key);
+  const host::MeshView scalpMesh = host::walkableMeshOf(scalp);
   for (int h = 0; h < hairs; ++h) {
     const bool isRemoved = removed[h] != 0;
     const bool closed = closedFlags != nullptr ? (*closedFlags)[h] != 0 : false;
@@ -280,7 +296,7 @@ void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::Par
     if (columns < 1 || columns > kMaxColumns) break;
     const std::span<const float3> points = entryOf(resampled, h);
     const StripKind kind = makeStripKind(columns, closed, r.bow, s.hasColumnWeights, r.autoWidth);
-    const SideInputs sides{points, entryOf(normals, h), entryOf(candidates, h), scalp, r.smooth};
+    const SideInputs sides{points, entryOf(normals, h), entryOf(candidates, h), scalp, scalpMesh, r.smooth};
     reserveFor(lists.quads, static_cast<double>(lists.quads.size()) + static_cast<double>(points.size()) * kind.polygonsPerRow);
     buildHair(points, kind, r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{}, r, sides, lists, s.uvListG,
               s.hairPolygonsG[static_cast<std::size_t>(h)]);

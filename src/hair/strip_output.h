@@ -1,7 +1,9 @@
 // What the add-on reads back from the strip object's mesh and writes into it
 // around a strip build: counts, positions, polygon centres, UVs, material
-// indices, the other object's address and the length of one hair. A null
-// object, mesh or caller array is reported and gives the neutral result.
+// indices, the other object's address and the length of one hair. The
+// exports have checked the records and caller arrays; each routine reads the
+// part of a mesh that can be walked (host/mesh_view.h), so a damaged mesh
+// reads as one without polygons, or without vertices.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 
 namespace sl::hair {
 
-// Mesh.totvert and Mesh.totpoly of the object's mesh; 0 without one.
+// Mesh.totvert and Mesh.totpoly of the object's walkable mesh.
 int meshVertexCount(host::Ref<host::Object> object);
 int meshPolygonCount(host::Ref<host::Object> object);
 

@@ -42,13 +42,13 @@ TEST(LoadMeshPolygons, PolygonsAndFanTriangles) {
   const auto pentagon = makeMeshObject(arena, u8"Pentagon", polygonShape(5));
   BuiltGeometry g;
   g.polygons = {{7, 7, 7}, {8, 8, 8}};  // left by an earlier build
-  loadMeshPolygons(g, pentagon, true);
+  loadMeshPolygons(g, host::walkableMeshOf(pentagon), true);
   EXPECT_EQ(g.polygons, (std::vector<std::vector<std::uint32_t>>{{0, 1, 2, 3, 4}}));
   using Tri = std::array<std::uint32_t, 3>;
   EXPECT_EQ(g.fanTriangles, (std::vector<Tri>{{0, 1, 2}, {0, 2, 3}, {0, 3, 4}}));
 
   const auto grid = makeMeshObject(arena, u8"Grid", gridShape(2, 1));
-  loadMeshPolygons(g, grid, false);
+  loadMeshPolygons(g, host::walkableMeshOf(grid), false);
   EXPECT_EQ(g.polygons, (std::vector<std::vector<std::uint32_t>>{{0, 1, 4, 3}, {1, 2, 5, 4}}));
   EXPECT_EQ(g.fanTriangles.size(), 3u);  // untouched without the triangles flag
   EXPECT_EQ(deriveEdges(g), 8);
@@ -61,7 +61,7 @@ TEST(LoadMeshPolygons, MeshWithoutPolygonsLeavesTheBuffersEmpty) {
   const auto points = makeMeshObject(arena, u8"Points", MeshShape{{{0, 0, 0}, {1, 0, 0}}, {}});
   BuiltGeometry g;
   g.polygons = {{0, 1, 2}};
-  loadMeshPolygons(g, points, true);
+  loadMeshPolygons(g, host::walkableMeshOf(points), true);
   EXPECT_TRUE(g.polygons.empty());
   EXPECT_TRUE(g.fanTriangles.empty());
   EXPECT_EQ(cap.takeConsole(), "★★Resize  无 VV iSize ＜ 1, iSize=0★★Resize  无 VV iSize ＜ 1, iSize=0");

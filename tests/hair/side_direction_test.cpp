@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hair/side_direction.h"
+#include "support/host_builders.h"
 #include "tests/math/math_expect.h"
 #include "tests/support/capture.h"
 
@@ -28,7 +29,7 @@ TEST_P(SideContinuity, TurnsAreKeptFromFlippingTheStrip) {
   // A hair along +x; the scalp normal at point 1 gives the new side.
   const std::vector<float3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   const std::vector<float3> normals{c.normal, c.normal, c.normal};
-  const SideInputs in{points, normals, {}, {}, c.smooth};
+  const SideInputs in{points, normals, {}, {}, {}, c.smooth};
   const float3 side = sideAt(in, 1, hairTangent(points, 1), c.previous);
   EXPECT_TRUE(test::near3(side, c.expected, 1e-5f));
 }
@@ -51,7 +52,7 @@ TEST(SideDirection, EqualSidesPrintAndStay) {
   test::Capture cap;
   const std::vector<float3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   const std::vector<float3> normals(3, {0, 0, 1});
-  const SideInputs in{points, normals, {}, {}, true};
+  const SideInputs in{points, normals, {}, {}, {}, true};
   EXPECT_EQ(sideAt(in, 1, hairTangent(points, 1), {0, 2, 0}), (float3{0, 1, 0}));
   EXPECT_EQ(cap.takeConsole(), "★Λ v 二二 v壹\n");
 }
@@ -59,7 +60,7 @@ TEST(SideDirection, EqualSidesPrintAndStay) {
 TEST(SideDirection, EndsOfAHairTakeNoContinuityTurn) {
   const std::vector<float3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   const std::vector<float3> normals(3, {0, 0, 1});
-  const SideInputs in{points, normals, {}, {}, false};
+  const SideInputs in{points, normals, {}, {}, {}, false};
   // The root takes its own side even against the previous hair's.
   EXPECT_EQ(sideAt(in, 0, hairTangent(points, 0), {0, -1, 0}), (float3{0, 1, 0}));
   // The tip keeps the side it is given.
@@ -77,6 +78,30 @@ TEST(SideDirection, RandomSidesLieAcrossTheHairAndVary) {
   bool differ = false;
   for (const float3& s : sides) differ = differ || !(s == sides[0]);
   EXPECT_TRUE(differ);
+}
+
+// A hair standing on the scalp along its normal gives no side from the
+// normal; the fallback takes the edge of the candidate face, and a candidate
+// the scalp no longer has (it lost polygons since the search) is missing.
+TEST(SideDirection, ACandidateFaceTheScalpNoLongerHasIsMissing) {
+  hostbuild::HostArena arena;
+  const auto scalp = hostbuild::makeMeshObject(arena, u8"Scalp", hostbuild::gridShape(1, 1));
+  const std::vector<float3> points{{0.5f, 0.5f, 0}, {0.5f, 0.5f, 1}, {0.5f, 0.5f, 2}};
+  const std::vector<float3> normals(3, {0, 0, 1});
+  const struct {
+    const char* what;
+    std::vector<int> candidates;
+    float3 side;
+  } cases[] = {
+      {"the scalp's face: its first edge", {0}, {-1, 0, 0}},
+      {"past the scalp's polygons", {50'000'000}, {0, 0, 0}},
+      {"negative", {-1}, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SideInputs in{points, normals, c.candidates, scalp, host::walkableMeshOf(scalp), false};
+    EXPECT_EQ(sideAt(in, 1, hairTangent(points, 1), {0, 0, 0}), c.side);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The strip build end to end, in the add-on's call order, on host records:
 // counts, corner order, widths, bow, texture coordinates, removed hairs, the
 // end of the hair loop and the position-only update.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -320,6 +322,60 @@ TEST_F(StripBuild, AMeshOfAnotherSizeIsLeftAloneAndNamed) {
   EXPECT_EQ(cap.takeConsole(),
             "ΧΧ新旧毛网点不同 oHair=  Strips ,Ι新点序丅.size()=6, mesh旧毛->totvert=4, o头皮=  Scalp \n");
   EXPECT_EQ(Ref<host::MVert>(mesh.get(F::Mesh::mvert)).ptr(F::MVert::co)[0], 9.0f);
+}
+
+// The holder of the settings may be any object: one whose data is no mesh
+// gets no position update, and the build is still handed back.
+TEST_F(StripBuild, AStripObjectWithoutAMeshIsReportedAndGetsNoPositionUpdate) {
+  grow({lyingHair(1.5f, 3), lyingHair(3.5f, 3)});
+  const BuildResult first = prepareAndBuild();
+  const auto verticesBefore = vertices();
+  const auto polygonsBefore = polygons();
+  const auto curve = makeDataBlock<host::Curve>(arena, u8"Curve");
+  std::vector<std::byte> curveBefore(blockSize<host::Curve>);
+  std::memcpy(curveBefore.data(), reinterpret_cast<const void*>(curve.addr()), curveBefore.size());
+  for (const char16_t* name : {u"bp毛发数变了", u"bp面点数变了", u"bpUV变了", u"bp换了头皮", u"bp不同激活毛发"}) flag(name) = 0;
+  const struct {
+    const char* what;
+    std::int16_t type;
+    host::addr_t data;
+    const char* condition;
+  } cases[] = {
+      {"empty", 0, 0, "o->type !=OB_MESH"},
+      {"mesh object without data", kObjectMesh, 0, "o->data 二二 Ψ0"},
+      {"curve", kObjectCurve, curve.addr(), "o->type !=OB_MESH"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    strip.set(F::Object::type, c.type);
+    strip.set(F::Object::data, c.data);
+    test::Capture cap;
+    const BuildResult r = build();
+    ASSERT_EQ(cap.boxes().size(), 1u);
+    EXPECT_THAT(cap.boxes()[0].body, testing::HasSubstr(std::string("条件 : ") + c.condition));
+    EXPECT_EQ(cap.takeConsole().find("没变"), std::string::npos);
+    EXPECT_EQ(std::vector<std::int32_t>({r.vertices, r.edges, r.loops, r.polygons}),
+              std::vector<std::int32_t>({first.vertices, first.edges, first.loops, first.polygons}));
+    EXPECT_EQ(r.roots, first.roots);
+    EXPECT_EQ(vertices(), verticesBefore);
+    EXPECT_EQ(polygons(), polygonsBefore);
+  }
+  EXPECT_EQ(std::memcmp(curveBefore.data(), reinterpret_cast<const void*>(curve.addr()), curveBefore.size()), 0);
+}
+
+// A scalp that lost its polygon array after the faces were searched: the
+// build says so once and still builds every hair, without scalp faces.
+TEST_F(StripBuild, ADamagedScalpIsReportedOnceAndTheHairsAreStillBuilt) {
+  grow({lyingHair(1.5f, 3), lyingHair(3.5f, 3)});
+  const BuildResult first = prepareAndBuild();
+  setMeshArray(arena, Ref<host::Mesh>(scalp.get(F::Object::data)), MeshArray::polygons, 0);
+  test::Capture cap;
+  const BuildResult r = build();
+  ASSERT_EQ(cap.boxes().size(), 1u);
+  EXPECT_THAT(cap.boxes()[0].body, testing::HasSubstr("条件 : me->mpoly 二二 Ψ0"));
+  EXPECT_EQ(r.vertices, first.vertices);
+  EXPECT_EQ(r.polygons, first.polygons);
+  EXPECT_TRUE(hairStateG.scalpFacesG.centres.empty());
 }
 
 }  // namespace

@@ -125,13 +125,17 @@ TEST_F(SetUv, LeavesTheMeshAloneWithoutListUvLayerOrPolygons) {
   }
 }
 
-TEST_F(SetUv, PolygonWhoseCornersLeaveTheLoopArrayGetsNone) {
+// One polygon whose corners leave the loop array makes the mesh one without
+// polygons: it is reported and no polygon gets UVs.
+TEST_F(SetUv, AMeshWithAPolygonLeavingTheLoopArrayIsReportedAndGetsNone) {
   const auto mesh = makeMesh(arena, gridShape(2, 1));
   addLoopUVs(arena, mesh);
-  Ref<host::MPoly>(mesh.get(F::Mesh::mpoly)).at(1).set(F::MPoly::loopstart, std::int32_t{5});  // 5 + 4 > 8
+  Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).at(1).set(F::MPoly::loopstart, std::int32_t{5});  // 5 + 4 > 8
   hairStateG.uvListG = UvList(2, std::vector<UvCorner>(4, {1.0f, 1.0f, 0}));
   SetUV(u64(mesh), 0);
-  EXPECT_EQ(meshUVs(mesh), (std::vector<Vec2>{{1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}));
+  EXPECT_EQ(meshUVs(mesh), std::vector<Vec2>(8, {0, 0}));
+  ASSERT_EQ(cap.boxes().size(), 1u);
+  EXPECT_THAT(cap.boxes()[0].body, testing::HasSubstr("条件 : loopstart + totloop > me->totloop"));
 }
 
 // ---- Positions

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "host/mesh_view.h"
+
 namespace sl::sample {
 namespace {
 
@@ -86,10 +88,10 @@ using Position = std::array<float, 3>;
 
 std::vector<Position> positionsOf(Ref<host::Mesh> mesh) {
   namespace F = host::fields;
-  const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
+  const host::MeshView view = host::walkableMesh(mesh);
   std::vector<Position> positions;
-  for (std::int32_t v = 0; v < mesh.get(F::Mesh::totvert); ++v) {
-    const float* co = verts.at(v).ptr(F::MVert::co);
+  for (std::int32_t v = 0; v < view.totvert; ++v) {
+    const float* co = view.verts.at(v).ptr(F::MVert::co);
     positions.push_back({co[0], co[1], co[2]});
   }
   return positions;

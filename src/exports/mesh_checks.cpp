@@ -1,0 +1,32 @@
+#include "exports/mesh_checks.h"
+
+#include "host/host_values.h"
+#include "runtime/report.h"
+
+namespace sl {
+namespace F = host::fields;
+
+namespace {
+void reportCondition(const char* condition, const char* functionU8, int line, const char* file) {
+  reportBox("__", "◆", condition, line, functionU8, file);
+}
+}  // namespace
+
+bool meshObjectGiven(host::Ref<host::Object> object, const char* functionU8, int line, const char* file) {
+  const char* fault = host::meshObjectFault(object);
+  if (fault != nullptr) reportCondition(fault, functionU8, line, file);
+  return fault == nullptr;
+}
+
+void reportMeshDamage(host::Ref<host::Mesh> mesh, const char* functionU8, int line, const char* file) {
+  if (const char* fault = host::checkMesh(mesh).fault) reportCondition(fault, functionU8, line, file);
+}
+
+void reportScalpDamage(host::Ref<host::Object> scalp, const char* functionU8, int line, const char* file) {
+  if (!scalp || scalp.get(F::Object::type) != host::kObjectMesh) return;
+  if (meshObjectGiven(scalp, functionU8, line, file)) {
+    reportMeshDamage(host::meshOfObject(scalp), functionU8, line, file);
+  }
+}
+
+}  // namespace sl
