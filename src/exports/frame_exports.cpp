@@ -28,11 +28,17 @@ SL_EXPORT std::int32_t as_pointer(std::int32_t value) { return value; }
 
 SL_EXPORT std::uint64_t* bl版本(std::uint64_t* slot, std::uint64_t context) {
   namespace F = sl::host::fields;
-  const sl::host::Ref<sl::host::bContext> c(context);
-  const sl::host::Ref<sl::host::Main> main(c ? c.get(F::bContext::data_main) : 0);
-  if (!SL_RECORD_GIVEN(main.addr(), SL_U8("bl版本"), "bmain 二二 Ψ0")) return sl::returnSequence<std::int32_t>(slot, nullptr, 0);
-  const std::int32_t version[2] = {main.get(F::Main::versionfile), main.get(F::Main::subversionfile)};
-  return sl::returnSequence(slot, version, 2);
+  const char* function = SL_U8("bl版本");
+  if (!SL_RECORD_GIVEN(slot, function, "slot 二二 Ψ0")) return nullptr;
+  // The slot holds no numbers until the version is read.
+  std::uint64_t* const empty = sl::returnSequence<std::int32_t>(slot, nullptr, 0);
+  if (!SL_RECORD_GIVEN(context, function, "C 二二 Ψ0")) return empty;
+  return sl::guardedExport(function, empty, [&] {
+    const sl::host::Ref<sl::host::Main> main(sl::host::Ref<sl::host::bContext>(context).get(F::bContext::data_main));
+    if (!SL_RECORD_GIVEN(main.addr(), function, "bmain 二二 Ψ0")) return empty;
+    const std::int32_t version[2] = {main.get(F::Main::versionfile), main.get(F::Main::subversionfile)};
+    return sl::returnSequence(slot, version, 2);
+  });
 }
 
 SL_EXPORT std::int32_t iGetData() { return sl::printSharedData(); }

@@ -8,7 +8,8 @@
 namespace sl::hair {
 
 // Rebuilds hairStateG.scalpFacesG from the scalp, reloading the polygon
-// buffer from it first when that holds another mesh's polygons.
+// buffer from it first when that holds another mesh's polygons. A damaged
+// scalp mesh gives the tables of a mesh without polygons.
 void rebuildScalpFaces(host::Ref<host::Object> scalp);
 
 // The unit normal of a polygon from its corner positions, or previous when

@@ -11,7 +11,8 @@ namespace sl::hair {
 
 // One position per mesh vertex, from the active shape key when the mesh has
 // one, carried to world space by Object.obmat when world is set. A non-mesh
-// object gives none (and a console line).
+// object gives none (and a console line), as does a mesh object without a
+// mesh or with a bad vertex array.
 std::vector<float3> scalpVertexPositions(host::Ref<host::Object> scalp, bool world);
 
 // Fills the shared vertex-weight sequence with the weights of the named
