@@ -108,8 +108,10 @@ void writePolygons(const host::MeshView& mesh, const MeshWrite& write) {
   }
 }
 
-// The legacy tessellated faces no longer describe the mesh.
+// The legacy tessellated faces no longer describe the mesh. Blender 3.4
+// keeps none outside file reading, so there is nothing to drop there.
 void dropLegacyFaces(Ref<host::Mesh> mesh) {
+  if (!F::Mesh::mface.present()) return;
   mesh.set(F::Mesh::mface, host::addr_t{0});
   mesh.set(F::Mesh::mtface, host::addr_t{0});
   mesh.set(F::Mesh::tface, host::addr_t{0});
