@@ -47,13 +47,13 @@ Ref<host::KeyBlock> nthBlock(Ref<host::Key> key, int n) {
   return found;
 }
 
-// Per group index of Object.defbase: whether the group has the name.
+// Per group index of the scalp's vertex groups: whether the group has the name.
 std::vector<bool> groupsNamed(Ref<host::Object> scalp, const char* name, bool& any) {
   std::vector<bool> named;
   any = false;
   char wanted[kTextUnits];
   char seen[kTextUnits];
-  host::forEachInList<host::bDeformGroup>(scalp.get(F::Object::defbase), [&](Ref<host::bDeformGroup> group) {
+  host::forEachInList<host::bDeformGroup>(host::vertexGroupsOf(scalp), [&](Ref<host::bDeformGroup> group) {
     const char* groupName = group.ptr(F::bDeformGroup::name);
     if (!any) consolef("s组名= %s○dg->name= %s \n", s巜charU(name, wanted), s巜charU(groupName, seen));
     const bool same = std::strncmp(groupName, name, 64) == 0 && std::strlen(name) < 64;

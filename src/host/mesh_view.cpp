@@ -129,4 +129,10 @@ const char* meshObjectFault(Ref<Object> object) {
   return nullptr;
 }
 
+ListBase vertexGroupsOf(Ref<Object> object) {
+  if (F::Object::defbase.present()) return object ? object.get(F::Object::defbase) : ListBase{};
+  const Ref<Mesh> mesh = meshOfObject(object);
+  return mesh ? mesh.get(F::Mesh::vertex_group_names) : ListBase{};
+}
+
 }  // namespace sl::host

@@ -60,4 +60,9 @@ inline MeshView walkableMeshOf(Ref<Object> object, MeshWalk walk = MeshWalk::fac
   return walkableMesh(meshOfObject(object), walk);
 }
 
+// The vertex groups (bDeformGroup) of a mesh object, whose order gives the
+// MDeformWeight.def_nr of their weights: on the object in 2.80, on its mesh
+// in 3.4. Empty for an object without a mesh.
+ListBase vertexGroupsOf(Ref<Object> object);
+
 }  // namespace sl::host
