@@ -57,10 +57,16 @@ int largestChildPointCount(const 卍头发& hair, Ref<host::ParticleSystem> syst
 }
 
 // Row counts come from float formulas; out-of-range values (a missing or
-// zero longest length) must not reach an int conversion.
+// zero longest length) must not reach an int conversion. Hairs of one
+// length give ratios a rounding apart (0.99999994 beside 1), and plain
+// truncation would give them row counts one apart, changing the strips'
+// topology whenever the scalp moves; so a value within a small tolerance
+// below a whole number counts as that number.
+constexpr float kRowTolerance = 1e-4f;
+
 int truncateRows(float t) {
   if (!std::isfinite(t)) return 0;
-  return static_cast<int>(std::clamp(t, -1e9f, 1e9f));
+  return static_cast<int>(std::clamp(t + kRowTolerance, -1e9f, 1e9f));
 }
 
 int columnCount(float weight, int offset) {

@@ -2,6 +2,7 @@
 // exports in the add-on's call order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -88,6 +89,21 @@ TEST_F(HairCounts, RowsScaleWithLengthAndStayWithinAvailablePoints) {
   EXPECT_EQ(rows(), (std::vector<int>{5, 4, 2}));
   setting(u"iip毛点数Now") = 3;  // the longest gets P + A = 4
   EXPECT_EQ(rows(), (std::vector<int>{4, 2, 2}));
+}
+
+// Hairs of one length placed where their lengths round differently (a
+// moved scalp does this) still get one row count: the longest gives exactly
+// P, a rounding below it must not give P - 1.
+TEST_F(HairCounts, HairsOfOneLengthGetOneRowCountWhereverTheyStand) {
+  std::vector<Strand> strands;
+  for (int i = 0; i < 40; ++i) {
+    const float x = 0.1f + 0.37f * static_cast<float>(i), y = -0.25f + 0.013f * static_cast<float>(i);
+    strands.push_back(straightStrand({x, y, 0.3f}, {x + 0.6f, y + 0.1f, 0.3f + 0.2f}, 7));
+  }
+  load(strands);
+  const std::vector<int> r = rows();
+  EXPECT_EQ(std::count(r.begin(), r.end(), r.front()), static_cast<long>(r.size()));
+  EXPECT_EQ(r.front(), 6);
 }
 
 TEST_F(HairCounts, SinglePointHairKeepsItsOnePoint) {
