@@ -61,8 +61,8 @@ struct BuiltStrips {
 };
 
 std::vector<std::uint32_t> polygonFirstVertices(Ref<sl::host::Mesh> mesh) {
-  const Ref<sl::host::MPoly> polys(mesh.get(F::Mesh::mpoly));
-  const Ref<sl::host::MLoop> loops(mesh.get(F::Mesh::mloop));
+  const Ref<sl::host::MPoly> polys(sl::hostbuild::meshArray(mesh, sl::hostbuild::MeshArray::polygons));
+  const Ref<sl::host::MLoop> loops(sl::hostbuild::meshArray(mesh, sl::hostbuild::MeshArray::loops));
   std::vector<std::uint32_t> first;
   const std::int32_t totloop = mesh.get(F::Mesh::totloop);
   for (std::int32_t p = 0; p < mesh.get(F::Mesh::totpoly); ++p) {
@@ -89,10 +89,10 @@ BuiltStrips convert(const ExportTable& exports, HairSample& sample, HairSystemSa
 
 ObjObject objObjectOf(const BuiltStrips& built) {
   const Ref<sl::host::Mesh> mesh = built.request.mesh;
-  const Ref<sl::host::MVert> verts(mesh.get(F::Mesh::mvert));
-  const Ref<sl::host::MPoly> polys(mesh.get(F::Mesh::mpoly));
-  const Ref<sl::host::MLoop> loops(mesh.get(F::Mesh::mloop));
-  const Ref<sl::host::MLoopUV> uvs(mesh.get(F::Mesh::mloopuv));
+  const Ref<sl::host::MVert> verts(sl::hostbuild::meshArray(mesh, sl::hostbuild::MeshArray::vertices));
+  const Ref<sl::host::MPoly> polys(sl::hostbuild::meshArray(mesh, sl::hostbuild::MeshArray::polygons));
+  const Ref<sl::host::MLoop> loops(sl::hostbuild::meshArray(mesh, sl::hostbuild::MeshArray::loops));
+  const Ref<sl::host::MLoopUV> uvs(sl::hostbuild::meshArray(mesh, sl::hostbuild::MeshArray::uvs));
   ObjObject object{built.system->name, {}, {}, {}, {}};
   for (std::int32_t v = 0; v < mesh.get(F::Mesh::totvert); ++v) {
     const float* co = verts.at(v).ptr(F::MVert::co);

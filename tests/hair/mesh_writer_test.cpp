@@ -21,8 +21,10 @@ const hair::EdgePairs kEdges = {{0, 1}, {1, 4}, {4, 3}, {3, 0}, {1, 2}, {2, 5}, 
 const hair::PolygonLists kCornerEdges = {{0, 1, 2, 3}, {4, 5, 6, 1}};
 
 // Calls fn with each legacy face layer field of Mesh.
+// Blender 3.4 keeps no legacy faces on a mesh outside file reading.
 template <class Fn>
 void forEachLegacyLayer(Fn fn) {
+  if (!F::Mesh::mface.present()) return;
   fn(F::Mesh::mface);
   fn(F::Mesh::mtface);
   fn(F::Mesh::tface);
@@ -30,10 +32,10 @@ void forEachLegacyLayer(Fn fn) {
   fn(F::Mesh::texcomesh);
 }
 
-Ref<host::MVert> verts(Ref<host::Mesh> m) { return Ref<host::MVert>(m.get(F::Mesh::mvert)); }
-Ref<host::MEdge> edges(Ref<host::Mesh> m) { return Ref<host::MEdge>(m.get(F::Mesh::medge)); }
-Ref<host::MPoly> polys(Ref<host::Mesh> m) { return Ref<host::MPoly>(m.get(F::Mesh::mpoly)); }
-Ref<host::MLoop> loops(Ref<host::Mesh> m) { return Ref<host::MLoop>(m.get(F::Mesh::mloop)); }
+Ref<host::MVert> verts(Ref<host::Mesh> m) { return Ref<host::MVert>(meshArray(m, MeshArray::vertices)); }
+Ref<host::MEdge> edges(Ref<host::Mesh> m) { return Ref<host::MEdge>(meshArray(m, MeshArray::edges)); }
+Ref<host::MPoly> polys(Ref<host::Mesh> m) { return Ref<host::MPoly>(meshArray(m, MeshArray::polygons)); }
+Ref<host::MLoop> loops(Ref<host::Mesh> m) { return Ref<host::MLoop>(meshArray(m, MeshArray::loops)); }
 
 std::vector<float3> meshVertices(Ref<host::Mesh> m) {
   std::vector<float3> out;
@@ -79,7 +81,7 @@ class MeshWriter : public HairTest {
     for (int i = 0; i < 6; ++i) verts(m).at(i).set(F::MVert::flag, char{1});
     for (int i = 0; i < 2; ++i) polys(m).at(i).set(F::MPoly::flag, char{1});
     for (int i = 0; i < 2; ++i) polys(m).at(i).set(F::MPoly::mat_nr, std::int16_t{3});
-    Ref<host::MLoopUV>(m.get(F::Mesh::mloopuv)).ptr(F::MLoopUV::uv)[0] = 0.25f;
+    Ref<host::MLoopUV>(meshArray(m, MeshArray::uvs)).ptr(F::MLoopUV::uv)[0] = 0.25f;
     forEachLegacyLayer([&](auto f) { m.set(f, host::addr_t{0x1000}); });
     m.set(F::Mesh::totface, std::int32_t{4});
     return m;
@@ -109,9 +111,9 @@ TEST_F(MeshWriter, ApplyDerivesTheEdgesAndPoursTheBuiltBuffers) {
   // Fields outside the write stay; the legacy faces are dropped.
   EXPECT_EQ(verts(mesh).at(5).get(F::MVert::flag), 1);
   EXPECT_EQ(polys(mesh).at(1).get(F::MPoly::flag), 1);
-  EXPECT_EQ(Ref<host::MLoopUV>(mesh.get(F::Mesh::mloopuv)).ptr(F::MLoopUV::uv)[0], 0.25f);  // no UV source
+  EXPECT_EQ(Ref<host::MLoopUV>(meshArray(mesh, MeshArray::uvs)).ptr(F::MLoopUV::uv)[0], 0.25f);  // no UV source
   forEachLegacyLayer([&](auto f) { EXPECT_EQ(mesh.get(f), 0u); });
-  EXPECT_EQ(mesh.get(F::Mesh::totface), 0);
+  EXPECT_EQ(mesh.get(F::Mesh::totface), F::Mesh::mface.present() ? 0 : 4);
 }
 
 TEST_F(MeshWriter, MaterialsAndUvsWhenGivenEdgesOnlyWhenGiven) {
@@ -129,7 +131,7 @@ TEST_F(MeshWriter, MaterialsAndUvsWhenGivenEdgesOnlyWhenGiven) {
   EXPECT_EQ(mesh.get(F::Mesh::totedge), 3);
   EXPECT_EQ(meshEdges(mesh), (std::vector<Pair>(3, {7, 0})));
   EXPECT_EQ(meshLoops(mesh), (std::vector<Pair>{{0, 9}, {1, 9}, {4, 9}, {3, 9}, {1, 9}, {2, 9}, {5, 9}, {4, 9}}));
-  const auto loopUVs = Ref<host::MLoopUV>(mesh.get(F::Mesh::mloopuv));
+  const auto loopUVs = Ref<host::MLoopUV>(meshArray(mesh, MeshArray::uvs));
   EXPECT_EQ(loopUVs.at(3).ptr(F::MLoopUV::uv)[1], 0.9f);
   EXPECT_EQ(loopUVs.at(4).ptr(F::MLoopUV::uv)[0], 0.2f);
   EXPECT_EQ(hairStateG.uvListG.size(), 2u);  // the source became the UV list
@@ -156,7 +158,9 @@ struct Buffers {
 TEST_F(MeshWriter, MismatchedMeshOrBuffersAreReportedAndNothingIsWritten) {
   using Spoil = std::function<void(Ref<host::Mesh>, Buffers&)>;
   const auto setCount = [](auto field, int n) { return [=](Ref<host::Mesh> m, Buffers&) { m.set(field, n); }; };
-  const auto dropArray = [](auto field) { return [=](Ref<host::Mesh> m, Buffers&) { m.set(field, host::addr_t{0}); }; };
+  const auto dropArray = [this](MeshArray array) {
+    return [this, array](Ref<host::Mesh> m, Buffers&) { setMeshArray(arena, m, array, host::addr_t{0}); };
+  };
   const struct {
     const char* what;
     Spoil spoil;
@@ -173,10 +177,10 @@ TEST_F(MeshWriter, MismatchedMeshOrBuffersAreReportedAndNothingIsWritten) {
       {"edge count", setCount(F::Mesh::totedge, 8), "me->totedge != edges"},
       {"loop count", setCount(F::Mesh::totloop, 9), "me->totloop != loops"},
       {"polygon count", setCount(F::Mesh::totpoly, 1), "me->totpoly != polygons"},
-      {"no vertex array", dropArray(F::Mesh::mvert), "me->mvert 二二 Ψ0"},
-      {"no edge array", dropArray(F::Mesh::medge), "me->medge 二二 Ψ0"},
-      {"no loop array", dropArray(F::Mesh::mloop), "me->mloop 二二 Ψ0"},
-      {"no polygon array", dropArray(F::Mesh::mpoly), "me->mpoly 二二 Ψ0"},
+      {"no vertex array", dropArray(MeshArray::vertices), "me->mvert 二二 Ψ0"},
+      {"no edge array", dropArray(MeshArray::edges), "me->medge 二二 Ψ0"},
+      {"no loop array", dropArray(MeshArray::loops), "me->mloop 二二 Ψ0"},
+      {"no polygon array", dropArray(MeshArray::polygons), "me->mpoly 二二 Ψ0"},
       {"corner beyond the vertices", [](Ref<host::Mesh>, Buffers& b) { b.polygons[1][2] = 6; },
        "polygon vertex >= vertices"},
       {"corner edges of other polygons", [](Ref<host::Mesh>, Buffers& b) { b.cornerEdges.pop_back(); },
@@ -195,8 +199,8 @@ TEST_F(MeshWriter, MismatchedMeshOrBuffersAreReportedAndNothingIsWritten) {
     SCOPED_TRACE(c.what);
     cap.clear();
     const auto mesh = sizedTarget();
-    const std::array<host::addr_t, 4> arrays = {mesh.get(F::Mesh::mvert), mesh.get(F::Mesh::medge),
-                                                mesh.get(F::Mesh::mloop), mesh.get(F::Mesh::mpoly)};
+    const std::array<host::addr_t, 4> arrays = {meshArray(mesh, MeshArray::vertices), meshArray(mesh, MeshArray::edges),
+                                                meshArray(mesh, MeshArray::loops), meshArray(mesh, MeshArray::polygons)};
     Buffers b;
     c.spoil(mesh, b);
     const std::string before = snapshot(mesh, arrays);

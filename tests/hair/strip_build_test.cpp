@@ -258,9 +258,9 @@ TEST_F(StripBuild, TheAddOnPoursTheBuildIntoAMeshSizedFromTheCounts) {
   SetUV(mesh.addr(), 0);
   Δ创建渐变材质(0, strip.addr(), 2, 0);
 
-  const Ref<host::MPoly> polys(mesh.get(F::Mesh::mpoly));
-  const Ref<host::MLoop> loops(mesh.get(F::Mesh::mloop));
-  const Ref<host::MLoopUV> uv(mesh.get(F::Mesh::mloopuv));
+  const Ref<host::MPoly> polys(meshArray(mesh, MeshArray::polygons));
+  const Ref<host::MLoop> loops(meshArray(mesh, MeshArray::loops));
+  const Ref<host::MLoopUV> uv(meshArray(mesh, MeshArray::uvs));
   // The second hair's closing quad of its first row: polygon 6 + 2.
   const Ref<host::MPoly> closing = polys.at(8);
   EXPECT_EQ(closing.get(F::MPoly::loopstart), 32);
@@ -274,7 +274,7 @@ TEST_F(StripBuild, TheAddOnPoursTheBuildIntoAMeshSizedFromTheCounts) {
     EXPECT_NEAR(uv.at(32 + c).ptr(F::MLoopUV::uv)[1], vs[c], 1e-6f) << c;
   }
   // Every corner's edge joins it to the next corner.
-  const Ref<host::MEdge> edges(mesh.get(F::Mesh::medge));
+  const Ref<host::MEdge> edges(meshArray(mesh, MeshArray::edges));
   for (int l = 32; l < 36; ++l) {
     const Ref<host::MEdge> e = edges.at(loops.at(l).get(F::MLoop::e));
     const std::uint32_t a = loops.at(l).get(F::MLoop::v);
@@ -283,7 +283,7 @@ TEST_F(StripBuild, TheAddOnPoursTheBuildIntoAMeshSizedFromTheCounts) {
   }
   // Right after a build every material index is -1: no polygon changes.
   for (int p = 0; p < r.polygons; ++p) EXPECT_EQ(polys.at(p).get(F::MPoly::mat_nr), 0) << p;
-  const float* co = Ref<host::MVert>(mesh.get(F::Mesh::mvert)).at(9).ptr(F::MVert::co);
+  const float* co = Ref<host::MVert>(meshArray(mesh, MeshArray::vertices)).at(9).ptr(F::MVert::co);
   EXPECT_EQ((float3{co[0], co[1], co[2]}), vertices()[9]);
 }
 
@@ -304,7 +304,7 @@ TEST_F(StripBuild, UnchangedTopologyUpdatesThePositionsInPlace) {
   EXPECT_EQ(second.polygons, first.polygons);
   EXPECT_EQ(vertices(), verticesBefore);
   EXPECT_EQ(polygons(), polygonsBefore);
-  const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
+  const Ref<host::MVert> verts(meshArray(mesh, MeshArray::vertices));
   for (int i = 0; i < first.vertices; ++i) {
     const float* co = verts.at(i).ptr(F::MVert::co);
     EXPECT_EQ((float3{co[0], co[1], co[2]}), verticesBefore[static_cast<std::size_t>(i)]) << i;
@@ -321,7 +321,7 @@ TEST_F(StripBuild, AMeshOfAnotherSizeIsLeftAloneAndNamed) {
   build();
   EXPECT_EQ(cap.takeConsole(),
             "ΧΧ新旧毛网点不同 oHair=  Strips ,Ι新点序丅.size()=6, mesh旧毛->totvert=4, o头皮=  Scalp \n");
-  EXPECT_EQ(Ref<host::MVert>(mesh.get(F::Mesh::mvert)).ptr(F::MVert::co)[0], 9.0f);
+  EXPECT_EQ(Ref<host::MVert>(meshArray(mesh, MeshArray::vertices)).ptr(F::MVert::co)[0], 9.0f);
 }
 
 // The holder of the settings may be any object: one whose data is no mesh

@@ -17,7 +17,7 @@ Ref<host::Mesh> meshOf(Ref<host::Object> object) { return Ref<host::Mesh>(object
 
 std::vector<Vec2> meshUVs(Ref<host::Mesh> mesh) {
   std::vector<Vec2> out;
-  const Ref<host::MLoopUV> uvs(mesh.get(F::Mesh::mloopuv));
+  const Ref<host::MLoopUV> uvs(meshArray(mesh, MeshArray::uvs));
   for (int i = 0; i < mesh.get(F::Mesh::totloop); ++i)
     out.push_back({uvs.at(i).ptr(F::MLoopUV::uv)[0], uvs.at(i).ptr(F::MLoopUV::uv)[1]});
   return out;
@@ -31,7 +31,7 @@ std::vector<int> uvSizes(const UvList& list) {
 
 std::vector<float3> vertexPositions(Ref<host::Mesh> mesh) {
   std::vector<float3> out;
-  const Ref<host::MVert> verts(mesh.get(F::Mesh::mvert));
+  const Ref<host::MVert> verts(meshArray(mesh, MeshArray::vertices));
   for (int i = 0; i < mesh.get(F::Mesh::totvert); ++i) {
     const float* co = verts.at(i).ptr(F::MVert::co);
     out.push_back({co[0], co[1], co[2]});
@@ -119,7 +119,7 @@ TEST_F(SetUv, LeavesTheMeshAloneWithoutListUvLayerOrPolygons) {
     const auto mesh = c.mesh();
     SetUV(u64(mesh), 0);
     EXPECT_EQ(uvSizes(hairStateG.uvListG), c.withList ? std::vector<int>{1} : std::vector<int>{});
-    if (mesh.get(F::Mesh::mloopuv) != 0) {
+    if (meshArray(mesh, MeshArray::uvs) != 0) {
       EXPECT_EQ(meshUVs(mesh), preset);
     }
   }
@@ -276,7 +276,7 @@ using MaterialIndices = HairTest;
 std::vector<int> materials(Ref<host::Mesh> mesh) {
   std::vector<int> out;
   for (int i = 0; i < mesh.get(F::Mesh::totpoly); ++i) {
-    out.push_back(Ref<host::MPoly>(mesh.get(F::Mesh::mpoly)).at(i).get(F::MPoly::mat_nr));
+    out.push_back(Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).at(i).get(F::MPoly::mat_nr));
   }
   return out;
 }
@@ -284,7 +284,7 @@ std::vector<int> materials(Ref<host::Mesh> mesh) {
 TEST_F(MaterialIndices, SetOnTheListedPolygonsOfEachCountedHair) {
   const auto object = makeMeshObject(arena, u8"Strips", gridShape(5, 1));
   const auto mesh = meshOf(object);
-  for (int i = 0; i < 5; ++i) Ref<host::MPoly>(mesh.get(F::Mesh::mpoly)).at(i).set(F::MPoly::mat_nr, std::int16_t{1});
+  for (int i = 0; i < 5; ++i) Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).at(i).set(F::MPoly::mat_nr, std::int16_t{1});
   hairStateG.materialIndexG = {-1, 7, 0x10004, 6};
   hairStateG.hairPolygonsG = {{0}, {1, 2}, {3, 99}, {4}};  // polygon 99 is not in the mesh
 
@@ -310,7 +310,7 @@ TEST_F(StripOutputGuards, MissingRecordsAreReportedAndGiveTheNeutralResult) {
   const auto object = makeMeshObject(arena, u8"Strips", gridShape(1, 1));
   const auto withoutData = makeObject(arena, u8"Empty", Ref<host::Mesh>());
   const auto looseLoops = makeMeshObject(arena, u8"Loose", gridShape(1, 1));
-  Ref<host::MPoly>(meshOf(looseLoops).get(F::Mesh::mpoly)).set(F::MPoly::totloop, std::int32_t{5});
+  Ref<host::MPoly>(meshArray(meshOf(looseLoops), MeshArray::polygons)).set(F::MPoly::totloop, std::int32_t{5});
   hairStateG.materialIndexG = {1};
   std::vector<float> floats(12, 0.0f);
   const std::uint64_t noRecords[1] = {0};

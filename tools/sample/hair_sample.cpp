@@ -227,7 +227,7 @@ std::int32_t HairSample::hairCount() const {
 
 Ref<host::Mesh> HairSample::sizeStripMesh(const HairSystemSample& strips, const MeshCounts& counts) {
   const Ref<host::Mesh> current(strips.strips.get(F::Object::data));
-  if (countsOf(current) == counts && current.get(F::Mesh::mloopuv) != 0) return current;
+  if (countsOf(current) == counts && sl::hostbuild::meshArray(current, sl::hostbuild::MeshArray::uvs) != 0) return current;
   const Ref<host::Mesh> mesh = hostbuild::makeSizedMesh(arena_, counts.vertices, counts.edges, counts.loops,
                                                         counts.polygons, true, u8(strips.name));
   strips.strips.set(F::Object::data, mesh.addr());
