@@ -87,6 +87,7 @@ addon: deps
 # The checks that drive the library run in a Blender of their own, started
 # by the test, so that a fault there fails the run instead of ending it.
 check-blender: addon
+	blender -b --factory-startup --python-exit-code 1 --python tools/probe_host_records.py
 	blender -b --factory-startup --python-exit-code 1 --python tests/blender/test_addon.py
 
 clean:
