@@ -186,22 +186,28 @@ class PreviewTest(unittest.TestCase):
 
     def test_render_preview(self):
         scenes.empty_scene()
-        plain = scenes.hair_scalp("Scalp", location=(-1.4, 0.0, 0.0))
-        strandloom.hair_to_strips(plain)
-        painted = scenes.hair_scalp("Painted", location=(1.4, 0.0, 0.0), seed=2)
+        plain = scenes.hair_scalp("Scalp", hairs=900, location=(-1.4, 0.0, 0.0))
+        painted = scenes.hair_scalp("Painted", hairs=900, location=(1.4, 0.0, 0.0), seed=2)
         scenes.paint_column_group(painted)
-        strandloom.hair_to_strips(painted, column_group=scenes.COLUMN_GROUP, closed=True)
+        # Shorter hair and wider cards than the checks use, so that the
+        # picture shows the cards' width profile and bow.
+        for scalp in (plain, painted):
+            hair = scalp.particle_systems[0].settings
+            hair.normal_factor, hair.tangent_factor = 0.16, 0.12
+        cards = dict(root_width=0.035, middle_width=0.05, tip_width=0.008, bow=0.6)
+        strandloom.hair_to_strips(plain, **cards)
+        strandloom.hair_to_strips(painted, column_group=scenes.COLUMN_GROUP, closed=True, **cards)
         for scalp in (plain, painted):
             scalp.show_instancer_for_render = True
             scalp.particle_systems[0].settings.render_type = 'NONE'
         scene = bpy.context.scene
         camera = bpy.data.objects.new("Camera", bpy.data.cameras.new("Camera"))
         scene.collection.objects.link(camera)
-        camera.location = (0.0, -7.5, 2.5)
+        camera.location = (0.0, -9.5, 3.2)
         camera.rotation_euler = (math.radians(73), 0.0, 0.0)
         scene.camera = camera
         scene.render.engine = 'BLENDER_WORKBENCH'
-        scene.render.resolution_x, scene.render.resolution_y = 480, 270
+        scene.render.resolution_x, scene.render.resolution_y = 640, 360
         scene.render.resolution_percentage = 100
         scenes.OUT_DIR.mkdir(parents=True, exist_ok=True)
         scene.render.filepath = str(scenes.OUT_DIR / "preview.png")
