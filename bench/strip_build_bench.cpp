@@ -27,7 +27,8 @@ ExportTable linkedExports() {
           .buildStrips = &ΔΔ毛发构建点面4,
           .applyMesh = &Δ应用点线面,
           .setUVs = &SetUV,
-          .assignMaterials = &Δ创建渐变材质};
+          .assignMaterials = &Δ创建渐变材质,
+          .dropHairState = &Δ灬G};
 }
 
 // Counter names, one per stage in stage order.

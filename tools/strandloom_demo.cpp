@@ -3,10 +3,16 @@
 // writes the strips as a Wavefront OBJ with its material library.
 //
 //   strandloom_demo [--library FILE] [--out FILE.obj] [--scale FACTOR]
+//                   [--hairs N] [--keys N] [--faces N]
+//
+// The sample is the bundled one, or FACTOR times its hairs and scalp faces;
+// --hairs, --keys and --faces set the hairs of both systems, the keys of each
+// hair and about the scalp's face count on their own.
 //
 // Every material index is left alone right after a build, so the OBJ groups
 // the faces by strip kind instead, one material per kind (the four U bands of
 // the texture atlas).
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -15,6 +21,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tools/sample/call_order.h"
@@ -29,28 +36,68 @@ using namespace sl::sample;
 namespace F = sl::host::fields;
 using sl::host::Ref;
 
+constexpr const char* kUsage =
+    "usage: %s [--library FILE] [--out FILE.obj] [--scale FACTOR] [--hairs N] [--keys N] [--faces N]\n";
+
 struct Options {
   std::string library = STRANDLOOM_LIBRARY_PATH;
   std::filesystem::path out = "strands.obj";
   double scale = 1.0;
+  std::optional<int> hairs, keys, faces;
 };
+
+// The counts that set the sample's size, each with its least value: five
+// hairs give the system of closed strips one.
+struct CountOption {
+  const char* flag;
+  std::optional<int> Options::*slot;
+  int least;
+};
+constexpr CountOption kCountOptions[] = {
+    {"--hairs", &Options::hairs, 5}, {"--keys", &Options::keys, 2}, {"--faces", &Options::faces, 6}};
+
+std::optional<int> countOf(const std::string& text, int least) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < least) return std::nullopt;
+  return value;
+}
+
+// The option's value stored; false for a flag that is no count option or a
+// value that is no count.
+bool parseCount(Options& options, const std::string& flag, const std::string& value) {
+  for (const CountOption& count : kCountOptions) {
+    if (flag == count.flag) return (options.*count.slot = countOf(value, count.least)).has_value();
+  }
+  return false;
+}
 
 std::optional<Options> parseOptions(int argc, char** argv) {
   Options options;
+  if (argc % 2 == 0) return std::nullopt;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
+    const std::string value = argv[i + 1];
     if (flag == "--library") {
-      options.library = argv[i + 1];
+      options.library = value;
     } else if (flag == "--out") {
-      options.out = argv[i + 1];
+      options.out = value;
     } else if (flag == "--scale") {
-      options.scale = std::stod(argv[i + 1]);
-    } else {
+      options.scale = std::stod(value);
+      if (!(options.scale > 0.0)) return std::nullopt;
+    } else if (!parseCount(options, flag, value)) {
       return std::nullopt;
     }
   }
-  if (argc % 2 == 0 || options.scale <= 0.0) return std::nullopt;
   return options;
+}
+
+SampleSize sampleSizeOf(const Options& options) {
+  SampleSize size = SampleSize::scaled(options.scale);
+  if (options.faces) size = SampleSize::of(size.hairs, size.keys, *options.faces);
+  if (options.hairs) size.hairs = *options.hairs;
+  if (options.keys) size.keys = *options.keys;
+  return size;
 }
 
 // The strips of one hair system as the library left them in its mesh.
@@ -192,7 +239,7 @@ void printTimes(const std::vector<BuiltStrips>& built) {
 
 int run(const Options& options) {
   const auto start = std::chrono::steady_clock::now();
-  HairSample sample(SampleSize::scaled(options.scale));
+  HairSample sample(sampleSizeOf(options));
   const double grown = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const ExportLibrary library(options.library);
   const ExportTable exports = library.exports();
@@ -223,7 +270,7 @@ int main(int argc, char** argv) {
   try {
     const std::optional<Options> options = parseOptions(argc, argv);
     if (!options) {
-      std::fprintf(stderr, "usage: %s [--library FILE] [--out FILE.obj] [--scale FACTOR]\n", argv[0]);
+      std::fprintf(stderr, kUsage, argv[0]);
       return 2;
     }
     return run(*options);

@@ -28,6 +28,8 @@ struct ExportTable {
   decltype(&Δ应用点线面) applyMesh = nullptr;
   decltype(&SetUV) setUVs = nullptr;
   decltype(&Δ创建渐变材质) assignMaterials = nullptr;
+  // Not part of the request: drops all hair state, for a run on fresh state.
+  decltype(&Δ灬G) dropHairState = nullptr;
 };
 
 // Calls fn(name, member) for every member of the table with its export name.
@@ -47,6 +49,7 @@ void forEachExport(ExportTable& t, Fn&& fn) {
   fn(u8"Δ应用点线面", t.applyMesh);
   fn(u8"SetUV", t.setUVs);
   fn(u8"Δ创建渐变材质", t.assignMaterials);
+  fn(u8"Δ灬G", t.dropHairState);
 }
 
 enum class Stage {

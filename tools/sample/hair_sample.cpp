@@ -14,11 +14,12 @@ using hostbuild::Vec3;
 namespace F = host::fields;
 
 constexpr float kScalpRadius = 1.0f;
-constexpr int kKeysPerHair = 12;
 constexpr float kPi = std::numbers::pi_v<float>;
 // A fifth of the hairs grow in the system of closed strips.
 constexpr int kClosedShare = 5;
 constexpr std::u8string_view kColumnGroup = u8"strip_columns";
+// The point budget "iip毛点数Now" over the keys of a hair.
+constexpr int kPointsAboveKeys = 4;
 
 Vec3 operator+(const Vec3& a, const Vec3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 Vec3 operator*(const Vec3& a, float s) { return {a[0] * s, a[1] * s, a[2] * s}; }
@@ -96,7 +97,7 @@ std::vector<hostbuild::VertexWeight> columnWeights(const hostbuild::MeshShape& s
 // One hair from a random root on the scalp: along the scalp normal, bent by
 // gravity and combed back, kept off the scalp, with a curl that grows
 // towards the tip.
-Strand growHair(SampleRandom& random) {
+Strand growHair(SampleRandom& random, int keys) {
   const float z = random.between(0.2f, 0.97f);
   const Vec3 normal = onSphere(std::asin(z), random.between(0.0f, 2.0f * kPi)) * (1.0f / kScalpRadius);
   const float hairLength = random.between(0.45f, 0.85f) * kScalpRadius;
@@ -106,26 +107,26 @@ Strand growHair(SampleRandom& random) {
   const Vec3 across = normalised(cross(normal, std::abs(normal[2]) < 0.99f ? Vec3{0, 0, 1} : Vec3{1, 0, 0}));
   const Vec3 along = cross(normal, across);
   const Vec3 pull{0.0f, -0.1f, -0.3f};
-  const float step = hairLength / static_cast<float>(kKeysPerHair - 1);
+  const float step = hairLength / static_cast<float>(keys - 1);
 
   Strand strand{normal * kScalpRadius};
   Vec3 p = strand.front();
   Vec3 direction = normal;
-  for (int k = 1; k < kKeysPerHair; ++k) {
+  for (int k = 1; k < keys; ++k) {
     direction = normalised(direction + pull);
     p = p + direction * step;
     if (length(p) < 1.02f * kScalpRadius) p = normalised(p) * (1.02f * kScalpRadius);
-    const float t = static_cast<float>(k) / static_cast<float>(kKeysPerHair - 1);
+    const float t = static_cast<float>(k) / static_cast<float>(keys - 1);
     const float angle = phase + 2.0f * kPi * turns * t;
     strand.push_back(p + (across * std::cos(angle) + along * std::sin(angle)) * (curl * t));
   }
   return strand;
 }
 
-std::vector<Strand> growHairs(int count, std::uint64_t seed) {
+std::vector<Strand> growHairs(int count, int keys, std::uint64_t seed) {
   SampleRandom random(seed);
   std::vector<Strand> hairs;
-  for (int i = 0; i < count; ++i) hairs.push_back(growHair(random));
+  for (int i = 0; i < count; ++i) hairs.push_back(growHair(random, keys));
   return hairs;
 }
 
@@ -143,7 +144,7 @@ std::u8string u8(const std::string& text) { return {text.begin(), text.end()}; }
 
 // Every setting that the counting and the strip build read, as the add-on's
 // property group holds them; the strip object is the settings holder.
-void addSettings(hostbuild::HostArena& arena, HairSystemSample& strips) {
+void addSettings(hostbuild::HostArena& arena, HairSystemSample& strips, int keys) {
   const hostbuild::IdProps group = hostbuild::IdProps(arena, strips.strips).addGroup(u8"pp毛发o");
   for (const ChangeFlag& flag : kChangeFlags) strips.changeFlags.push_back(group.addInt(flag.name, 0));
 
@@ -164,11 +165,11 @@ void addSettings(hostbuild::HostArena& arena, HairSystemSample& strips) {
   group.addInt(u8"ip夹角精减fac", 170);
   group.addInt(u8"ip减栋数", 0);
   // A budget above the key count makes the counting fit curves through the keys.
-  group.addInt(u8"iip毛点数Now", 16);
+  group.addInt(u8"iip毛点数Now", keys + kPointsAboveKeys);
   group.addInt(u8"iip曲点分段数", 4);
   group.addInt(u8"iip分段数增加", 0);
   group.addInt(u8"iip栋数", 2);
-  strips.maxPoints = group.addInt(u8"iip毛点数Max", kKeysPerHair);
+  strips.maxPoints = group.addInt(u8"iip毛点数Max", keys);
 
   group.addFloat(u8"fp最长毛", 0.0f);
   group.addFloat(u8"fp节偏移", 1.0f);
@@ -189,14 +190,15 @@ void addSettings(hostbuild::HostArena& arena, HairSystemSample& strips) {
   group.addString(u8"sp权栋", kColumnGroup);
 }
 
-HairSystemSample makeSystem(hostbuild::HostArena& arena, std::string name, bool closed, int hairs, std::uint64_t seed) {
+HairSystemSample makeSystem(hostbuild::HostArena& arena, std::string name, bool closed, int hairs, int keys,
+                            std::uint64_t seed) {
   HairSystemSample strips;
   strips.name = std::move(name);
   strips.closed = closed;
   strips.hairs = hairs;
-  strips.system = hostbuild::makeHairSystem(arena, growHairs(hairs, seed));
+  strips.system = hostbuild::makeHairSystem(arena, growHairs(hairs, keys, seed));
   strips.strips = hostbuild::makeMeshObject(arena, u8(strips.name), {});
-  addSettings(arena, strips);
+  addSettings(arena, strips, keys);
   return strips;
 }
 
@@ -205,8 +207,16 @@ HairSystemSample makeSystem(hostbuild::HostArena& arena, std::string name, bool 
 SampleSize SampleSize::scaled(double factor) {
   const SampleSize base;
   const double side = std::sqrt(factor);
-  return {static_cast<int>(std::lround(base.hairs * factor)), static_cast<int>(std::lround(base.rings * side)),
-          static_cast<int>(std::lround(base.segments * side))};
+  return {static_cast<int>(std::lround(base.hairs * factor)), base.keys,
+          static_cast<int>(std::lround(base.rings * side)), static_cast<int>(std::lround(base.segments * side))};
+}
+
+SampleSize SampleSize::of(int hairs, int keys, int faces) {
+  const SampleSize base;
+  const double ringsPerSegment = static_cast<double>(base.rings) / base.segments;
+  const int rings = std::max(2, static_cast<int>(std::lround(std::sqrt(faces * ringsPerSegment))));
+  const int segments = std::max(3, static_cast<int>(std::lround(static_cast<double>(faces) / rings)));
+  return {hairs, keys, rings, segments};
 }
 
 HairSample::HairSample(const SampleSize& size) {
@@ -215,8 +225,8 @@ HairSample::HairSample(const SampleSize& size) {
   scalp_ = hostbuild::makeMeshObject(arena_, u8"Scalp", shape);
   hostbuild::addVertexGroup(arena_, scalp_, kColumnGroup, columnWeights(shape));
   const int closedHairs = size.hairs / kClosedShare;
-  systems_.push_back(makeSystem(arena_, "strands_open", false, size.hairs - closedHairs, 0x5EED0001u));
-  systems_.push_back(makeSystem(arena_, "strands_closed", true, closedHairs, 0x5EED0002u));
+  systems_.push_back(makeSystem(arena_, "strands_open", false, size.hairs - closedHairs, size.keys, 0x5EED0001u));
+  systems_.push_back(makeSystem(arena_, "strands_closed", true, closedHairs, size.keys, 0x5EED0002u));
 }
 
 std::int32_t HairSample::hairCount() const {

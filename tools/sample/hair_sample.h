@@ -16,15 +16,21 @@ namespace sl::sample {
 namespace host = ::sl::host;
 using host::Ref;
 
-// How big the sample is: the hairs of both systems together, and the scalp's
-// quad rings from the rim to the pole and faces around it.
+// How big the sample is: the hairs of both systems together, the keys of
+// each hair, and the scalp's quad rings from the rim to the pole and faces
+// around it (rings x segments faces, the pole's fan among them).
 struct SampleSize {
   int hairs = 3000;
+  int keys = 12;
   int rings = 32;
   int segments = 96;
 
   // factor times the hairs and about factor times the scalp faces.
   static SampleSize scaled(double factor);
+  // About the given number of scalp faces, three times as many around the
+  // scalp as from rim to pole, like the bundled sample.
+  static SampleSize of(int hairs, int keys, int faces);
+  int faces() const { return rings * segments; }
 };
 
 // What a strip build returns and the strip object's mesh is sized to.
