@@ -18,36 +18,47 @@ std::uint64_t sideKey(std::uint32_t a, std::uint32_t b) {
   return (static_cast<std::uint64_t>(a) << 32) | b;
 }
 
+void reportNoPolygons(const PolygonLists& polygons) {
+  if (polygons.empty()) consolef("★★Resize V iSize ＜ 1, iSize=%d", 0);
+}
+
 }  // namespace
 
 int deriveEdges(const PolygonLists& polygons, PolygonLists& cornerEdges, EdgePairs& edges) {
   cornerEdges.clear();
-  if (polygons.empty()) consolef("★★Resize V iSize ＜ 1, iSize=%d", 0);
-  cornerEdges.reserve(withHeadroom(polygons.size()));
-  cornerEdges.resize(polygons.size());
+  reportNoPolygons(polygons);
+  const std::size_t corners = polygons.items().size();
+  cornerEdges.reserve(withHeadroom(polygons.size()), corners);
   edges.clear();
 
-  std::size_t corners = 0;
-  for (const auto& poly : polygons) corners += poly.size();
   std::unordered_map<std::uint64_t, std::uint32_t> edgeOfSide;
   edgeOfSide.reserve(corners);
-  for (std::size_t p = 0; p < polygons.size(); ++p) {
-    const auto& poly = polygons[p];
-    auto& numbers = cornerEdges[p];
-    numbers.reserve(poly.size());
+  for (const std::span<const std::uint32_t> poly : polygons) {
+    const std::span<std::uint32_t> numbers = cornerEdges.appendFilled(poly.size(), 0);
     for (std::size_t k = 0; k < poly.size(); ++k) {
       const std::uint32_t a = poly[k];
       const std::uint32_t b = poly[(k + 1) % poly.size()];
       const auto [it, isNew] = edgeOfSide.try_emplace(sideKey(a, b), static_cast<std::uint32_t>(edges.size()));
       if (isNew) edges.push_back({a, b});
-      numbers.push_back(it->second);
+      numbers[k] = it->second;
     }
   }
   return static_cast<int>(corners);
 }
 
 int deriveEdges(BuiltGeometry& geometry) {
-  return deriveEdges(geometry.polygons, geometry.cornerEdges, geometry.edges);
+  if (geometry.numberedRevision == geometry.polygons.revision()) {
+    reportNoPolygons(geometry.polygons);
+    return static_cast<int>(geometry.polygons.items().size());
+  }
+  const int loops = deriveEdges(geometry.polygons, geometry.cornerEdges, geometry.edges);
+  geometry.numberedRevision = geometry.polygons.revision();
+  return loops;
+}
+
+void markEdgesNumbered(BuiltGeometry& geometry) {
+  reportNoPolygons(geometry.polygons);
+  geometry.numberedRevision = geometry.polygons.revision();
 }
 
 void loadMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles) {
@@ -72,14 +83,12 @@ void loadMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool 
     consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", polyCount);
     return;
   }
-  polygons.reserve(withHeadroom(static_cast<std::size_t>(polyCount)));
-  polygons.resize(static_cast<std::size_t>(polyCount));
+  polygons.reserve(withHeadroom(static_cast<std::size_t>(polyCount)), static_cast<std::size_t>(mesh.totloop));
   for (int f = 0; f < polyCount; ++f) {
     const Ref<host::MPoly> poly = polys.at(f);
     const int start = poly.get(F::MPoly::loopstart);
     const int corners = poly.get(F::MPoly::totloop);
-    auto& list = polygons[static_cast<std::size_t>(f)];
-    list.resize(static_cast<std::size_t>(corners));
+    const std::span<std::uint32_t> list = polygons.appendFilled(static_cast<std::size_t>(corners), 0);
     for (int c = 0; c < corners; ++c) {
       list[static_cast<std::size_t>(c)] = loops.at(start + c).get(F::MLoop::v);
       if (triangles && c >= 2) geometry.fanTriangles.push_back({list[0], list[static_cast<std::size_t>(c - 1)], list[static_cast<std::size_t>(c)]});

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "hair/change_flags.h"
 #include "hair/flag_sequence.h"
+#include "hair/list_table.h"
 #include "hair/strands.h"
 #include "hair/system_table.h"
 #include "math/bezier.h"
@@ -33,17 +35,21 @@ struct UvCorner {
   std::int32_t flag;
 };
 static_assert(sizeof(UvCorner) == 12);
-// Per polygon, its corners' texture coordinates in corner order.
-using UvList = std::vector<std::vector<UvCorner>>;
+// Per polygon, its corners' texture coordinates in corner order. SetUV
+// takes the address of a list of this type as its UV source.
+using UvList = ListTable<UvCorner>;
 
 // What the strip build leaves for the output exports, and what the mesh
 // loader fills from a host mesh.
 struct BuiltGeometry {
   std::vector<float3> vertices;
-  std::vector<std::vector<std::uint32_t>> polygons;
+  ListTable<std::uint32_t> polygons;  // vertex indices in corner order
   std::vector<std::array<std::uint32_t, 3>> fanTriangles;
   std::vector<std::array<std::uint32_t, 2>> edges;
-  std::vector<std::vector<std::uint32_t>> cornerEdges;  // per polygon, per corner
+  ListTable<std::uint32_t> cornerEdges;  // per polygon, per corner
+  // The revision of the polygons that edges and cornerEdges number; none
+  // until they are numbered, and stale once the polygons change.
+  std::optional<std::uint64_t> numberedRevision;
 };
 
 struct HairState {
@@ -87,7 +93,7 @@ struct HairState {
   // The strip build's texture coordinates, per hair its polygon numbers, and
   // per hair a material index (-1 leaves the polygons' material alone).
   UvList uvListG;
-  std::vector<std::vector<int>> hairPolygonsG;
+  ListTable<int> hairPolygonsG;
   std::vector<int> materialIndexG;
 
   // The scalp's weights of one vertex group, one float per vertex.

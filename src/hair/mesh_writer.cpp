@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
+#include <utility>
 
 #include "hair/strip_output.h"
 #include "host/mesh_view.h"
@@ -25,18 +27,12 @@ bool present(Ref<Rec> array, std::size_t n) {
 
 bool withEdges(const MeshWrite& write) { return write.cornerEdges != nullptr && write.edges != nullptr; }
 
-std::size_t cornerCount(const PolygonLists& polygons) {
-  std::size_t corners = 0;
-  for (const auto& polygon : polygons) corners += polygon.size();
-  return corners;
+bool allBelow(std::span<const std::uint32_t> indices, std::size_t limit) {
+  return std::ranges::all_of(indices, [limit](std::uint32_t i) { return i < limit; });
 }
 
-// Whether every index of every list is below limit.
-template <class Lists>
-bool allBelow(const Lists& lists, std::size_t limit) {
-  return std::ranges::all_of(lists, [limit](const auto& list) {
-    return std::ranges::all_of(list, [limit](std::uint32_t i) { return i < limit; });
-  });
+bool allBelow(const EdgePairs& edges, std::size_t limit) {
+  return std::ranges::all_of(edges, [limit](const auto& edge) { return allBelow(edge, limit); });
 }
 
 bool sameShape(const PolygonLists& a, const PolygonLists& b) {
@@ -49,21 +45,21 @@ bool sameShape(const PolygonLists& a, const PolygonLists& b) {
 const char* misfit(const host::MeshView& mesh, const MeshWrite& write) {
   const std::size_t vertices = write.vertices.size();
   const std::size_t polygons = write.polygons.size();
-  const std::size_t loops = cornerCount(write.polygons);
+  const std::size_t loops = write.polygons.items().size();
   if (!holds(mesh.totvert, vertices)) return "me->totvert != vertices";
   if (!present(mesh.verts, vertices)) return "me->mvert 二二 Ψ0";
   if (!holds(mesh.totpoly, polygons)) return "me->totpoly != polygons";
   if (!present(mesh.polys, polygons)) return "me->mpoly 二二 Ψ0";
   if (!holds(mesh.totloop, loops)) return "me->totloop != loops";
   if (!present(mesh.loops, loops)) return "me->mloop 二二 Ψ0";
-  if (!allBelow(write.polygons, vertices)) return "polygon vertex >= vertices";
+  if (!allBelow(write.polygons.items(), vertices)) return "polygon vertex >= vertices";
   if (write.materialIndices != nullptr && write.materialIndices->size() != polygons) return "materials != polygons";
   if (!withEdges(write)) return nullptr;
   const std::size_t edges = write.edges->size();
   if (!holds(mesh.totedge, edges)) return "me->totedge != edges";
   if (!present(mesh.edges, edges)) return "me->medge 二二 Ψ0";
   if (!sameShape(*write.cornerEdges, write.polygons)) return "corner edges != polygon corners";
-  if (!allBelow(*write.cornerEdges, edges)) return "corner edge >= edges";
+  if (!allBelow(write.cornerEdges->items(), edges)) return "corner edge >= edges";
   if (!allBelow(*write.edges, vertices)) return "edge vertex >= vertices";
   return nullptr;
 }
@@ -91,7 +87,9 @@ void writePolygons(const host::MeshView& mesh, const MeshWrite& write) {
   const Ref<host::MLoop> loops = mesh.loops;
   std::int32_t loopstart = 0;
   for (std::size_t p = 0; p < write.polygons.size(); ++p) {
-    const auto& corners = write.polygons[p];
+    const std::span<const std::uint32_t> corners = write.polygons[p];
+    const std::span<const std::uint32_t> cornerEdges =
+        withEdges(write) ? std::as_const(*write.cornerEdges)[p] : std::span<const std::uint32_t>{};
     const auto size = static_cast<std::int32_t>(corners.size());
     const Ref<host::MPoly> poly = polys.at(p);
     poly.set(F::MPoly::loopstart, loopstart);
@@ -102,7 +100,7 @@ void writePolygons(const host::MeshView& mesh, const MeshWrite& write) {
     for (std::int32_t c = 0; c < size; ++c) {
       const Ref<host::MLoop> loop = loops.at(loopstart + c);
       loop.set(F::MLoop::v, corners[static_cast<std::size_t>(c)]);
-      if (withEdges(write)) loop.set(F::MLoop::e, (*write.cornerEdges)[p][static_cast<std::size_t>(c)]);
+      if (!cornerEdges.empty()) loop.set(F::MLoop::e, cornerEdges[static_cast<std::size_t>(c)]);
     }
     loopstart += size;
   }

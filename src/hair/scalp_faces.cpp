@@ -23,7 +23,7 @@ float3 centreOf(const std::vector<float3>& corners) {
 }
 
 // Each face's neighbours through its vertices, itself included, sorted.
-std::vector<std::vector<int>> faceRings(const std::vector<std::vector<std::uint32_t>>& polygons,
+std::vector<std::vector<int>> faceRings(const ListTable<std::uint32_t>& polygons,
                                         const std::vector<std::vector<int>>& vertexFaces) {
   std::vector<std::vector<int>> rings(polygons.size());
   for (std::size_t f = 0; f < polygons.size(); ++f) {
@@ -50,10 +50,10 @@ float3 scalpFaceNormal(const std::vector<float3>& corners, const float3& previou
 
 void rebuildScalpFaces(Ref<host::Object> scalp) {
   HairState& s = hairStateG;
-  BuiltGeometry& geometry = s.geometryG;
+  const BuiltGeometry& geometry = s.geometryG;
   const host::MeshView mesh = host::walkableMeshOf(scalp);
   if (static_cast<int>(geometry.polygons.size()) != mesh.totpoly || geometry.fanTriangles.empty()) {
-    loadMeshPolygons(geometry, mesh, true);
+    loadMeshPolygons(s.geometryG, mesh, true);
   }
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
   ScalpFaces& faces = s.scalpFacesG;

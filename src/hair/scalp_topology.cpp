@@ -2,7 +2,7 @@
 
 namespace sl::hair {
 
-std::vector<std::vector<int>> vertexFaceLists(const std::vector<std::vector<std::uint32_t>>& polygons,
+std::vector<std::vector<int>> vertexFaceLists(const ListTable<std::uint32_t>& polygons,
                                               std::size_t vertexCount) {
   std::vector<std::vector<int>> lists(vertexCount);
   for (std::size_t f = 0; f < polygons.size(); ++f) {

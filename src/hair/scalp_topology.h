@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "hair/list_table.h"
+
 namespace sl::hair {
 
 // For every vertex below vertexCount, its polygons in polygon order (a
 // polygon that uses a vertex twice is listed twice); corners naming no such
 // vertex are skipped.
-std::vector<std::vector<int>> vertexFaceLists(const std::vector<std::vector<std::uint32_t>>& polygons,
+std::vector<std::vector<int>> vertexFaceLists(const ListTable<std::uint32_t>& polygons,
                                               std::size_t vertexCount);
 
 }  // namespace sl::hair

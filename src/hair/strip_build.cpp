@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <ranges>
 #include <vector>
 
 #include "hair/built_geometry.h"
@@ -104,9 +105,22 @@ RowSettings readRowSettings(const SettingsGroup& g) {
   return r;
 }
 
+bool reservable(double count) { return count > 0 && count < kMaxReservation; }
+
 template <class T>
 void reserveFor(std::vector<T>& v, double count) {
-  if (count > 0 && count < kMaxReservation) v.reserve(static_cast<std::size_t>(count));
+  if (reservable(count)) v.reserve(static_cast<std::size_t>(count));
+}
+
+template <class T>
+void reserveFor(ListTable<T>& table, double lists, double items) {
+  if (reservable(lists) && reservable(items)) table.reserve(static_cast<std::size_t>(lists), static_cast<std::size_t>(items));
+}
+
+// Room for lists of four items each (quads and their UV corners).
+template <class T>
+void reserveFor(ListTable<T>& table, double lists) {
+  reserveFor(table, lists, lists * 4);
 }
 
 // Per hair material weights from the "sp权mat" group (-1 without a weight),
@@ -129,10 +143,8 @@ std::span<const T> entryOf(const std::vector<std::vector<T>>* table, int h) {
   return (*table)[static_cast<std::size_t>(h)];
 }
 
-// The rows of one build, gathered before they are copied out.
+// The index lists of one build, gathered before they are copied out.
 struct BuildLists {
-  std::vector<float3> vertices;
-  std::vector<Quad> quads;
   std::vector<int> roots, tips, firstRow, secondRow;
   float3 lastSide{0, 0, 0};
 };
@@ -141,10 +153,10 @@ void appendRow(std::vector<int>& list, std::uint32_t first, int count) {
   for (int j = 0; j < count; ++j) list.push_back(static_cast<int>(first) + j);
 }
 
-// Emits the rows and quads of hair h.
+// Emits the rows of hair h into vertices and its quads into out.
 void buildHair(std::span<const float3> p, const StripKind& kind, std::span<const int> dropList,
-               const RowSettings& r, const SideInputs& sides, BuildLists& lists, UvList& uvs,
-               std::vector<int>& hairPolygons) {
+               const RowSettings& r, const SideInputs& sides, BuildLists& lists, std::vector<float3>& vertices,
+               const QuadSink& out) {
   const int n = static_cast<int>(p.size());
   if (n == 0) return;
   const int rowSize = kind.columns + 1;
@@ -153,7 +165,8 @@ void buildHair(std::span<const float3> p, const StripKind& kind, std::span<const
   bool firstRow = true;
   std::uint32_t prevRow = 0;
   float prevV = 0.0f;
-  float3 rowPoints[kMaxColumns + 1];
+  RowEdges rowEdges;
+  float3 rowPoints[kMaxRowSize];
   for (int i = 0; i < n; ++i) {
     if (r.dropPoints) {
       if (dropList.empty()) {
@@ -167,17 +180,15 @@ void buildHair(std::span<const float3> p, const StripKind& kind, std::span<const
     const float h = widthAt(r.width, i, n) * r.widthFactor * kind.widthScale;
     const float3 shift = i == 0 ? d0 * -r.rootExtension : float3{0, 0, 0};
     rowVertices(kind, p[static_cast<std::size_t>(i)], side, t, h, shift, std::span(rowPoints, static_cast<std::size_t>(rowSize)));
-    const auto row = static_cast<std::uint32_t>(lists.vertices.size());
-    lists.vertices.insert(lists.vertices.end(), rowPoints, rowPoints + rowSize);
+    const auto row = static_cast<std::uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), rowPoints, rowPoints + rowSize);
     const float v = rowV(i, n, r.uvScale);
     if (firstRow) {
       appendRow(lists.roots, row, rowSize);
       appendRow(lists.firstRow, row, rowSize);
       appendRow(lists.secondRow, row + static_cast<std::uint32_t>(rowSize), rowSize);
     } else {
-      const auto before = lists.quads.size();
-      rowQuads(kind, prevRow, row, prevV, v, lists.quads, uvs);
-      for (std::size_t q = before; q < lists.quads.size(); ++q) hairPolygons.push_back(static_cast<int>(q));
+      rowQuads(kind, prevRow, row, prevV, v, rowEdges, out);
     }
     firstRow = false;
     prevRow = row;
@@ -225,18 +236,22 @@ void copyOut(const std::vector<int>& list, std::int32_t* out) {
   if (out != nullptr && !list.empty()) std::memcpy(out, list.data(), list.size() * sizeof(std::int32_t));
 }
 
-void copyPolygons(BuiltGeometry& geometry, const std::vector<Quad>& quads) {
-  auto& polygons = geometry.polygons;
-  if (quads.empty()) consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", 0);
-  polygons.resize(quads.size());
-  for (std::size_t q = 0; q < quads.size(); ++q) polygons[q].assign(quads[q].begin(), quads[q].end());
-  deriveEdges(geometry);
+// Empties the polygon-side buffers for the rows to fill, with room for the
+// given number of quads.
+void startPolygons(BuiltGeometry& geometry, double quads) {
+  geometry.polygons.clear();
+  geometry.cornerEdges.clear();
+  geometry.edges.clear();
+  reserveFor(geometry.polygons, quads);
+  reserveFor(geometry.cornerEdges, quads);
+  reserveFor(geometry.edges, quads * 3);
 }
 
-std::int32_t loopCount(const BuiltGeometry& geometry) {
-  std::size_t loops = 0;
-  for (const auto& poly : geometry.polygons) loops += poly.size();
-  return static_cast<std::int32_t>(loops);
+// The rows numbered the edges as they joined; an empty build says so as the
+// polygon copy and the edge derivation would.
+void finishPolygons(BuiltGeometry& geometry) {
+  if (geometry.polygons.empty()) consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", 0);
+  markEdgesNumbered(geometry);
 }
 
 void writeCount(std::int32_t* out, std::size_t n) {
@@ -266,21 +281,31 @@ void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::Par
   }
   markStrandlessHairs(s.strandPointMapG.find(key), removed);
 
-  BuildLists lists;
   const double expected = static_cast<double>(b.maxPoints) * hairs;
-  reserveFor(lists.quads, expected * 5);
-  reserveFor(lists.vertices, expected * 5 * 1.2);
   s.uvListG.clear();
-  if (changed(ChangeFlag::facePointCount) || changed(ChangeFlag::uvChanged)) reserveFor(s.uvListG, expected * 4 * 1.2);
+  if (changed(ChangeFlag::facePointCount) || changed(ChangeFlag::uvChanged)) {
+    reserveFor(s.uvListG, expected * 4 * 1.2);
+  }
 
   const bool normalsDue = hairsChanged || changed(ChangeFlag::segmentCount) || changed(ChangeFlag::twisted) || forceNormals;
   if (normalsDue && !b.random) faceNormalsAlongHairs(scalp, &key, hairs, 1, changed(ChangeFlag::scalpChanged));
 
   const RowSettings r = readRowSettings(settings);
   s.materialIndexG.assign(static_cast<std::size_t>(hairs), -1);
-  for (auto& list : s.hairPolygonsG) list.clear();
-  s.hairPolygonsG.resize(static_cast<std::size_t>(hairs));
+  s.hairPolygonsG.clear();
+  reserveFor(s.hairPolygonsG, hairs, expected * 5);
 
+  // The polygon-side buffers are renewed only when the topology may have
+  // changed; otherwise they keep the last such build's.
+  BuiltGeometry& geometry = s.geometryG;
+  const bool renewPolygons = hairsChanged || changed(ChangeFlag::facePointCount) || forcePolygons;
+  if (renewPolygons) startPolygons(geometry, expected * 5);
+  const QuadSink quads{renewPolygons ? &geometry.polygons : nullptr, &geometry.cornerEdges, &geometry.edges,
+                       &s.uvListG};
+  geometry.vertices.clear();
+  reserveFor(geometry.vertices, expected * 5 * 1.2);
+
+  BuildLists lists;
   const auto* resampled = s.resampledMapG.find(key);
   const auto* kinds = s.stripKindMapG.find(key);
   卍Bool* closedFlags = s.triangleFlagMapG.find(key);
@@ -291,20 +316,22 @@ void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::Par
   for (int h = 0; h < hairs; ++h) {
     const bool isRemoved = removed[h] != 0;
     const bool closed = closedFlags != nullptr ? (*closedFlags)[h] != 0 : false;
-    if (isRemoved) continue;
-    const int columns = kinds != nullptr && static_cast<std::size_t>(h) < kinds->size() ? (*kinds)[static_cast<std::size_t>(h)] : 0;
-    if (columns < 1 || columns > kMaxColumns) break;
-    const std::span<const float3> points = entryOf(resampled, h);
-    const StripKind kind = makeStripKind(columns, closed, r.bow, s.hasColumnWeights, r.autoWidth);
-    const SideInputs sides{points, entryOf(normals, h), entryOf(candidates, h), scalp, scalpMesh, r.smooth};
-    reserveFor(lists.quads, static_cast<double>(lists.quads.size()) + static_cast<double>(points.size()) * kind.polygonsPerRow);
-    buildHair(points, kind, r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{}, r, sides, lists, s.uvListG,
-              s.hairPolygonsG[static_cast<std::size_t>(h)]);
+    const auto firstPolygon = static_cast<int>(s.uvListG.size());
+    if (!isRemoved) {
+      const int columns = kinds != nullptr && static_cast<std::size_t>(h) < kinds->size() ? (*kinds)[static_cast<std::size_t>(h)] : 0;
+      if (columns < 1 || columns > kMaxColumns) break;
+      const std::span<const float3> points = entryOf(resampled, h);
+      const StripKind kind = makeStripKind(columns, closed, r.bow, s.hasColumnWeights, r.autoWidth);
+      const SideInputs sides{points, entryOf(normals, h), entryOf(candidates, h), scalp, scalpMesh, r.smooth};
+      buildHair(points, kind, r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{}, r, sides, lists,
+                geometry.vertices, quads);
+    }
+    // A hair's polygons take consecutive numbers.
+    s.hairPolygonsG.append(std::views::iota(firstPolygon, static_cast<int>(s.uvListG.size())));
   }
+  s.hairPolygonsG.padTo(static_cast<std::size_t>(hairs));
 
-  BuiltGeometry& geometry = s.geometryG;
-  if (lists.vertices.empty()) consolef("★★Resize  无 V  iSize ＜ 1, iSize=%d", 0);
-  geometry.vertices = lists.vertices;
+  if (geometry.vertices.empty()) consolef("★★Resize  无 V  iSize ＜ 1, iSize=%d", 0);
 
   const bool positionsOnly = !changed(ChangeFlag::facePointCount) || changed(ChangeFlag::twisted) ||
                              changed(ChangeFlag::updateMaterial);
@@ -315,10 +342,10 @@ void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::Par
   copyOut(lists.firstRow, out.firstRow);
   copyOut(lists.secondRow, out.secondRow);
 
-  if (hairsChanged || changed(ChangeFlag::facePointCount) || forcePolygons) copyPolygons(geometry, lists.quads);
+  if (renewPolygons) finishPolygons(geometry);
   writeCount(out.vertexCount, geometry.vertices.size());
   writeCount(out.edgeCount, geometry.edges.size());
-  if (out.loopCount != nullptr) *out.loopCount = loopCount(geometry);
+  writeCount(out.loopCount, geometry.polygons.items().size());
   writeCount(out.polygonCount, geometry.polygons.size());
 }
 

@@ -47,8 +47,8 @@ int writePositions(Ref<host::Object> object, const float* positions, int count) 
 
 void writePolygonCentres(Ref<host::Object> object, float* centres, bool world, bool triangles) {
   const host::MeshView mesh = host::walkableMeshOf(object);
-  BuiltGeometry& geometry = hairStateG.geometryG;
-  loadMeshPolygons(geometry, mesh, triangles);
+  loadMeshPolygons(hairStateG.geometryG, mesh, triangles);
+  const BuiltGeometry& geometry = hairStateG.geometryG;
   const VertexPositions positions(object, mesh);
   const mat4 obmat = worldMatrix(object);
   for (std::size_t p = 0; p < geometry.polygons.size(); ++p) {
@@ -62,8 +62,8 @@ void writePolygonCentres(Ref<host::Object> object, float* centres, bool world, b
 
 void writeCentreRecords(Ref<host::Object> object, bool fanTriangles, const std::uint64_t* records) {
   const host::MeshView mesh = host::walkableMeshOf(object);
-  BuiltGeometry& geometry = hairStateG.geometryG;
-  loadMeshPolygons(geometry, mesh, fanTriangles);
+  loadMeshPolygons(hairStateG.geometryG, mesh, fanTriangles);
+  const BuiltGeometry& geometry = hairStateG.geometryG;
   const VertexPositions positions(object, mesh);
   const mat4 obmat = worldMatrix(object);
   const auto put = [&](std::size_t i, std::span<const std::uint32_t> corners) {
@@ -94,11 +94,10 @@ std::uint64_t otherObjectAddress(Ref<host::Object> object) {
 
 void applyBuiltGeometry(Ref<host::Mesh> mesh) {
   BuiltGeometry& g = hairStateG.geometryG;
-  writeMesh(mesh, {.vertices = g.vertices,
-                   .polygons = g.polygons,
-                   .cornerEdges = &g.cornerEdges,
-                   .edges = &g.edges,
-                   .deriveEdges = true});
+  // The strip build numbers the edges of its own polygons; polygons the mesh
+  // loader left are numbered here.
+  deriveEdges(g);
+  writeMesh(mesh, {.vertices = g.vertices, .polygons = g.polygons, .cornerEdges = &g.cornerEdges, .edges = &g.edges});
 }
 
 void setUV(Ref<host::Mesh> mesh, const UvList* source) {
@@ -107,11 +106,14 @@ void setUV(Ref<host::Mesh> mesh, const UvList* source) {
   const host::MeshView view = host::walkableMesh(mesh);
   if (list.empty() || !view.loopUVs || view.totpoly < 1) return;
   const std::size_t entries = std::min(list.size(), static_cast<std::size_t>(view.totpoly));
+  const auto cornersOf = [&](std::size_t p) {
+    return static_cast<std::size_t>(view.polys.at(static_cast<std::ptrdiff_t>(p)).get(F::MPoly::totloop));
+  };
+  list.resizeLists(entries, cornersOf, UvCorner{0.0f, 0.0f, 0});
+  const UvList& uvs = list;
   for (std::size_t p = 0; p < entries; ++p) {
-    const Ref<host::MPoly> poly = view.polys.at(static_cast<std::ptrdiff_t>(p));
-    const std::int32_t start = poly.get(F::MPoly::loopstart);
-    auto& corners = list[p];
-    corners.resize(static_cast<std::size_t>(poly.get(F::MPoly::totloop)), UvCorner{0.0f, 0.0f, 0});
+    const std::int32_t start = view.polys.at(static_cast<std::ptrdiff_t>(p)).get(F::MPoly::loopstart);
+    const std::span<const UvCorner> corners = uvs[p];
     for (std::size_t c = 0; c < corners.size(); ++c) {
       const Ref<host::MLoopUV> uv = view.loopUVs.at(start + static_cast<std::ptrdiff_t>(c));
       uv.ptr(F::MLoopUV::uv)[0] = corners[c].u;
@@ -151,7 +153,7 @@ void applyMaterialIndices(Ref<host::Object> object, int hairCount) {
     return;
   }
   const host::MeshView mesh = host::walkableMeshOf(object);
-  const auto& hairPolygons = hairStateG.hairPolygonsG;
+  const ListTable<int>& hairPolygons = hairStateG.hairPolygonsG;
   const std::size_t hairs =
       std::min({static_cast<std::size_t>(std::max(hairCount, 0)), indices.size(), hairPolygons.size()});
   for (std::size_t h = 0; h < hairs; ++h) {

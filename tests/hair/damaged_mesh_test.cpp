@@ -190,7 +190,8 @@ TEST_F(MeshExports, ADamagedMeshIsReportedOnceAndOnlyItsWholePartIsUsed) {
     expectReportedOnce(cap, damage.condition);
     EXPECT_EQ(centres[0], polygons ? 0.5f : -1.0f);
 
-    hairStateG.uvListG = hair::UvList(2, std::vector<hair::UvCorner>(4, {0.25f, 0.75f, 0}));
+    const hair::UvCorner corner{0.25f, 0.75f, 0};
+    hairStateG.uvListG = {{corner, corner, corner, corner}, {corner, corner, corner, corner}};
     cap.clear();
     SetUV(u64(meshOf(object)), 0);
     expectReportedOnce(cap, damage.condition);

@@ -121,8 +121,9 @@ TEST_F(MeshWriter, MaterialsAndUvsWhenGivenEdgesOnlyWhenGiven) {
   for (int i = 0; i < 3; ++i) edges(mesh).at(i).set(F::MEdge::v1, 7u);
   for (int i = 0; i < 8; ++i) loops(mesh).at(i).set(F::MLoop::e, 9u);
   const std::vector<int> materials = {2, 0x10005};  // only the low 16 bits reach mat_nr
-  const hair::UvList uvs = {std::vector<hair::UvCorner>(4, {0.1f, 0.9f, 0}),
-                            std::vector<hair::UvCorner>(4, {0.2f, 0.8f, 0})};
+  const hair::UvCorner a{0.1f, 0.9f, 0};
+  const hair::UvCorner b{0.2f, 0.8f, 0};
+  const hair::UvList uvs = {{a, a, a, a}, {b, b, b, b}};
 
   EXPECT_TRUE(hair::writeMesh(
       mesh, {.vertices = kVertices, .polygons = kPolygons, .uvSource = &uvs, .materialIndices = &materials}));
@@ -183,7 +184,7 @@ TEST_F(MeshWriter, MismatchedMeshOrBuffersAreReportedAndNothingIsWritten) {
       {"no polygon array", dropArray(MeshArray::polygons), "me->mpoly 二二 Ψ0"},
       {"corner beyond the vertices", [](Ref<host::Mesh>, Buffers& b) { b.polygons[1][2] = 6; },
        "polygon vertex >= vertices"},
-      {"corner edges of other polygons", [](Ref<host::Mesh>, Buffers& b) { b.cornerEdges.pop_back(); },
+      {"corner edges of other polygons", [](Ref<host::Mesh>, Buffers& b) { b.cornerEdges = {{0, 1, 2, 3}, {4, 5, 6}}; },
        "corner edges != polygon corners"},
       {"corner edge beyond the edges", [](Ref<host::Mesh>, Buffers& b) { b.cornerEdges[0][0] = 7; },
        "corner edge >= edges"},

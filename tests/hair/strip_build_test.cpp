@@ -7,10 +7,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "exports/exports.h"
+#include "hair/built_geometry.h"
 #include "hair/hair_state.h"
 #include "runtime/settings.h"
 #include "support/host_builders.h"
@@ -96,7 +98,7 @@ class StripBuild : public testing::Test {
   }
 
   const std::vector<float3>& vertices() { return hairStateG.geometryG.vertices; }
-  const std::vector<std::vector<std::uint32_t>>& polygons() { return hairStateG.geometryG.polygons; }
+  const ListTable<std::uint32_t>& polygons() { return hairStateG.geometryG.polygons; }
   const UvList& uvs() { return hairStateG.uvListG; }
 
   HostArena arena;
@@ -130,7 +132,7 @@ TEST_P(StripKinds, CountsFollowTheKind) {
   // The first quad of the second hair starts at its first vertex.
   const auto second = static_cast<std::uint32_t>(5 * rowSize);
   const auto& q = polygons()[static_cast<std::size_t>(4 * c.polygonsPerRow)];
-  EXPECT_EQ(q, (std::vector<std::uint32_t>{second, second + 1, second + rowSize + 1, second + rowSize}));
+  EXPECT_THAT(q, testing::ElementsAre(second, second + 1, second + rowSize + 1, second + rowSize));
   // Index lists: the first rows, the rows after them, the last rows.
   for (int j = 0; j < rowSize; ++j) {
     EXPECT_EQ(r.roots[static_cast<std::size_t>(j)], j);
@@ -223,7 +225,7 @@ TEST_F(StripBuild, TextureCoordinatesRunDownTheBandOfTheKind) {
   EXPECT_EQ(closing[1].u, 0.111f);
   EXPECT_EQ(closing[2].u, 0.111f);
   EXPECT_EQ(closing[3].u, 0.303f);
-  EXPECT_EQ(polygons()[2], (std::vector<std::uint32_t>{2, 0, 3, 5}));
+  EXPECT_THAT(polygons()[2], testing::ElementsAre(2u, 0u, 3u, 5u));
 }
 
 TEST_F(StripBuild, RemovedHairsLeaveNoTrace) {
@@ -233,7 +235,71 @@ TEST_F(StripBuild, RemovedHairsLeaveNoTrace) {
   EXPECT_EQ(r.vertices, 3 * 3 * 2);  // the copy of the first hair is gone
   EXPECT_EQ(r.roots[2], 6);          // the third hair's root row follows the first's
   EXPECT_TRUE(hairStateG.hairPolygonsG[1].empty());
-  EXPECT_EQ(hairStateG.hairPolygonsG[2], (std::vector<int>{2, 3}));
+  EXPECT_THAT(hairStateG.hairPolygonsG[2], testing::ElementsAre(2, 3));
+}
+
+// The rows number the edges as they join the strips. Looking every side of
+// the built polygons up, as a mesh of unknown topology is numbered, must
+// give the same edges in the same order and the same corner edges, for any
+// mix of kinds, open and closed strips, dropped points and removed hairs.
+TEST_F(StripBuild, RowsNumberEdgesAsTheDerivationOverTheirPolygons) {
+  std::mt19937 random(7);
+  const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const auto between = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+  bool seenRemoved = false;
+  std::array<std::array<bool, 2>, 5> seenKind{};  // [columns][closed]
+  flag(u"bp删除相近毛") = 1;
+  for (int scene = 0; scene < 24; ++scene) {
+    SCOPED_TRACE(scene);
+    std::vector<Strand> strands;
+    const int hairs = 5 + below(20);
+    for (int h = 0; h < hairs; ++h) {
+      if (h > 0 && below(6) == 0) {
+        strands.push_back(strands.back());  // a copy, which the close-hair removal leaves out
+        continue;
+      }
+      Strand strand = lyingHair(between(0.3f, 5.7f), 2 + below(7), between(0.5f, 3.0f));
+      for (Vec3& p : strand) p[2] += between(0.0f, 0.3f);  // bends that the angle test may drop
+      strands.push_back(strand);
+    }
+    flag(u"bp夹角精减") = scene % 2;
+    grow(strands);
+    {
+      test::Capture quiet;
+      prepare();
+    }
+    auto& kinds = *hairStateG.stripKindMapG.find(system.addr());
+    卍Bool& closed = *hairStateG.triangleFlagMapG.find(system.addr());
+    for (int h = 0; h < hairs; ++h) {
+      kinds[static_cast<std::size_t>(h)] = 1 + below(4);
+      closed[h] = static_cast<std::uint8_t>(below(2));
+    }
+    {
+      test::Capture quiet;
+      build();
+    }
+
+    const BuiltGeometry& g = hairStateG.geometryG;
+    PolygonLists cornerEdges;
+    EdgePairs edges;
+    deriveEdges(g.polygons, cornerEdges, edges);
+    EXPECT_EQ(g.edges, edges);
+    EXPECT_EQ(g.cornerEdges, cornerEdges);
+    const ListTable<int>& hairPolygons = hairStateG.hairPolygonsG;
+    卍Bool& removed = *hairStateG.removedHairMapG.find(system.addr());
+    for (int h = 0; h < hairs; ++h) {
+      seenRemoved = seenRemoved || removed[h] != 0;
+      const auto k = static_cast<std::size_t>(kinds[static_cast<std::size_t>(h)]);
+      if (removed[h] == 0 && !hairPolygons[static_cast<std::size_t>(h)].empty()) seenKind[k][closed[h] && k > 1] = true;
+    }
+  }
+  EXPECT_TRUE(seenRemoved);
+  for (std::size_t k = 1; k <= 4; ++k) {
+    EXPECT_TRUE(seenKind[k][0]) << "open kind " << k;
+    if (k > 1) {
+      EXPECT_TRUE(seenKind[k][1]) << "closed kind " << k;
+    }
+  }
 }
 
 TEST_F(StripBuild, AColumnCountOfFiveEndsTheHairLoop) {

@@ -105,7 +105,7 @@ TEST(StripRow, RootExtensionMovesTheWholeRow) {
   for (int j = 0; j < 3; ++j) EXPECT_TRUE(test::near3(moved[static_cast<std::size_t>(j)], plain[static_cast<std::size_t>(j)] + float3{0, -0.2f, 0}, 1e-6f));
 }
 
-float3 quadNormal(const std::vector<float3>& v, const Quad& q) {
+float3 quadNormal(const std::vector<float3>& v, std::span<const std::uint32_t> q) {
   return cross(v[q[1]] - v[q[0]], v[q[2]] - v[q[1]]);
 }
 
@@ -116,18 +116,19 @@ TEST(StripRow, QuadsFaceTheBowSideAndClosedTubesFaceOutward) {
   std::vector<float3> v(6);
   rowVertices(open, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0.5f, {0, 0, 0}, std::span(v).subspan(0, 3));
   rowVertices(open, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, 0.5f, {0, 0, 0}, std::span(v).subspan(3, 3));
-  std::vector<Quad> quads;
+  PolygonLists quads, cornerEdges;
+  EdgePairs edges;
   UvList uvs;
-  rowQuads(closed, 0, 3, 0.995f, 0.5f, quads, uvs);
+  RowEdges rowEdges;
+  rowQuads(closed, 0, 3, 0.995f, 0.5f, rowEdges, {&quads, &cornerEdges, &edges, &uvs});
   ASSERT_EQ(quads.size(), 3u);
-  EXPECT_EQ(quads[0], (Quad{0, 1, 4, 3}));
-  EXPECT_EQ(quads[2], (Quad{2, 0, 3, 5}));  // the closing quad
+  EXPECT_EQ(quads, (PolygonLists{{0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}}));  // the closing quad last
   const float3 front = cross(float3{0, 1, 0}, float3{1, 0, 0});  // t × s
   EXPECT_GT(dot(quadNormal(v, quads[0]), front), 0.0f);
   EXPECT_GT(dot(quadNormal(v, quads[1]), front), 0.0f);
   // The tube's centre lies inside: every face points away from it.
   const float3 centre = (v[0] + v[1] + v[2] + v[3] + v[4] + v[5]) * (1.0f / 6.0f);
-  for (const Quad& q : quads) EXPECT_GT(dot(quadNormal(v, q), v[q[0]] - centre), 0.0f);
+  for (const auto q : quads) EXPECT_GT(dot(quadNormal(v, q), v[q[0]] - centre), 0.0f);
 
   ASSERT_EQ(uvs.size(), 3u);
   EXPECT_EQ(uvs[0][0].u, 0.111f);

@@ -96,6 +96,12 @@ TEST_F(SetUv, CopiesAForeignSourceAndFitsEachEntryToItsPolygon) {
   const UvList none;
   SetUV(u64(mesh), reinterpret_cast<std::uint64_t>(&none));
   EXPECT_EQ(meshUVs(mesh)[0], (Vec2{0.75f, 0.25f}));
+
+  // The list handed back as its own source is written as it stands too.
+  hairStateG.uvListG[1][0] = {0.125f, 0.5f, 0};
+  SetUV(u64(mesh), reinterpret_cast<std::uint64_t>(&hairStateG.uvListG));
+  EXPECT_EQ(meshUVs(mesh)[4], (Vec2{0.125f, 0.5f}));
+  EXPECT_EQ(uvSizes(hairStateG.uvListG), (std::vector<int>{4, 4, 1}));
 }
 
 TEST_F(SetUv, LeavesTheMeshAloneWithoutListUvLayerOrPolygons) {
@@ -131,7 +137,8 @@ TEST_F(SetUv, AMeshWithAPolygonLeavingTheLoopArrayIsReportedAndGetsNone) {
   const auto mesh = makeMesh(arena, gridShape(2, 1));
   addLoopUVs(arena, mesh);
   Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).at(1).set(F::MPoly::loopstart, std::int32_t{5});  // 5 + 4 > 8
-  hairStateG.uvListG = UvList(2, std::vector<UvCorner>(4, {1.0f, 1.0f, 0}));
+  const UvCorner corner{1.0f, 1.0f, 0};
+  hairStateG.uvListG = {{corner, corner, corner, corner}, {corner, corner, corner, corner}};
   SetUV(u64(mesh), 0);
   EXPECT_EQ(meshUVs(mesh), std::vector<Vec2>(8, {0, 0}));
   ASSERT_EQ(cap.boxes().size(), 1u);
