@@ -1,0 +1,280 @@
+// strandloom_call_order: the add-on's whole call order on hair samples of
+// several sizes, through the exports of the shipped library file as the
+// add-on calls them, with one labelled line per size and stage and the
+// growth of each stage from one size to the next.
+//
+//   strandloom_call_order [--library FILE] [--sizes LIST] [--runs N]
+//
+// LIST is a comma-separated list of demo, 3k, 10k, 100k or HAIRSxKEYSxFACES
+// (default: all four named sizes). Every run grows a fresh sample and starts
+// from dropped hair state, so that each run does the work of the first
+// request; a size reports the median of its runs. Small sizes run five
+// times, 10k three times and anything of 50k hairs or more once (--runs sets
+// one count for all). The process keeps to the core it starts on, and the
+// library's console lines go to /dev/null while it runs.
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "tools/sample/call_order.h"
+#include "tools/sample/export_library.h"
+#include "tools/sample/hair_sample.h"
+
+namespace {
+
+using namespace sl::sample;
+
+struct NamedSize {
+  std::string name;
+  SampleSize size;
+};
+
+struct Options {
+  std::string library = STRANDLOOM_LIBRARY_PATH;
+  std::vector<NamedSize> sizes;
+  std::optional<int> runs;
+};
+
+std::optional<int> countOf(std::string_view text, int least) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < least) return std::nullopt;
+  return value;
+}
+
+// HAIRSxKEYSxFACES, with the least counts the sample can grow.
+std::optional<SampleSize> customSize(std::string_view text) {
+  const std::size_t first = text.find('x');
+  const std::size_t second = first == std::string_view::npos ? first : text.find('x', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  const auto hairs = countOf(text.substr(0, first), 5);
+  const auto keys = countOf(text.substr(first + 1, second - first - 1), 2);
+  const auto faces = countOf(text.substr(second + 1), 6);
+  if (!hairs || !keys || !faces) return std::nullopt;
+  return SampleSize::of(*hairs, *keys, *faces);
+}
+
+// The bundled sample, and the sizes of a character's hair that the library
+// is measured at: hairs x keys on a scalp of about that many faces.
+std::optional<NamedSize> sizeNamed(const std::string& name) {
+  if (name == "demo") return NamedSize{name, SampleSize{}};
+  if (name == "3k") return NamedSize{name, SampleSize::of(3000, 12, 3000)};
+  if (name == "10k") return NamedSize{name, SampleSize::of(10000, 20, 10000)};
+  if (name == "100k") return NamedSize{name, SampleSize::of(100000, 20, 50000)};
+  if (const auto custom = customSize(name)) return NamedSize{name, *custom};
+  return std::nullopt;
+}
+
+std::optional<std::vector<NamedSize>> sizeList(const std::string& list) {
+  std::vector<NamedSize> sizes;
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t end = std::min(list.find(',', start), list.size());
+    const auto size = sizeNamed(list.substr(start, end - start));
+    if (!size) return std::nullopt;
+    sizes.push_back(*size);
+    start = end + 1;
+  }
+  return sizes;
+}
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+  Options options;
+  std::string sizes = "demo,3k,10k,100k";
+  if (argc % 2 == 0) return std::nullopt;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    const std::string value = argv[i + 1];
+    if (flag == "--library") {
+      options.library = value;
+    } else if (flag == "--sizes") {
+      sizes = value;
+    } else if (flag == "--runs") {
+      options.runs = countOf(value, 1);
+      if (!options.runs) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+  }
+  auto list = sizeList(sizes);
+  if (!list) return std::nullopt;
+  options.sizes = std::move(*list);
+  return options;
+}
+
+int runsFor(const SampleSize& size, const Options& options) {
+  if (options.runs) return *options.runs;
+  if (size.hairs >= 50000) return 1;
+  return size.hairs >= 10000 ? 3 : 5;
+}
+
+// One run: a fresh sample, no hair state left from an earlier run, and the
+// full request on both of its systems. The stage times are those of both
+// systems together.
+struct Run {
+  StageTimes times;
+  std::vector<MeshCounts> built;
+};
+
+Run runOnce(const ExportTable& exports, const SampleSize& size) {
+  HairSample sample(size);
+  exports.dropHairState();
+  Run run;
+  for (HairSystemSample& system : sample.systems()) {
+    const RequestResult result = runTypicalRequest(exports, sample, system);
+    if (result.updated != result.built || result.movedVertices == 0)
+      throw std::runtime_error(system.name + ": the position update did not move the strips in place");
+    run.times += result.times;
+    run.built.push_back(result.built);
+  }
+  exports.dropHairState();
+  return run;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+double wholeRequest(const StageTimes& times) {
+  double total = 0.0;
+  for (const double s : times.seconds) total += s;
+  return total;
+}
+
+// The median of every stage, and of the whole request, over the runs.
+struct SizeResult {
+  NamedSize size;
+  int runs = 0;
+  std::vector<MeshCounts> built;
+  StageTimes stages;
+  double total = 0.0;
+  double fastest = 0.0;
+  double slowest = 0.0;
+};
+
+SizeResult measure(const ExportTable& exports, const NamedSize& named, int runs) {
+  SizeResult result{named, runs, {}, {}, 0.0, 0.0, 0.0};
+  std::vector<Run> all;
+  for (int r = 0; r < runs; ++r) {
+    all.push_back(runOnce(exports, named.size));
+    if (all.back().built != all.front().built) throw std::runtime_error(named.name + ": a run built other strips");
+  }
+  result.built = all.front().built;
+  for (std::size_t s = 0; s < kStageCount; ++s) {
+    std::vector<double> stage;
+    for (const Run& run : all) stage.push_back(run.times.seconds[s]);
+    result.stages.seconds[s] = median(stage);
+  }
+  std::vector<double> totals;
+  for (const Run& run : all) totals.push_back(wholeRequest(run.times));
+  result.total = median(totals);
+  result.fastest = *std::min_element(totals.begin(), totals.end());
+  result.slowest = *std::max_element(totals.begin(), totals.end());
+  return result;
+}
+
+// A time with its unit, and the hairs it gets through per second.
+void printLine(std::FILE* out, const std::string& size, const char* what, double seconds, int hairs) {
+  std::fprintf(out, "[%s] %-34s %11.3f ms %14.0f hairs/s\n", size.c_str(), what, 1000.0 * seconds,
+               seconds > 0.0 ? hairs / seconds : 0.0);
+}
+
+void printSize(std::FILE* out, const SizeResult& r) {
+  const SampleSize& s = r.size.size;
+  MeshCounts built;
+  for (const MeshCounts& c : r.built) {
+    built.vertices += c.vertices;
+    built.polygons += c.polygons;
+  }
+  std::fprintf(out, "\n[%s] %d hairs x %d keys on %d scalp faces: %d vertices, %d polygons; median of %d run%s\n",
+               r.size.name.c_str(), s.hairs, s.keys, s.faces(), built.vertices, built.polygons, r.runs,
+               r.runs == 1 ? "" : "s");
+  for (std::size_t st = 0; st < kStageCount; ++st)
+    printLine(out, r.size.name, stageName(static_cast<Stage>(st)), r.stages.seconds[st], s.hairs);
+  const double update = r.stages[Stage::positionUpdate];
+  printLine(out, r.size.name, "full build (without the update)", r.total - update, s.hairs);
+  printLine(out, r.size.name, "whole call order", r.total, s.hairs);
+  std::fprintf(out, "[%s] %-34s %11.3f ms .. %.3f ms\n", r.size.name.c_str(), "whole call order, fastest .. slowest",
+               1000.0 * r.fastest, 1000.0 * r.slowest);
+  std::fprintf(out, "[%s] %-34s %11.1f %%\n", r.size.name.c_str(), "position update / full build",
+               100.0 * update / std::max(r.total - update, 1e-12));
+}
+
+double ratio(double later, double earlier) { return earlier > 0.0 ? later / earlier : 0.0; }
+
+void printGrowth(std::FILE* out, const SizeResult& from, const SizeResult& to) {
+  const std::string label = from.size.name + " -> " + to.size.name;
+  std::fprintf(out, "\n[%s] growth: hairs x%.2f, scalp faces x%.2f\n", label.c_str(),
+               ratio(to.size.size.hairs, from.size.size.hairs), ratio(to.size.size.faces(), from.size.size.faces()));
+  for (std::size_t st = 0; st < kStageCount; ++st) {
+    std::fprintf(out, "[%s] %-34s x%.2f\n", label.c_str(), stageName(static_cast<Stage>(st)),
+                 ratio(to.stages.seconds[st], from.stages.seconds[st]));
+  }
+  std::fprintf(out, "[%s] %-34s x%.2f\n", label.c_str(), "whole call order", ratio(to.total, from.total));
+}
+
+// Keeps the process on the core it runs on, so that a run is not moved
+// between cores (and their caches) half way.
+int keepToThisCore() {
+  const int cpu = sched_getcpu();
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  return cpu >= 0 && sched_setaffinity(0, sizeof(set), &set) == 0 ? cpu : -1;
+}
+
+// The library's console lines go to standard output; the table goes to a
+// stream of its own on the same file, and standard output to /dev/null.
+std::FILE* tableStreamSilencingStdout() {
+  std::fflush(stdout);
+  std::FILE* table = fdopen(dup(STDOUT_FILENO), "w");
+  if (table == nullptr || std::freopen("/dev/null", "w", stdout) == nullptr)
+    throw std::runtime_error("cannot set standard output aside");
+  return table;
+}
+
+int run(const Options& options) {
+  const int cpu = keepToThisCore();
+  std::FILE* out = tableStreamSilencingStdout();
+  const ExportLibrary library(options.library);
+  const ExportTable exports = library.exports();
+  std::fprintf(out, "strandloom call order: %s, on cpu %d, one thread\n", options.library.c_str(), cpu);
+  std::fflush(out);
+
+  std::vector<SizeResult> results;
+  for (const NamedSize& size : options.sizes) {
+    results.push_back(measure(exports, size, runsFor(size.size, options)));
+    printSize(out, results.back());
+    std::fflush(out);
+  }
+  for (std::size_t i = 1; i < results.size(); ++i) printGrowth(out, results[i - 1], results[i]);
+  std::fclose(out);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options) {
+      std::fprintf(stderr,
+                   "usage: %s [--library FILE] [--sizes demo,3k,10k,100k,HAIRSxKEYSxFACES] [--runs N]\n", argv[0]);
+      return 2;
+    }
+    return run(*options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "strandloom_call_order: %s\n", e.what());
+    return 1;
+  }
+}
