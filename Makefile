@@ -8,7 +8,10 @@
 #   make windows cross-build the Windows DLL and its tests
 #   make asan    build the Linux library and its tests with AddressSanitizer
 #                and UndefinedBehaviorSanitizer (make check-asan runs them)
-#   make bench   build and run the benchmarks (Linux)
+#   make bench   build and run the benchmarks (Linux); BENCH_SIZES=demo,10k
+#                chooses the sizes of the whole call order
+#   make bench-anchor  the call order and Blender's own node-based ribbons
+#                on the same strands (ANCHOR_SIZE), and their ratio
 #   make addon   build the Linux library and write the installable Blender
 #                add-on, build/strandloom-addon.zip
 #   make check-blender  run the add-on's tests in Blender (part of check)
@@ -70,11 +73,23 @@ demo: deps
 	cmake --build $(LINUX_DIR) -j $(JOBS) --target strandloom_demo
 	$(LINUX_DIR)/tools/strandloom_demo --library $(LINUX_DIR)/src/libstrandloom64.so --out $(DEMO_DIR)/strands.obj
 
+# The micro benchmarks, then the whole call order at each of BENCH_SIZES
+# (demo, 3k, 10k, 100k or HAIRSxKEYSxFACES, comma-separated).
 BENCH_DIR := build/bench
+BENCH_SIZES ?= demo,3k,10k,100k
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRANDLOOM_TESTS=OFF -DSTRANDLOOM_BENCH=ON
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target strandloom_bench
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target strandloom_bench strandloom_call_order
 	$(BENCH_DIR)/bench/strandloom_bench
+	$(BENCH_DIR)/bench/strandloom_call_order --sizes $(BENCH_SIZES)
+
+# The call order and Blender's node-based ribbons on the same strands.
+ANCHOR_SIZE ?= 10k
+.PHONY: bench-anchor
+bench-anchor: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRANDLOOM_TESTS=OFF -DSTRANDLOOM_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target strandloom_call_order
+	python3 bench/anchor.py --call-order $(BENCH_DIR)/bench/strandloom_call_order --size $(ANCHOR_SIZE)
 
 # The package with the libraries that are built; the DLL when the Windows
 # build is there.
