@@ -45,13 +45,12 @@ void dropIgnoredFaces(std::vector<int>& candidates) {
   std::erase_if(candidates, [&](int f) { return s.faceIgnoreMaskG[f] != 0; });
 }
 
-const std::vector<float3>& pointsOf(const PerHairPoints* table, std::size_t h) {
-  static const std::vector<float3> none;
-  return table != nullptr && h < table->size() ? (*table)[h] : none;
+std::span<const float3> pointsOf(const PerHairPoints* table, std::size_t h) {
+  return table != nullptr && h < table->size() ? (*table)[h] : std::span<const float3>{};
 }
 
 // Normals between two sample points, linearly from one to the other.
-void interpolateNormals(std::vector<float3>& normals, int from, int to) {
+void interpolateNormals(std::span<float3> normals, int from, int to) {
   if (from == to) {
     consolef("★★ Ξ(v,f) :f= 0 \n");
     return;
@@ -111,7 +110,7 @@ void findCandidateFaces(Ref<host::Object> scalp, Ref<host::ParticleSystem> syste
   const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
 
   for (int h = 0; h < hairCount && static_cast<std::size_t>(h) < lists.size(); ++h) {
-    const std::vector<float3>& points = pointsOf(strands, static_cast<std::size_t>(h));
+    const std::span<const float3> points = pointsOf(strands, static_cast<std::size_t>(h));
     std::vector<int>& candidates = lists[static_cast<std::size_t>(h)];
     candidates.clear();
     if (points.size() < 2) continue;
@@ -131,17 +130,16 @@ void faceNormalsAlongHairs(Ref<host::Object> scalp, const host::addr_t* systemSl
   HairState& s = hairStateG;
   const host::addr_t system = *systemSlot;
   PerHairPoints& normals = s.faceNormalMapG.use(system);
-  resizeChecked(normals, hairCount);
+  restartChecked(normals, hairCount);
   if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.normals.empty()) rebuildScalpFaces(scalp);
   const ScalpFaces& faces = s.scalpFacesG;
   const PerHairPoints* resampled = s.resampledMapG.find(system);
   const auto* candidateLists = s.V毛序V检测ξ面lastMapG.find(system);
   const float limit = boxLimit;
 
-  for (std::size_t h = 0; h < normals.size(); ++h) {
-    const std::vector<float3>& points = pointsOf(resampled, h);
-    std::vector<float3>& out = normals[h];
-    out.assign(points.size(), {0, 0, 0});
+  for (std::size_t h = 0; h < static_cast<std::size_t>(std::max(hairCount, 0)); ++h) {
+    const std::span<const float3> points = pointsOf(resampled, h);
+    const std::span<float3> out = normals.appendFilled(points.size(), {0, 0, 0});
     if (points.empty() || candidateLists == nullptr || h >= candidateLists->size()) continue;
     const std::vector<int>& candidates = (*candidateLists)[h];
     const std::vector<int> samples = hairSampleIndices(static_cast<int>(points.size()));

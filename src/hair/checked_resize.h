@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hair/flag_sequence.h"
+#include "hair/list_table.h"
 #include "runtime/console.h"
 
 namespace sl::hair {
@@ -34,6 +35,15 @@ void resizeChecked(std::vector<std::vector<T>>& v, int n) {
     return;
   }
   v.resize(static_cast<std::size_t>(n));
+}
+
+// Empties a table whose n lists are appended next; fewer than one is
+// reported as for a sequence of sequences.
+template <class T>
+void restartChecked(ListTable<T>& table, int n) {
+  if (n < 1) consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", n);
+  table.clear();
+  if (n > 0) table.reserve(static_cast<std::size_t>(n), 0);
 }
 
 }  // namespace sl::hair

@@ -88,8 +88,8 @@ int comparablePoints(const Removal& run, int i) {
 bool runsCloser(const Removal& run, int h, int e) {
   const int m = std::min(comparablePoints(run, h), comparablePoints(run, e));
   if (m < 1) return false;
-  const std::vector<float3>& a = run.strands[static_cast<std::size_t>(h)];
-  const std::vector<float3>& b = run.strands[static_cast<std::size_t>(e)];
+  const std::span<const float3> a = run.strands[static_cast<std::size_t>(h)];
+  const std::span<const float3> b = run.strands[static_cast<std::size_t>(e)];
   float total = 0.0f;
   for (std::size_t k = 0; k < static_cast<std::size_t>(m); ++k) total += length(a[k] - b[k]);
   return run.distance > total / static_cast<float>(m);

@@ -17,7 +17,8 @@
 
 namespace sl::hair {
 
-using PerHairPoints = std::vector<std::vector<float3>>;
+// Per hair (or per face) its points, in one table.
+using PerHairPoints = ListTable<float3>;
 
 // The scalp's polygons in world space, one entry per polygon in mesh order.
 struct ScalpFaces {

@@ -46,6 +46,7 @@ class ListTable {
   };
   using iterator = Iterator;
   using const_iterator = Iterator;
+  using value_type = std::span<const T>;
 
   ListTable() = default;
   ListTable(std::initializer_list<std::initializer_list<T>> lists) {

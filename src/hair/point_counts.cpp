@@ -26,10 +26,10 @@ constexpr int kMinSubdivisions = 4;
 constexpr float kUvHalf = 0.495f;
 constexpr float kColumnStep = 0.25025f;
 constexpr int kMaxColumnSteps = 4;
-const std::vector<float3> kNoPoints;
 
-// Fits a curve through points and samples it with subdivisions per segment.
-void fitCurve(卍贝兹& curve, const std::vector<float3>& points, int subdivisions) {
+// Fits a curve through points and samples it with subdivisions per segment,
+// at least kMinSubdivisions.
+void fitCurve(卍贝兹& curve, std::span<const float3> points, int subdivisions) {
   curve.setPoints(points);
   const std::vector<int> counts(points.size() > 1 ? points.size() - 1 : 0, std::max(subdivisions, kMinSubdivisions));
   贝兹3(counts, curve);
@@ -216,7 +216,7 @@ void countHairPointsAndFaces(Ref<host::Object> scalp, Ref<host::Object> holder, 
   resizeChecked(kinds, c.hairs);
   resizeChecked(uvHalf, c.hairs);
   resizeChecked(triangleFlags, c.hairs);
-  resizeChecked(resampled, c.hairs);
+  restartChecked(resampled, c.hairs);
   resizeChecked(angleLists, c.hairs);
   const int hairs = static_cast<int>(kinds.size());
 
@@ -238,6 +238,7 @@ void countHairPointsAndFaces(Ref<host::Object> scalp, Ref<host::Object> holder, 
   }
 
   const ResampleOptions options{c.spacing, c.curves, c.angleTest, static_cast<float>(c.angleThreshold)};
+  std::vector<float3> points;
   for (int i = 0; i < hairs; ++i) {
     const auto h = static_cast<std::size_t>(i);
     uvHalf[h] = kUvHalf;
@@ -248,11 +249,13 @@ void countHairPointsAndFaces(Ref<host::Object> scalp, Ref<host::Object> holder, 
     const int wanted = saturatingAdd(useWeight ? truncateRows(t * segmentWeight + 0.3f) : truncateRows(t), c.extraRows);
     const int rows = available < wanted ? available : std::max(wanted, 2);
 
-    const std::vector<float3>& source =
-        fits != nullptr ? (*fits)[h].samples() : (strands != nullptr && h < strands->size() ? (*strands)[h] : kNoPoints);
+    const std::span<const float3> source =
+        fits != nullptr ? (*fits)[h].samples()
+                        : (strands != nullptr && h < strands->size() ? (*strands)[h] : std::span<const float3>{});
     std::vector<int>& angles = angleLists[h];
     angles.clear();
-    resampleStrand(source, rows, options, resampled[h], angles);
+    resampleStrand(source, rows, options, points, angles);
+    resampled.append(points);
     std::sort(angles.begin(), angles.end());
     angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
 

@@ -58,16 +58,19 @@ void rebuildScalpFaces(Ref<host::Object> scalp) {
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
   ScalpFaces& faces = s.scalpFacesG;
   const std::size_t count = geometry.polygons.size();
-  faces.points.assign(count, {});
+  faces.points.clear();
+  faces.points.reserve(count, geometry.polygons.items().size());
   faces.centres.assign(count, {0, 0, 0});
   faces.normals.assign(count, {0, 0, 0});
   float3 previous{0, 0, 0};
+  std::vector<float3> corners;
   for (std::size_t f = 0; f < count; ++f) {
-    auto& corners = faces.points[f];
+    corners.clear();
     for (std::uint32_t v : geometry.polygons[f]) {
       if (v >= positions.size()) continue;
       corners.push_back(positions[v]);
     }
+    faces.points.append(corners);
     faces.centres[f] = centreOf(corners);
     previous = faces.normals[f] = scalpFaceNormal(corners, previous);
   }

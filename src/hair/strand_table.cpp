@@ -21,14 +21,14 @@ constexpr char kSourceLabel[] = "function_strandloom.MAIN";
 void copyParentKeys(PerHairPoints& table, Ref<host::ParticleSystem> system) {
   const int count = std::max(0, system.get(F::ParticleSystem::totpart));
   consolef("psys->totpart=  %d  \n", system.get(F::ParticleSystem::totpart));
-  table.resize(static_cast<std::size_t>(count));
+  table.clear();
   const Ref<host::ParticleData> particles(system.get(F::ParticleSystem::particles));
   DroppedStrands dropped;
+  std::vector<float3> strand;
   for (int i = 0; i < count && particles; ++i) {
     const Ref<host::ParticleData> particle = particles.at(i);
     const Ref<host::HairKey> keys(particle.get(F::ParticleData::hair));
     const int n = keys ? std::max(0, particle.get(F::ParticleData::totkey)) : 0;
-    auto& strand = table[static_cast<std::size_t>(i)];
     strand.resize(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
       const float* co = keys.at(k).ptr(F::HairKey::world_co);
@@ -38,7 +38,10 @@ void copyParentKeys(PerHairPoints& table, Ref<host::ParticleSystem> system) {
       strand.clear();
       dropped.add(i);
     }
+    table.append(strand);
   }
+  // Without particle records every hair has an entry, without points.
+  table.padTo(static_cast<std::size_t>(count));
   dropped.report();
 }
 
@@ -46,13 +49,13 @@ void copyChildStrands(PerHairPoints& table, Ref<host::ParticleSystem> system) {
   const 卍头发& hair = hairStateG.hairMapG.use(system.addr());
   const std::size_t count = std::min(hair.children.size(),
                                      static_cast<std::size_t>(std::max(0, system.get(F::ParticleSystem::totchild))));
-  table.resize(count);
-  for (std::size_t i = 0; i < count; ++i) table[i] = hair.children[i].points;
+  table.clear();
+  for (std::size_t i = 0; i < count; ++i) table.append(hair.children[i].points);
 }
 
 }  // namespace
 
-float strandLength(const std::vector<float3>& points) {
+float strandLength(std::span<const float3> points) {
   float total = 0.0f;
   for (std::size_t k = 1; k < points.size(); ++k) total += length(points[k] - points[k - 1]);
   return total;

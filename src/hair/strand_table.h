@@ -1,6 +1,7 @@
 // The strand point and length tables of a system, and the longest strand.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "hair/hair_state.h"
@@ -22,7 +23,7 @@ float buildStrandTable(host::Ref<host::Object> holder, host::Ref<host::ParticleS
 int strandPointCount(const host::addr_t* systemSlot, int index, bool withChildren);
 
 // Sum of the distances between consecutive points.
-float strandLength(const std::vector<float3>& points);
+float strandLength(std::span<const float3> points);
 
 // The largest of a system's strand lengths, -1 without any.
 float longestStrandLength(const std::vector<float>* lengths);

@@ -137,10 +137,20 @@ std::vector<float> materialWeights(Ref<host::Object> scalp, Ref<host::ParticleSy
   return weights;
 }
 
+// Hair h's list of a per-hair table, empty when the table has none.
+template <class Table>
+bool holdsHair(const Table* table, int h) {
+  return table != nullptr && h >= 0 && static_cast<std::size_t>(h) < table->size();
+}
+
 template <class T>
 std::span<const T> entryOf(const std::vector<std::vector<T>>* table, int h) {
-  if (table == nullptr || h < 0 || static_cast<std::size_t>(h) >= table->size()) return {};
-  return (*table)[static_cast<std::size_t>(h)];
+  return holdsHair(table, h) ? std::span<const T>((*table)[static_cast<std::size_t>(h)]) : std::span<const T>{};
+}
+
+template <class T>
+std::span<const T> entryOf(const ListTable<T>* table, int h) {
+  return holdsHair(table, h) ? (*table)[static_cast<std::size_t>(h)] : std::span<const T>{};
 }
 
 // The index lists of one build, gathered before they are copied out.

@@ -43,8 +43,9 @@ class ScalpFixture : public testing::Test {
     auto& table = hairStateG.strandPointMapG.use(system.addr());
     table.clear();
     for (const Strand& s : strands) {
-      std::vector<float3>& points = table.emplace_back();
+      std::vector<float3> points;
       for (const Vec3& p : s) points.push_back({p[0], p[1], p[2]});
+      table.append(points);
     }
   }
 

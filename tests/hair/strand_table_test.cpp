@@ -7,6 +7,7 @@ namespace sl::test {
 namespace {
 using hair::hairStateG;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::FloatEq;
 
 class StrandTable : public HairTest {
@@ -37,7 +38,9 @@ TEST_F(StrandTable, MeasuresEveryHairAndWritesTheLongest) {
   EXPECT_FLOAT_EQ(floatValue(longest), 4.0f);
   EXPECT_THAT(lengths(system), ElementsAre(FloatEq(1), FloatEq(4), FloatEq(2)));
   ASSERT_EQ(points(system).size(), 3u);
-  for (std::size_t i = 0; i < hairs.size(); ++i) EXPECT_EQ(points(system)[i], toPoints(shifted(hairs[i], {0, 5, 0})));
+  for (std::size_t i = 0; i < hairs.size(); ++i) {
+    EXPECT_THAT(points(system)[i], ElementsAreArray(toPoints(shifted(hairs[i], {0, 5, 0}))));
+  }
   EXPECT_EQ(hairStateG.strandPointMapG.current, &points(system));
   EXPECT_EQ(hairStateG.strandLengthMapG.current, &lengths(system));
   EXPECT_EQ(cap.takeConsole(), "psys->totpart=  3  \n");
@@ -71,7 +74,7 @@ TEST_F(StrandTable, HairsWithoutASegmentMeasureZero) {
   const auto system = makeHairSystem(arena, {{{1, 2, 3}}, {}});
   EXPECT_FLOAT_EQ(build(holder, system), 0.0f);
   EXPECT_THAT(lengths(system), ElementsAre(0.0f, 0.0f));
-  EXPECT_THAT(points(system), ElementsAre(std::vector<float3>{{1, 2, 3}}, std::vector<float3>{}));
+  EXPECT_EQ(points(system), (hair::PerHairPoints{{{1, 2, 3}}, {}}));
 }
 
 TEST_F(StrandTable, ChildrenWhenAskedAndLoaded) {
@@ -95,7 +98,7 @@ TEST_F(StrandTable, ChildrenWhenAskedAndLoaded) {
     EXPECT_FLOAT_EQ(build(owner, system), c.longest) << c.wantChildren << c.loaded;
     ASSERT_EQ(points(system).size(), c.strands);
     if (c.wantChildren == 1 && c.loaded) {
-      EXPECT_EQ(points(system)[1], toPoints(paths[1]));
+      EXPECT_THAT(points(system)[1], ElementsAreArray(toPoints(paths[1])));
       EXPECT_THAT(lengths(system), ElementsAre(FloatEq(3), FloatEq(0.5f)));
     }
   }
