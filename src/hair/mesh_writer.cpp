@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
-#include <utility>
 
 #include "hair/strip_output.h"
 #include "host/mesh_view.h"
@@ -89,7 +88,7 @@ void writePolygons(const host::MeshView& mesh, const MeshWrite& write) {
   for (std::size_t p = 0; p < write.polygons.size(); ++p) {
     const std::span<const std::uint32_t> corners = write.polygons[p];
     const std::span<const std::uint32_t> cornerEdges =
-        withEdges(write) ? std::as_const(*write.cornerEdges)[p] : std::span<const std::uint32_t>{};
+        withEdges(write) ? (*write.cornerEdges)[p] : std::span<const std::uint32_t>{};
     const auto size = static_cast<std::int32_t>(corners.size());
     const Ref<host::MPoly> poly = polys.at(p);
     poly.set(F::MPoly::loopstart, loopstart);
@@ -121,7 +120,6 @@ void dropLegacyFaces(Ref<host::Mesh> mesh) {
 }  // namespace
 
 bool writeMesh(Ref<host::Mesh> mesh, const MeshWrite& write) {
-  if (write.deriveEdges && withEdges(write)) deriveEdges(write.polygons, *write.cornerEdges, *write.edges);
   // The counts already equal the buffers' sizes once they fit, so they are
   // left as the add-on set them.
   // The writer overwrites what the polygons and loops hold, so it takes the

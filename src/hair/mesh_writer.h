@@ -15,16 +15,15 @@ namespace sl::hair {
 struct MeshWrite {
   const std::vector<float3>& vertices;
   const PolygonLists& polygons;
-  // Per polygon corner its edge number, and the edges; given together, they
-  // go to MLoop.e, MEdge and Mesh.totedge.
-  PolygonLists* cornerEdges = nullptr;
-  EdgePairs* edges = nullptr;
+  // Per polygon corner its edge number, and the edges (numbered by the
+  // caller, deriveEdges for polygons of unknown topology); given together,
+  // they go to MLoop.e, MEdge and Mesh.totedge.
+  const PolygonLists* cornerEdges = nullptr;
+  const EdgePairs* edges = nullptr;
   // Written as SetUV writes a UV source.
   const UvList* uvSource = nullptr;
   // One per polygon; the low 16 bits go to MPoly.mat_nr.
   const std::vector<int>* materialIndices = nullptr;
-  // Derive the edges from the polygons into cornerEdges and edges first.
-  bool deriveEdges = false;
 };
 
 // Writes MVert.co, MEdge.v1/v2, MPoly.loopstart/totloop (and mat_nr), MLoop.v

@@ -153,7 +153,6 @@ struct Buffers {
   hair::PolygonLists cornerEdges = kCornerEdges;
   hair::EdgePairs edges = kEdges;
   std::vector<int> materials = {0, 0};
-  bool derive = false;
 };
 
 TEST_F(MeshWriter, MismatchedMeshOrBuffersAreReportedAndNothingIsWritten) {
@@ -168,12 +167,6 @@ TEST_F(MeshWriter, MismatchedMeshOrBuffersAreReportedAndNothingIsWritten) {
     const char* condition;
   } cases[] = {
       {"fits", [](Ref<host::Mesh>, Buffers&) {}, nullptr},
-      {"fits, derived",
-       [](Ref<host::Mesh>, Buffers& b) {
-         b.edges.clear();
-         b.derive = true;
-       },
-       nullptr},
       {"vertex count", setCount(F::Mesh::totvert, 5), "me->totvert != vertices"},
       {"edge count", setCount(F::Mesh::totedge, 8), "me->totedge != edges"},
       {"loop count", setCount(F::Mesh::totloop, 9), "me->totloop != loops"},
@@ -210,8 +203,7 @@ TEST_F(MeshWriter, MismatchedMeshOrBuffersAreReportedAndNothingIsWritten) {
                                                 .polygons = b.polygons,
                                                 .cornerEdges = &b.cornerEdges,
                                                 .edges = &b.edges,
-                                                .materialIndices = &b.materials,
-                                                .deriveEdges = b.derive});
+                                                .materialIndices = &b.materials});
     if (c.condition == nullptr) {
       EXPECT_TRUE(written);
       EXPECT_TRUE(cap.boxes().empty());
