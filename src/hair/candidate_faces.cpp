@@ -108,6 +108,7 @@ void findCandidateFaces(Ref<host::Object> scalp, Ref<host::ParticleSystem> syste
   const ScalpFaces& faces = s.scalpFacesG;
   const std::vector<int> searched = searchSet(static_cast<int>(faces.centres.size()), hairCount);
   const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
+  const FaceCentreIndex index(faces.centres, searched);
 
   for (int h = 0; h < hairCount && static_cast<std::size_t>(h) < lists.size(); ++h) {
     const std::span<const float3> points = pointsOf(strands, static_cast<std::size_t>(h));
@@ -115,7 +116,7 @@ void findCandidateFaces(Ref<host::Object> scalp, Ref<host::ParticleSystem> syste
     candidates.clear();
     if (points.size() < 2) continue;
     for (int i : hairSampleIndices(static_cast<int>(points.size()))) {
-      const int f = nearestFaceCentreOrAny(points[static_cast<std::size_t>(i)], faces.centres, searched, boxLimit);
+      const int f = nearestFaceCentreOrAny(index, points[static_cast<std::size_t>(i)], boxLimit);
       if (f >= 0) candidates.insert(candidates.end(), faces.rings[static_cast<std::size_t>(f)].begin(),
                                     faces.rings[static_cast<std::size_t>(f)].end());
     }

@@ -102,10 +102,11 @@ void markCloseHairs(const Removal& run, const Roots& roots, 卍Bool& removed) {
   std::vector<std::uint8_t> visited = roots.missing;
   std::vector<NearPoint> near(static_cast<std::size_t>(neighbourCount(run.distance, rootSpacing(roots), hairs)));
   const auto searched = [&visited](int j) { return visited[static_cast<std::size_t>(j)] != 0; };
+  const PointOrderTree tree(roots.at);
   for (int h = 0; h < hairs; ++h) {
     if (removed[h] != 0 || roots.missing[static_cast<std::size_t>(h)] != 0) continue;
     visited[static_cast<std::size_t>(h)] = 1;
-    const int found = nearestPoints(roots.at[static_cast<std::size_t>(h)], roots.at, searched, run.prefilter, near);
+    const int found = nearestPoints(tree, roots.at[static_cast<std::size_t>(h)], searched, run.prefilter, near);
     if (found < 2) continue;
     for (int i = 0; i < found; ++i) {
       const int e = near[static_cast<std::size_t>(i)].index;

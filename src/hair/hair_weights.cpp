@@ -53,10 +53,10 @@ void fillGroupWeights(Ref<host::Object> scalp, const char* groupName) {
   集1组点权(scalp, groupName);
 }
 
-float rootWeight(const float3& root, const std::vector<float3>& positions, const std::vector<float>& vertexWeights,
-                 int k, int power, float limit) {
+float rootWeight(const float3& root, const PointOrderTree& vertices, const std::vector<float>& vertexWeights, int k,
+                 int power, float limit) {
   std::array<NearVertex, kNearestVertices> near{};
-  const int kept = nearestVertices(root, positions, limit, std::span(near.data(), static_cast<std::size_t>(k)));
+  const int kept = nearestVertices(vertices, root, limit, std::span(near.data(), static_cast<std::size_t>(k)));
   std::array<float, kNearestVertices> distances{};
   std::array<float, kNearestVertices> blend{};
   for (int i = 0; i < kept; ++i) distances[static_cast<std::size_t>(i)] = near[static_cast<std::size_t>(i)].distance;
@@ -83,6 +83,7 @@ void mapWeightsOntoHairs(Ref<host::Object> scalp, Ref<host::ParticleSystem> syst
   }
   const int k = std::min(vertexCount, kNearestVertices);
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
+  const PointOrderTree vertices(positions);
   const int hairs = std::max(0, withChildren ? system.get(F::ParticleSystem::totchild)
                                              : system.get(F::ParticleSystem::totpart));
   result->resize(static_cast<std::size_t>(hairs));
@@ -91,7 +92,7 @@ void mapWeightsOntoHairs(Ref<host::Object> scalp, Ref<host::ParticleSystem> syst
   for (int m = 0; m < hairs && m < static_cast<int>(strands.size()); ++m) {
     const std::vector<float3>& points = strands[static_cast<std::size_t>(m)].points;
     if (points.size() < 2) continue;
-    (*result)[static_cast<std::size_t>(m)] = rootWeight(points[0], positions, s.vertexWeightsG, k, power, limit);
+    (*result)[static_cast<std::size_t>(m)] = rootWeight(points[0], vertices, s.vertexWeightsG, k, power, limit);
   }
 }
 

@@ -1,10 +1,12 @@
 // The face whose centre is nearest a point, among a list of faces, by a
 // linear scan: the first found wins a tie, a later face replaces it only when
-// strictly nearer; distances count at least 1e-5.
+// strictly nearer; distances count at least 1e-5. The indexed search over a
+// FaceCentreIndex gives the same face.
 #pragma once
 
 #include <span>
 
+#include "hair/point_grid.h"
 #include "math/vector.h"
 
 namespace sl::hair {
@@ -16,5 +18,24 @@ int nearestFaceCentre(const float3& p, std::span<const float3> centres, std::spa
 // As nearestFaceCentre, searching again without the limit when the limit
 // leaves no face.
 int nearestFaceCentreOrAny(const float3& p, std::span<const float3> centres, std::span<const int> faces, float limit);
+
+// The centres of a list of faces in a grid, for many searches over the same
+// list. The centres and the list must outlive the index.
+class FaceCentreIndex {
+ public:
+  FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces)
+      : centres_(centres), faces_(faces), grid_(centres, faces) {}
+
+  friend int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit);
+
+ private:
+  std::span<const float3> centres_;
+  std::span<const int> faces_;
+  PointGrid grid_;
+};
+
+// The face nearestFaceCentre finds in the index's list.
+int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit);
+int nearestFaceCentreOrAny(const FaceCentreIndex& index, const float3& p, float limit);
 
 }  // namespace sl::hair

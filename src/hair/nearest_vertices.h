@@ -12,4 +12,9 @@ inline int nearestVertices(const float3& p, std::span<const float3> positions, f
   return nearestPoints(p, positions, [](int) { return false; }, limit, out);
 }
 
+// The same search over the vertices of a tree built once for many roots.
+inline int nearestVertices(const PointOrderTree& vertices, const float3& p, float limit, std::span<NearVertex> out) {
+  return nearestPoints(vertices, p, [](int) { return false; }, limit, out);
+}
+
 }  // namespace sl::hair

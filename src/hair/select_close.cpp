@@ -169,10 +169,11 @@ void selectCloseHairs(Ref<host::ParticleSystem> system, float boxLimit) {
   }
   const auto taken = [&](int j) { return visited[j] != 0 || hairs[static_cast<std::size_t>(j)].count == 0; };
   std::array<NearPoint, kCrowdingNeighbours> near{};
+  const PointOrderTree tree(roots);
   for (int p = 0; p < static_cast<int>(hairs.size()); ++p) {
     if (selected[p] != 0 || hairs[static_cast<std::size_t>(p)].count == 0) continue;
     visited[p] = 1;
-    const int found = nearestPoints(roots[static_cast<std::size_t>(p)], roots, taken, boxLimit, near);
+    const int found = nearestPoints(tree, roots[static_cast<std::size_t>(p)], taken, boxLimit, near);
     visited[p] = 0;
     for (int i = 0; i < found; ++i) {
       const int e = near[static_cast<std::size_t>(i)].index;
