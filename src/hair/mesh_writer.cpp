@@ -46,6 +46,9 @@ const char* misfit(const host::MeshView& mesh, const MeshWrite& write) {
   const std::size_t polygons = write.polygons.size();
   const std::size_t loops = write.polygons.items().size();
   if (!holds(mesh.totvert, vertices)) return "me->totvert != vertices";
+  // Settings that are finite but huge can still overflow a position; the
+  // host mesh never receives one.
+  if (!std::ranges::all_of(write.vertices, isFinite)) return "vertex 非有限 (NaN/inf)";
   if (!present(mesh.verts, vertices)) return "me->mvert 二二 Ψ0";
   if (!holds(mesh.totpoly, polygons)) return "me->totpoly != polygons";
   if (!present(mesh.polys, polygons)) return "me->mpoly 二二 Ψ0";

@@ -9,7 +9,6 @@ namespace {
 constexpr float kMinDistance = 1e-5f;
 constexpr float kFarthest = 1000000.0f;
 
-bool finite(const float3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 }  // namespace
 
@@ -39,7 +38,7 @@ int nearestFaceCentreOrAny(const float3& p, std::span<const float3> centres, std
 // another order, so it keeps that least pair itself, and stops only when no
 // face left can come as near: it finds the same face.
 int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit) {
-  if (!index.grid_.usable() || !finite(p)) return nearestFaceCentre(p, index.centres_, index.faces_, limit);
+  if (!index.grid_.usable() || !isFinite(p)) return nearestFaceCentre(p, index.centres_, index.faces_, limit);
   int best = -1;  // place in the list
   float bestDistance = kFarthest;
   index.grid_.forEachRing(

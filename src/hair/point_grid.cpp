@@ -20,7 +20,6 @@ constexpr double kUnderflowSlack = 1e-21;
 
 double component(const float3& p, std::size_t axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
-bool finite(const float3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 double cellCount(const std::array<double, 3>& extent, double size) {
   double cells = 1.0;
@@ -56,7 +55,7 @@ PointGrid::PointGrid(std::span<const float3> points, std::span<const int> order)
     const int id = order[e];
     if (id < 0 || static_cast<std::size_t>(id) >= points.size()) continue;
     const float3& p = points[static_cast<std::size_t>(id)];
-    if (!finite(p)) {
+    if (!isFinite(p)) {
       usable_ = false;
       return;
     }

@@ -13,7 +13,7 @@ float3 upper(const float3& a, const float3& b) { return {std::max(a.x, b.x), std
 
 PointOrderTree::PointOrderTree(std::span<const float3> points) : points_(points) {
   for (const float3& p : points) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+    if (!isFinite(p)) {
       usable_ = false;
       return;
     }

@@ -57,7 +57,7 @@ std::size_t countOf(std::int32_t n) { return static_cast<std::size_t>(std::max(0
 
 bool finitePoints(std::span<const float3> points) {
   return std::all_of(points.begin(), points.end(),
-                     [](const float3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); });
+                     [](const float3& p) { return isFinite(p); });
 }
 
 void DroppedStrands::add(int strand) {

@@ -235,6 +235,11 @@ void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, co
              s巜charU(objectName(strip), stripName), count, mesh->totvert, s巜charU(objectName(scalp), scalpName));
     return;
   }
+  if (!std::ranges::all_of(vertices, isFinite)) {
+    char stripName[kTextUnits];
+    consolef("★★ΔΔ毛发构建点面4: 点 非有限 (NaN/inf), 不写 %s\n", s巜charU(objectName(strip), stripName));
+    return;
+  }
   const VertexPositions target(strip, *mesh);
   for (int i = 0; i < target.count(); ++i) std::memcpy(target.at(i), &vertices[static_cast<std::size_t>(i)], sizeof(float3));
   consolef("  》》》》 没变  ");

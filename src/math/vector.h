@@ -51,6 +51,9 @@ inline float3 unitOrZero(const float3& v) {
   return inv != 1.0f ? v * inv : v;
 }
 
+// Whether every coordinate is a finite number (no NaN, no infinity).
+inline bool isFinite(const float3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 // Whether b lies farther than limit from a on any axis (outside the box of
 // half-size limit around a).
 inline bool outsideBox(const float3& a, const float3& b, float limit) {

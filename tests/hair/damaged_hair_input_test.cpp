@@ -137,6 +137,39 @@ TEST_F(DamagedInput, AHairCountAboveTheSystemsHairsBuildsTheHairsItHas) {
   EXPECT_EQ(hairStateG.faceNormalMapG.current->size(), 2u);
 }
 
+// Finite settings so large that the positions overflow: neither the poured
+// mesh nor the in-place update ever receives a non-finite vertex.
+TEST_F(DamagedInput, PositionsThatOverflowNeverReachTheHostMesh) {
+  grow({lyingHair(1.5f, 5), lyingHair(3.5f, 5)});
+  real(u"fp根宽") = 3e38f;
+  real(u"fp宽因子") = 3e38f;
+  test::Capture cap;
+  prepareAndBuild();
+  const auto& vertices = hairStateG.geometryG.vertices;
+  ASSERT_FALSE(allFinite(vertices)) << "the settings no longer overflow; pick larger ones";
+  const std::int32_t n = static_cast<std::int32_t>(vertices.size());
+  const std::int32_t corners = static_cast<std::int32_t>(hairStateG.geometryG.polygons.items().size());
+  const Ref<host::Mesh> target =
+      makeSizedMesh(arena, n, static_cast<std::int32_t>(hairStateG.geometryG.edges.size()), corners,
+                    static_cast<std::int32_t>(hairStateG.geometryG.polygons.size()), true);
+  cap.clear();
+  Δ应用点线面(0, target.addr());
+  EXPECT_EQ(cap.boxes().size(), 1u);
+  const Ref<host::MVert> written(meshArray(target, MeshArray::vertices));
+  for (std::int32_t v = 0; v < n; ++v) EXPECT_EQ(written.at(v).ptr(F::MVert::co)[0], 0.0f) << v;
+
+  // The second call takes the position-only path into the strip's own mesh.
+  const Ref<host::Mesh> stripMesh = makeSizedMesh(arena, n, 0, 0, 0, false);
+  strip.set(F::Object::data, stripMesh.addr());
+  flag(u"bp面点数变了") = 0;
+  flag(u"bpUV变了") = 0;
+  cap.clear();
+  build();
+  EXPECT_NE(cap.console().find("非有限 (NaN/inf), 不写 Strips"), std::string::npos) << cap.console();
+  const Ref<host::MVert> kept(meshArray(stripMesh, MeshArray::vertices));
+  for (std::int32_t v = 0; v < n; ++v) EXPECT_EQ(kept.at(v).ptr(F::MVert::co)[0], 0.0f) << v;
+}
+
 struct SettingCase {
   const char16_t* name;
   const char* consoleName;
