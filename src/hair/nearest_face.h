@@ -5,8 +5,9 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
-#include "hair/point_grid.h"
+#include "hair/point_order_tree.h"
 #include "math/vector.h"
 
 namespace sl::hair {
@@ -19,19 +20,28 @@ int nearestFaceCentre(const float3& p, std::span<const float3> centres, std::spa
 // leaves no face.
 int nearestFaceCentreOrAny(const float3& p, std::span<const float3> centres, std::span<const int> faces, float limit);
 
-// The centres of a list of faces in a grid, for many searches over the same
-// list. The centres and the list must outlive the index.
+// The centres of a list of faces in a tree of boxes, sorted through space,
+// for many searches over the same list. The centres and the list must
+// outlive the index.
 class FaceCentreIndex {
  public:
-  FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces)
-      : centres_(centres), faces_(faces), grid_(centres, faces) {}
+  FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces);
 
   friend int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit);
 
  private:
+  // The faces of the list that name a centre, sorted: their places in the
+  // list and their centres.
+  struct Sorted {
+    std::vector<int> places;
+    std::vector<float3> centres;
+  };
+  static Sorted sortedFaces(std::span<const float3> centres, std::span<const int> faces);
+
   std::span<const float3> centres_;
   std::span<const int> faces_;
-  PointGrid grid_;
+  Sorted sorted_;
+  PointOrderTree tree_;
 };
 
 // The face nearestFaceCentre finds in the index's list.

@@ -3,7 +3,6 @@
 // indexed search over a PointOrderTree gives the same list, order included.
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 #include <span>
 
@@ -53,10 +52,8 @@ class KeptNearest {
 };
 
 // Whether every point in the box [lo, hi] lies outside the limit box around
-// centre, or, with the list full, no nearer than its farthest. Float
-// subtraction, squares, sums and the square root never decrease when their
-// operands grow, so the per-axis gaps to the box bound the computed distance
-// of every point in it from below, exactly.
+// centre, or, with the list full, no nearer than its farthest (the gaps to
+// the box bound every point's computed distance from below, see gapToBox).
 bool boxCannotChange(const float3& centre, const float3& lo, const float3& hi, float limit, const KeptNearest& list);
 }  // namespace detail
 
@@ -83,8 +80,7 @@ int nearestPoints(const float3& centre, std::span<const float3> points, Skip&& s
 template <class Skip>
 int nearestPoints(const PointOrderTree& tree, const float3& centre, Skip&& skip, float limit,
                   std::span<NearPoint> out) {
-  const bool finiteCentre = std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z);
-  if (!tree.usable() || !finiteCentre) return nearestPoints(centre, tree.points(), skip, limit, out);
+  if (!tree.usable() || !isFinite(centre)) return nearestPoints(centre, tree.points(), skip, limit, out);
   if (out.empty()) return 0;
   detail::KeptNearest list(out);
   tree.forEachRun(

@@ -5,6 +5,7 @@
 // vertices of a mesh and the hairs grown face by face do.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -12,6 +13,21 @@
 #include "math/vector.h"
 
 namespace sl::hair {
+
+// The per-axis distances from p to the box [lo, hi] (0 inside), as float
+// differences. Float subtraction, squares, sums and the square root never
+// decrease when their operands grow, so on every axis the gap is at most the
+// computed |p - q| of any q in the box, and length(gap) at most the computed
+// length(q - p): a bound from below that is exact, not estimated.
+inline float3 gapToBox(const float3& p, const float3& lo, const float3& hi) {
+  return {std::max({lo.x - p.x, p.x - hi.x, 0.0f}), std::max({lo.y - p.y, p.y - hi.y, 0.0f}),
+          std::max({lo.z - p.z, p.z - hi.z, 0.0f})};
+}
+
+// The places 0 .. n - 1 of finite points, sorted along a Z-order curve
+// through their bounding box (ties by place), so that consecutive places lie
+// close in space; a tree over the points in this order has tight runs.
+std::vector<int> spatialOrder(std::span<const float3> points);
 
 class PointOrderTree {
  public:
@@ -29,11 +45,21 @@ class PointOrderTree {
     if (!points_.empty()) walk(1, 0, leafCount_, pass, run);
   }
 
+  // As forEachRun, but taking first, of the two halves of a box, the one
+  // nearer to centre (for searches that do not depend on the order).
+  template <class Pass, class Run>
+  void forEachRunNearFirst(const float3& centre, Pass&& pass, Run&& run) const {
+    if (!points_.empty()) walkNearFirst(centre, 1, 0, leafCount_, pass, run);
+  }
+
  private:
   static constexpr std::size_t kRunLength = 8;
 
   template <class Pass, class Run>
   void walk(std::size_t node, std::size_t firstLeaf, std::size_t leaves, Pass& pass, Run& run) const;
+  template <class Pass, class Run>
+  void walkNearFirst(const float3& centre, std::size_t node, std::size_t firstLeaf, std::size_t leaves, Pass& pass,
+                     Run& run) const;
 
   std::span<const float3> points_;
   std::size_t leafCount_ = 1;  // a power of two
@@ -53,6 +79,23 @@ void PointOrderTree::walk(std::size_t node, std::size_t firstLeaf, std::size_t l
   }
   walk(2 * node, firstLeaf, leaves / 2, pass, run);
   walk(2 * node + 1, firstLeaf + leaves / 2, leaves / 2, pass, run);
+}
+
+template <class Pass, class Run>
+void PointOrderTree::walkNearFirst(const float3& centre, std::size_t node, std::size_t firstLeaf, std::size_t leaves,
+                                   Pass& pass, Run& run) const {
+  const std::size_t first = firstLeaf * kRunLength;
+  if (first >= points_.size() || pass(lo_[node], hi_[node])) return;
+  if (leaves == 1) {
+    run(first, std::min(first + kRunLength, points_.size()));
+    return;
+  }
+  const std::size_t half = leaves / 2;
+  const bool rightFirst = (firstLeaf + half) * kRunLength < points_.size() &&
+                          lengthSquared(gapToBox(centre, lo_[2 * node + 1], hi_[2 * node + 1])) <
+                              lengthSquared(gapToBox(centre, lo_[2 * node], hi_[2 * node]));
+  walkNearFirst(centre, 2 * node + (rightFirst ? 1 : 0), firstLeaf + (rightFirst ? half : 0), half, pass, run);
+  walkNearFirst(centre, 2 * node + (rightFirst ? 0 : 1), firstLeaf + (rightFirst ? 0 : half), half, pass, run);
 }
 
 }  // namespace sl::hair

@@ -254,6 +254,13 @@ TEST(NearestFaceIndex, KeepsTheScansEdgeCases) {
   const std::vector<int> none;
   const FaceCentreIndex empty(centres, none);
   EXPECT_EQ(nearestFaceCentreOrAny(empty, {0, 0, 0}, 1.0f), -1);
+  // A centre or a point that is not finite: the scan's answer.
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float3> damaged = {{inf, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  const std::vector<int> three = {0, 1, 2};
+  const FaceCentreIndex scanned(damaged, three);
+  EXPECT_EQ(nearestFaceCentre(scanned, {1.9f, 0, 0}, -1.0f), 2);
+  EXPECT_EQ(nearestFaceCentre(index, {-inf, 0, 0}, -1.0f), nearestFaceCentre({-inf, 0, 0}, centres, all, -1.0f));
 }
 
 }  // namespace
