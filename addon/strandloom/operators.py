@@ -34,12 +34,4 @@ class STRANDLOOM_OT_hair_to_strips(bpy.types.Operator):
 
 CLASSES = (STRANDLOOM_OT_hair_to_strips,)
 
-
-def register():
-    for cls in CLASSES:
-        bpy.utils.register_class(cls)
-
-
-def unregister():
-    for cls in reversed(CLASSES):
-        bpy.utils.unregister_class(cls)
+register, unregister = bpy.utils.register_classes_factory(CLASSES)

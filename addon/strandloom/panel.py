@@ -58,12 +58,4 @@ class STRANDLOOM_PT_hair_strips(bpy.types.Panel):
 
 CLASSES = (STRANDLOOM_PT_hair_strips,)
 
-
-def register():
-    for cls in CLASSES:
-        bpy.utils.register_class(cls)
-
-
-def unregister():
-    for cls in reversed(CLASSES):
-        bpy.utils.unregister_class(cls)
+register, unregister = bpy.utils.register_classes_factory(CLASSES)
