@@ -1,8 +1,8 @@
 // Binding to the host's current context.
+#include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "runtime/export_guard.h"
 #include "runtime/host_context.h"
-#include "runtime/report.h"
 
 using sl::host::Ref;
 using Context = Ref<sl::host::bContext>;

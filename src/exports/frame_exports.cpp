@@ -2,12 +2,12 @@
 // the shared section.
 #include <string>
 
+#include "diagnostics/report.h"
+#include "diagnostics/text.h"
 #include "exports/exports.h"
 #include "host/records.h"
 #include "runtime/export_guard.h"
-#include "runtime/report.h"
 #include "runtime/shared_section.h"
-#include "runtime/text.h"
 
 namespace {
 constexpr char kSourceLabel[] = "exports/frame_exports.cpp";

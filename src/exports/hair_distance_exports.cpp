@@ -1,8 +1,8 @@
 // Close points and close hairs in particle edit mode.
+#include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "hair/select_close.h"
 #include "runtime/export_guard.h"
-#include "runtime/report.h"
 
 namespace {
 using System = sl::host::Ref<sl::host::ParticleSystem>;

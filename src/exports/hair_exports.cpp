@@ -2,6 +2,7 @@
 // particle system is reported and the export gives its neutral value; a
 // missing settings holder reads every setting as missing; a damaged scalp
 // mesh is reported once and read as one without polygons.
+#include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "exports/mesh_checks.h"
 #include "hair/hair_records.h"
@@ -10,7 +11,6 @@
 #include "hair/point_counts.h"
 #include "hair/strand_table.h"
 #include "runtime/export_guard.h"
-#include "runtime/report.h"
 
 namespace {
 using sl::host::Ref;

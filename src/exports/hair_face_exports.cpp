@@ -1,9 +1,9 @@
 // Nearest scalp faces of the hairs.
+#include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "exports/mesh_checks.h"
 #include "hair/candidate_faces.h"
 #include "runtime/export_guard.h"
-#include "runtime/report.h"
 
 namespace {
 using sl::host::Ref;

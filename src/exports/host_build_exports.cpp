@@ -1,10 +1,10 @@
 // The host build: the add-on names the Blender it runs in, and every later
 // call reads the host's records by that build's layouts.
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "host/host_build.h"
-#include "runtime/console.h"
 #include "runtime/export_guard.h"
-#include "runtime/report.h"
 
 SL_EXPORT std::int32_t iΔ宿主版本(std::int32_t version) {
   return sl::guardedExport(SL_U8("iΔ宿主版本"), std::int32_t{-1}, [&] {

@@ -1,7 +1,7 @@
 #include "exports/mesh_checks.h"
 
+#include "diagnostics/report.h"
 #include "host/host_values.h"
-#include "runtime/report.h"
 
 namespace sl {
 namespace F = host::fields;

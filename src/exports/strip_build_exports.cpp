@@ -1,11 +1,11 @@
 // The strip build.
 #include <initializer_list>
 
+#include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "exports/mesh_checks.h"
 #include "hair/strip_build.h"
 #include "runtime/export_guard.h"
-#include "runtime/report.h"
 
 namespace {
 constexpr char kSourceLabel[] = "exports/strip_build_exports.cpp";

@@ -1,10 +1,10 @@
 // Strip output: counts, positions and centres of a mesh object, and the
 // built geometry, UVs and material indices poured into the strip mesh.
+#include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "exports/mesh_checks.h"
 #include "hair/strip_output.h"
 #include "runtime/export_guard.h"
-#include "runtime/report.h"
 
 namespace {
 using sl::host::Ref;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "runtime/console.h"
+#include "diagnostics/console.h"
 
 namespace sl::hair {
 namespace F = host::fields;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "diagnostics/console.h"
 #include "hair/checked_resize.h"
 #include "hair/hair_records.h"
 #include "hair/hair_state.h"
 #include "hair/nearest_face.h"
 #include "hair/scalp_faces.h"
 #include "platform/platform.h"
-#include "runtime/console.h"
 
 namespace sl::hair {
 namespace F = host::fields;

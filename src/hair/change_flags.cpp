@@ -1,7 +1,7 @@
 #include "hair/change_flags.h"
 
+#include "diagnostics/report.h"
 #include "hair/hair_state.h"
-#include "runtime/report.h"
 #include "hair/settings_group.h"
 
 namespace sl::hair {

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "diagnostics/console.h"
 #include "hair/flag_sequence.h"
 #include "hair/list_table.h"
-#include "runtime/console.h"
 
 namespace sl::hair {
 

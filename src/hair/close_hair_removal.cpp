@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
 #include "hair/hair_state.h"
 #include "hair/hair_weights.h"
 #include "hair/nearest_points.h"
 #include "hair/settings_group.h"
 #include "hair/strand_table.h"
-#include "runtime/console.h"
-#include "runtime/report.h"
 #include "runtime/settings.h"
 
 namespace sl::hair {

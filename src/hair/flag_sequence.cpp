@@ -1,6 +1,6 @@
 #include "hair/flag_sequence.h"
 
-#include "runtime/console.h"
+#include "diagnostics/console.h"
 
 namespace sl::hair {
 

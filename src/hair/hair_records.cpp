@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "diagnostics/console.h"
 #include "hair/hair_state.h"
-#include "runtime/console.h"
 
 namespace sl::hair {
 namespace F = host::fields;

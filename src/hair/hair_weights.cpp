@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
 #include "hair/built_geometry.h"
 #include "hair/distance_weights.h"
 #include "hair/hair_state.h"
@@ -13,8 +15,6 @@
 #include "hair/settings_group.h"
 #include "host/host_values.h"
 #include "host/mesh_view.h"
-#include "runtime/console.h"
-#include "runtime/report.h"
 
 namespace sl::hair {
 namespace F = host::fields;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include "diagnostics/report.h"
 #include "hair/strip_output.h"
 #include "host/mesh_view.h"
-#include "runtime/report.h"
 
 namespace sl::hair {
 namespace F = host::fields;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
 #include "hair/checked_resize.h"
 #include "hair/hair_records.h"
 #include "hair/hair_state.h"
@@ -12,8 +14,6 @@
 #include "hair/settings_group.h"
 #include "hair/strand_table.h"
 #include "math/saturate.h"
-#include "runtime/console.h"
-#include "runtime/report.h"
 
 namespace sl::hair {
 namespace F = host::fields;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/console.h"
+#include "diagnostics/console.h"
 
 namespace sl::hair {
 namespace {

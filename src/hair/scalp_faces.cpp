@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "diagnostics/console.h"
 #include "hair/built_geometry.h"
 #include "hair/scalp_readers.h"
 #include "hair/scalp_topology.h"
-#include "runtime/console.h"
 
 namespace sl::hair {
 using host::Ref;

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
+#include "diagnostics/text.h"
 #include "hair/hair_state.h"
 #include "hair/object_geometry.h"
 #include "host/host_values.h"
 #include "host/mesh_view.h"
 #include "math/matrix.h"
-#include "runtime/console.h"
-#include "runtime/report.h"
-#include "runtime/text.h"
 
 namespace sl::hair {
 namespace F = host::fields;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
 #include "hair/hair_state.h"
 #include "hair/nearest_points.h"
-#include "runtime/console.h"
-#include "runtime/report.h"
 
 namespace sl::hair {
 namespace F = host::fields;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "runtime/console.h"
-#include "runtime/text.h"
+#include "diagnostics/console.h"
+#include "diagnostics/text.h"
 
 namespace sl::hair {
 

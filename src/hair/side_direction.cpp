@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "diagnostics/console.h"
 #include "hair/hair_state.h"
 #include "hair/object_geometry.h"
 #include "math/matrix.h"
 #include "math/polygon_normal.h"
 #include "platform/platform.h"
-#include "runtime/console.h"
 
 namespace sl::hair {
 namespace F = host::fields;

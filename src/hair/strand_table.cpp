@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
 #include "hair/hair_state.h"
 #include "hair/settings_group.h"
 #include "hair/strands.h"
-#include "runtime/console.h"
-#include "runtime/report.h"
 
 namespace sl::hair {
 namespace F = host::fields;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/console.h"
-#include "runtime/report.h"
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
 
 namespace sl::hair {
 namespace F = host::fields;

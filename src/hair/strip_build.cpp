@@ -6,6 +6,9 @@
 #include <ranges>
 #include <vector>
 
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
+#include "diagnostics/text.h"
 #include "hair/built_geometry.h"
 #include "hair/candidate_faces.h"
 #include "hair/checked_resize.h"
@@ -21,9 +24,6 @@
 #include "hair/strip_kind.h"
 #include "hair/strip_profile.h"
 #include "hair/strip_row.h"
-#include "runtime/console.h"
-#include "runtime/report.h"
-#include "runtime/text.h"
 
 namespace sl::hair {
 namespace F = host::fields;

@@ -5,13 +5,13 @@
 #include <optional>
 #include <span>
 
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
 #include "hair/built_geometry.h"
 #include "hair/mesh_writer.h"
 #include "hair/object_geometry.h"
 #include "host/mesh_view.h"
 #include "math/matrix.h"
-#include "runtime/console.h"
-#include "runtime/report.h"
 #include "runtime/settings.h"
 
 namespace sl::hair {

@@ -5,8 +5,8 @@
 
 #include <unordered_map>
 
+#include "diagnostics/console.h"
 #include "host/records.h"
-#include "runtime/console.h"
 
 namespace sl::hair {
 

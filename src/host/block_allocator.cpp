@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "diagnostics/console.h"
 #include "platform/platform.h"
-#include "runtime/console.h"
 
 namespace sl::host {
 namespace {

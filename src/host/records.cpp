@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/console.h"
+#include "diagnostics/console.h"
 
 namespace sl::host {
 

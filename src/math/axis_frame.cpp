@@ -1,6 +1,6 @@
 #include "math/axis_frame.h"
 
-#include "runtime/console.h"
+#include "diagnostics/console.h"
 
 namespace sl {
 namespace {

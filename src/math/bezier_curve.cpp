@@ -1,6 +1,6 @@
 #include "math/bezier.h"
 
-#include "runtime/console.h"
+#include "diagnostics/console.h"
 
 namespace sl {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "diagnostics/report.h"
 #include "math/table_lookup.h"
-#include "runtime/report.h"
 
 namespace sl {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "runtime/report.h"
+#include "diagnostics/report.h"
 
 namespace sl {
 namespace {

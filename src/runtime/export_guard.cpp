@@ -1,6 +1,6 @@
 #include "runtime/export_guard.h"
 
-#include "runtime/report.h"
+#include "diagnostics/report.h"
 
 namespace sl {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
+#include "diagnostics/text.h"
 #include "host/host_values.h"
-#include "runtime/console.h"
-#include "runtime/report.h"
-#include "runtime/text.h"
 
 namespace sl {
 namespace F = host::fields;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
+#include "diagnostics/text.h"
 #include "platform/platform.h"
-#include "runtime/console.h"
-#include "runtime/report.h"
-#include "runtime/text.h"
 
 namespace sl {
 namespace F = host::fields;

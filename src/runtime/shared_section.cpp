@@ -1,6 +1,6 @@
 #include "runtime/shared_section.h"
 
-#include "runtime/console.h"
+#include "diagnostics/console.h"
 
 // The section holds the count (-1) and a null address. On Windows it is
 // marked shared and read-only ("drs"): every process sees the same bytes and

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "hair/hair_state.h"
-#include "runtime/report.h"
 #include "runtime/settings.h"
 #include "support/host_builders.h"
 #include "tests/support/capture.h"

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "diagnostics/report.h"
 #include "runtime/export_guard.h"
-#include "runtime/report.h"
 #include "tests/support/capture.h"
 
 namespace sl {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "runtime/report.h"
+#include "diagnostics/report.h"
 #include "runtime/settings.h"
 #include "support/host_builders.h"
 #include "tests/support/capture.h"

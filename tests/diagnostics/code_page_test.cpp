@@ -8,7 +8,7 @@
 #include <windows.h>
 #endif
 
-#include "runtime/text.h"
+#include "diagnostics/text.h"
 
 namespace sl {
 namespace {

@@ -1,10 +1,10 @@
-#include "runtime/report.h"
+#include "diagnostics/report.h"
 
 #include <cstring>
 
+#include "diagnostics/console.h"
+#include "diagnostics/text.h"
 #include "platform/platform.h"
-#include "runtime/console.h"
-#include "runtime/text.h"
 
 namespace sl {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "runtime/report.h"
+#include "diagnostics/report.h"
 #include "tests/support/capture.h"
 
 namespace sl {

@@ -1,13 +1,13 @@
-#include "runtime/text.h"
+#include "diagnostics/text.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
 #include "platform/platform.h"
-#include "runtime/console.h"
-#include "runtime/report.h"
 
 namespace sl {
 namespace {

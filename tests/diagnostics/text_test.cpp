@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/report.h"
-#include "runtime/text.h"
+#include "diagnostics/report.h"
+#include "diagnostics/text.h"
 #include "tests/support/capture.h"
 
 namespace sl {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "runtime/console.h"
+#include "diagnostics/console.h"
 
 namespace sl {
 

@@ -1,4 +1,4 @@
-#include "runtime/console.h"
+#include "diagnostics/console.h"
 
 #include <cstdio>
 #include <string>
