@@ -5,6 +5,7 @@
 #include "exports/exports.h"
 #include "exports/mesh_checks.h"
 #include "hair/strip_build.h"
+#include "platform/platform.h"
 #include "runtime/export_guard.h"
 
 namespace {
@@ -37,6 +38,6 @@ SL_EXPORT void ΔΔ毛发构建点面4(std::uint64_t scalp, std::uint64_t strip,
     SL_REPORT_SCALP_DAMAGE(Ref<sl::host::Object>(scalp), function);
     sl::hair::buildStrips(Ref<sl::host::Object>(scalp), Ref<sl::host::Object>(strip),
                           Ref<sl::host::ParticleSystem>(system), sl::flagSet(forceNormals), sl::flagSet(forcePolygons),
-                          out);
+                          sl::platform::tickCount(), out);
   });
 }

@@ -8,7 +8,6 @@
 #include "hair/hair_state.h"
 #include "hair/nearest_face.h"
 #include "hair/scalp_faces.h"
-#include "platform/platform.h"
 
 namespace sl::hair {
 namespace F = host::fields;
@@ -19,9 +18,9 @@ namespace {
 constexpr int kLargeScalp = 100001;
 constexpr int kHugeScalp = 500001;
 
-// The faces searched for the nearest one: all of them, or on very large
-// scalps about one in d, one drawn from each run of d faces.
-std::vector<int> searchSet(int faceCount, int hairCount) {
+}  // namespace
+
+std::vector<int> searchSet(int faceCount, int hairCount, std::uint32_t drawSeed) {
   std::vector<int> faces;
   const bool thin = faceCount >= hairCount && faceCount >= 4 * hairCount && faceCount >= kLargeScalp;
   if (!thin) {
@@ -30,14 +29,16 @@ std::vector<int> searchSet(int faceCount, int hairCount) {
     return faces;
   }
   const int d = faceCount >= kHugeScalp ? 5 : 20;
-  std::uint32_t bits = platform::tickCount() | 1u;
+  std::uint32_t bits = drawSeed | 1u;
   faces.reserve(static_cast<std::size_t>(faceCount / d + 1));
   for (int start = 0; start < faceCount; start += d) {
-    bits ^= bits << 13, bits ^= bits >> 17, bits ^= bits << 5;  // xorshift over the tick count
+    bits ^= bits << 13, bits ^= bits >> 17, bits ^= bits << 5;  // xorshift over the seed
     faces.push_back(std::min(faceCount - 1, start + static_cast<int>(bits % static_cast<std::uint32_t>(d))));
   }
   return faces;
 }
+
+namespace {
 
 void dropIgnoredFaces(std::vector<int>& candidates) {
   HairState& s = hairStateG;
@@ -97,7 +98,7 @@ bool candidateFacesEmpty(Ref<host::ParticleSystem> system) {
 }
 
 void findCandidateFaces(Ref<host::Object> scalp, Ref<host::ParticleSystem> system, int hairCount, float boxLimit,
-                        bool rebuild) {
+                        bool rebuild, std::uint32_t drawSeed) {
   HairState& s = hairStateG;
   auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr());
   if (lists.empty()) {
@@ -106,7 +107,7 @@ void findCandidateFaces(Ref<host::Object> scalp, Ref<host::ParticleSystem> syste
   }
   if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.rings.empty()) rebuildScalpFaces(scalp);
   const ScalpFaces& faces = s.scalpFacesG;
-  const std::vector<int> searched = searchSet(static_cast<int>(faces.centres.size()), hairCount);
+  const std::vector<int> searched = searchSet(static_cast<int>(faces.centres.size()), hairCount, drawSeed);
   const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
   const FaceCentreIndex index(faces.centres, searched);
 

@@ -2,6 +2,7 @@
 // resampled points.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "host/records.h"
@@ -12,14 +13,20 @@ namespace sl::hair {
 // about a third of them, evenly spread, and the tip.
 std::vector<int> hairSampleIndices(int pointCount);
 
+// The faces searched for the nearest one: all of them, or on very large
+// scalps about one in d, one drawn from each run of d faces by a xorshift
+// from drawSeed (the exports take the tick count).
+std::vector<int> searchSet(int faceCount, int hairCount, std::uint32_t drawSeed);
+
 // One empty candidate list per hair for the system (none below 1 hair).
 void initCandidateFaces(host::Ref<host::ParticleSystem> system, int hairCount);
 // Whether the system's candidate lists were just made or hold no hair.
 bool candidateFacesEmpty(host::Ref<host::ParticleSystem> system);
 // Each hair's sorted candidate faces: the rings of the faces nearest its
-// sample points, less the faces of the ignore mask.
+// sample points, less the faces of the ignore mask. drawSeed thins the
+// search on very large scalps (searchSet).
 void findCandidateFaces(host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system, int hairCount,
-                        float boxLimit, bool rebuild);
+                        float boxLimit, bool rebuild, std::uint32_t drawSeed);
 
 // One scalp normal per resampled point of every hair, from the nearest of the
 // hair's candidate faces at its sample points, interpolated between them.

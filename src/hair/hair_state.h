@@ -103,6 +103,10 @@ struct HairState {
   // vertex qualified for the mask.
   卍Bool faceIgnoreMaskG{"faceIgnoreMask"};
   bool faceIgnoreQualifiedG = false;
+
+  // The random sides' draw counter, carried from build to build so that
+  // successive builds draw differently even from the same seed.
+  std::uint64_t sideDrawCountG = 0;
 };
 
 extern HairState hairStateG;

@@ -8,7 +8,6 @@
 #include "hair/object_geometry.h"
 #include "math/matrix.h"
 #include "math/polygon_normal.h"
-#include "platform/platform.h"
 
 namespace sl::hair {
 namespace F = host::fields;
@@ -18,10 +17,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Draws that the random sides take: a process-wide counter mixed with the tick
-// count, so that hairs within one tick and successive calls all differ.
-std::uint64_t randomCounterG = 0;
-
 std::uint64_t mix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -29,10 +24,10 @@ std::uint64_t mix(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-float randomComponent() {
-  randomCounterG += 10000;
-  const std::uint64_t value = mix(platform::tickCount() + randomCounterG);
-  randomCounterG += 30000;
+float randomComponent(SideDraws& draws) {
+  draws.counter += 10000;
+  const std::uint64_t value = mix(draws.seed + draws.counter);
+  draws.counter += 30000;
   return static_cast<float>(value % 11) * 0.2f - 1.0f;
 }
 
@@ -116,10 +111,10 @@ float3 keepContinuity(float3 s, const float3& previous, bool smooth) {
 
 }  // namespace
 
-float3 randomSide(const float3& d0) {
-  const float x = randomComponent();
-  const float y = randomComponent();
-  const float z = randomComponent();
+float3 randomSide(const float3& d0, SideDraws& draws) {
+  const float x = randomComponent(draws);
+  const float y = randomComponent(draws);
+  const float z = randomComponent(draws);
   return unitOrZero(cross(d0, {x, y, z}));
 }
 

@@ -4,6 +4,7 @@
 // rows from flipping, and a random side per hair on request.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -22,9 +23,17 @@ struct SideInputs {
   bool smooth = false;                 // "bp平滑Λ"
 };
 
+// The draws of the random sides: a seed the caller fixes (the exports take
+// the tick count) and a counter that every draw moves on, so that the hairs
+// drawn from one seed differ. The same seed and counter give the same draws.
+struct SideDraws {
+  std::uint64_t seed = 0;
+  std::uint64_t counter = 0;
+};
+
 // A unit vector across d0 in a random direction: its components before the
 // cross product are each one of −1, −0.8, …, 1. Successive calls differ.
-float3 randomSide(const float3& d0);
+float3 randomSide(const float3& d0, SideDraws& draws);
 
 // Tangent at point i: forward at the root, central inside, backward at the tip.
 float3 hairTangent(std::span<const float3> points, int i);

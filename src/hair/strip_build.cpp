@@ -165,13 +165,13 @@ void appendRow(std::vector<int>& list, std::uint32_t first, int count) {
 
 // Emits the rows of hair h into vertices and its quads into out.
 void buildHair(std::span<const float3> p, const StripKind& kind, std::span<const int> dropList,
-               const RowSettings& r, const SideInputs& sides, BuildLists& lists, std::vector<float3>& vertices,
-               const QuadSink& out) {
+               const RowSettings& r, const SideInputs& sides, SideDraws& draws, BuildLists& lists,
+               std::vector<float3>& vertices, const QuadSink& out) {
   const int n = static_cast<int>(p.size());
   if (n == 0) return;
   const int rowSize = kind.columns + 1;
   const float3 d0 = n >= 2 ? unitOrZero(p[1] - p[0]) : float3{0, 0, 0};
-  float3 side = r.random || r.closed ? randomSide(d0) : lists.lastSide;
+  float3 side = r.random || r.closed ? randomSide(d0, draws) : lists.lastSide;
   bool firstRow = true;
   std::uint32_t prevRow = 0;
   float prevV = 0.0f;
@@ -276,7 +276,7 @@ void writeCount(std::int32_t* out, std::size_t n) {
 }  // namespace
 
 void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::ParticleSystem> system, bool forceNormals,
-                 bool forcePolygons, const StripBuildOutput& out) {
+                 bool forcePolygons, std::uint64_t drawSeed, const StripBuildOutput& out) {
   HairState& s = hairStateG;
   const host::addr_t key = system.addr();
   const SettingsGroup settings(strip);
@@ -328,6 +328,7 @@ void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::Par
   const auto* normals = s.faceNormalMapG.find(key);
   const auto* candidates = s.V毛序V检测ξ面lastMapG.find(key);
   const host::MeshView scalpMesh = host::walkableMeshOf(scalp);
+  SideDraws draws{drawSeed, s.sideDrawCountG};
   for (int h = 0; h < hairs; ++h) {
     const bool isRemoved = removed[h] != 0;
     const bool closed = closedFlags != nullptr ? (*closedFlags)[h] != 0 : false;
@@ -338,13 +339,14 @@ void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::Par
       const std::span<const float3> points = entryOf(resampled, h);
       const StripKind kind = makeStripKind(columns, closed, r.bow, s.hasColumnWeights, r.autoWidth);
       const SideInputs sides{points, entryOf(normals, h), entryOf(candidates, h), scalp, scalpMesh, r.smooth};
-      buildHair(points, kind, r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{}, r, sides, lists,
-                geometry.vertices, quads);
+      buildHair(points, kind, r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{}, r, sides, draws,
+                lists, geometry.vertices, quads);
     }
     // A hair's polygons take consecutive numbers.
     s.hairPolygonsG.append(std::views::iota(firstPolygon, static_cast<int>(s.uvListG.size())));
   }
   s.hairPolygonsG.padTo(static_cast<std::size_t>(hairs));
+  s.sideDrawCountG = draws.counter;
 
   if (geometry.vertices.empty()) consolef("★★Resize  无 V  iSize ＜ 1, iSize=%d", 0);
 

@@ -2,7 +2,6 @@
 // along the hairs.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "exports/exports.h"
@@ -107,20 +106,45 @@ TEST_F(ScalpFixture, MaskedFacesLeaveTheCandidates) {
   EXPECT_EQ(candidates(0), (std::vector<int>{0, 1}));
 }
 
-TEST_F(ScalpFixture, LargeScalpsSearchASpreadOfTheirFaces) {
-  // 102 400 faces for one hair: about one face in twenty is searched, drawn
-  // from every run of twenty, so the nearest one found is still close by
-  // (within a run's length, 2 units) whichever faces the draw kept.
+TEST(SearchSet, SmallScalpsSearchEveryFaceLargeOnesOneDrawnFromEachRun) {
+  EXPECT_EQ(searchSet(5, 1, 7), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(searchSet(100001, 30000, 7).size(), 100001u);  // fewer than four faces a hair
+  struct Case {
+    int faces;
+    std::uint32_t seed;
+    std::size_t size;
+    std::vector<int> first;  // the faces drawn from the first runs
+  };
+  const Case cases[] = {
+      {100001, 0, 5001, {9, 29, 41, 75, 93}},  // runs of 20; seed 0 draws as seed 1
+      {100001, 1, 5001, {9, 29, 41, 75, 93}},
+      {100001, 12345, 5001, {10, 27, 44, 62, 83}},
+      {500001, 12345, 100001, {0, 7, 14, 17, 23}},  // runs of 5
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> faces = searchSet(c.faces, 1, c.seed);
+    ASSERT_EQ(faces.size(), c.size) << c.faces << " " << c.seed;
+    EXPECT_EQ(std::vector<int>(faces.begin(), faces.begin() + 5), c.first) << c.faces << " " << c.seed;
+    EXPECT_EQ(faces.back(), c.faces - 1) << c.faces << " " << c.seed;  // the last run is one face
+  }
+}
+
+TEST_F(ScalpFixture, LargeScalpsSearchTheFacesTheSeedDraws) {
+  // 102 400 faces for one hair: one face in twenty is searched, drawn from
+  // every run of twenty, so the nearest one found is close by but depends on
+  // the seed; the same seed finds the same faces.
   const auto scalp = makeMeshObject(arena, u8"Large", gridShape(320, 320, 0.1f));
   standHairs({straightStrand({16.05f, 16.05f, 0}, {16.05f, 16.05f, 1}, 3)});
-  Δ初始化V毛序V检测ξ面lastG3(1, 0, system.addr());
-  Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, 1, 0, 0.0f, 1);
-  ASSERT_FALSE(candidates(0).empty());
-  const auto& centres = hairStateG.scalpFacesG.centres;
-  for (int f : candidates(0)) {
-    const float3 c = centres[static_cast<std::size_t>(f)];
-    EXPECT_LT(std::fabs(c.x - 16.05f), 2.5f) << f;
-    EXPECT_LT(std::fabs(c.y - 16.05f), 2.5f) << f;
+  struct Case {
+    std::uint32_t seed;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {{1, {51040, 51041, 51042, 51360, 51361, 51362, 51680, 51681, 51682}},
+                        {12345, {50723, 50724, 50725, 51043, 51044, 51045, 51363, 51364, 51365}}};
+  for (const Case& c : cases) {
+    Δ初始化V毛序V检测ξ面lastG3(1, 0, system.addr());
+    findCandidateFaces(scalp, system, 1, 0.0f, true, c.seed);
+    EXPECT_EQ(candidates(0), c.expected) << c.seed;
   }
 }
 

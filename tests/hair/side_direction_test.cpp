@@ -67,17 +67,23 @@ TEST(SideDirection, EndsOfAHairTakeNoContinuityTurn) {
   EXPECT_EQ(sideAt(in, 2, hairTangent(points, 2), {0, 0, -1}), (float3{0, 0, -1}));
 }
 
-TEST(SideDirection, RandomSidesLieAcrossTheHairAndVary) {
+TEST(SideDirection, RandomSidesLieAcrossTheHairAndFollowTheirDraws) {
   const float3 d0{0, 0, 1};
+  SideDraws draws{1000, 0};
   std::vector<float3> sides;
-  for (int i = 0; i < 8; ++i) {
-    const float3 s = randomSide(d0);
+  for (int i = 0; i < 4; ++i) {
+    const float3 s = randomSide(d0, draws);
     EXPECT_NEAR(dot(s, d0), 0.0f, 1e-6f);
     sides.push_back(s);
   }
-  bool differ = false;
-  for (const float3& s : sides) differ = differ || !(s == sides[0]);
-  EXPECT_TRUE(differ);
+  EXPECT_EQ(draws.counter, 4u * 3u * 40000u);  // three components a side
+  // Components (x, y) drawn: (1, -0.8), (1, 1), (1, 0), (-0.4, -0.2).
+  const float3 expected[] = {unitOrZero(float3{0.8f, 1, 0}), unitOrZero(float3{-1, 1, 0}), {0, 1, 0},
+                             unitOrZero(float3{0.2f, -0.4f, 0})};
+  for (std::size_t i = 0; i < sides.size(); ++i) EXPECT_TRUE(test::near3(sides[i], expected[i], 1e-6f)) << i;
+  // The same seed and counter draw the same side again.
+  SideDraws again{1000, 2 * 3 * 40000};
+  EXPECT_EQ(randomSide(d0, again), sides[2]);
 }
 
 // A hair standing on the scalp along its normal gives no side from the
