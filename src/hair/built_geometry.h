@@ -4,12 +4,27 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-#include "hair/hair_state.h"
+#include "hair/list_table.h"
 #include "host/mesh_view.h"
+#include "math/vector.h"
 
 namespace sl::hair {
+
+// What the strip build leaves for the output exports, and what the mesh
+// loader fills from a host mesh.
+struct BuiltGeometry {
+  std::vector<float3> vertices;
+  ListTable<std::uint32_t> polygons;  // vertex indices in corner order
+  std::vector<std::array<std::uint32_t, 3>> fanTriangles;
+  std::vector<std::array<std::uint32_t, 2>> edges;
+  ListTable<std::uint32_t> cornerEdges;  // per polygon, per corner
+  // The revision of the polygons that edges and cornerEdges number; none
+  // until they are numbered, and stale once the polygons change.
+  std::optional<std::uint64_t> numberedRevision;
+};
 
 using PolygonLists = ListTable<std::uint32_t>;
 using EdgePairs = std::vector<std::array<std::uint32_t, 2>>;

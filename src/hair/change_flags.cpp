@@ -29,7 +29,7 @@ void bindChangeFlags(ChangeFlags& record, host::Ref<host::Object> holder, host::
 }
 
 bool changed(ChangeFlag flag) {
-  const ChangeFlags* state = hairStateG.stateMapG.current;
+  const ChangeFlags* state = hairStateG.stateMapG.current();
   if (state == nullptr) return true;
   const std::int32_t* value = state->flags[static_cast<std::size_t>(flag)];
   return value == nullptr || *value != 0;

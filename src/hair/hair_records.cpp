@@ -21,13 +21,13 @@ void bindSystemState(host::Ref<host::Object> holder, host::Ref<host::ParticleSys
 }
 
 bool currentHairEmpty() {
-  const 卍头发* hair = hairStateG.hairMapG.current;
+  const 卍头发* hair = hairStateG.hairMapG.current();
   return hair == nullptr || hair->parents.empty();
 }
 
 int hairCount(host::Ref<host::ParticleSystem> system, bool withChildren) {
   if (!withChildren || !hasChildren(system)) return system.get(F::ParticleSystem::totpart);
-  const 卍头发* hair = hairStateG.hairMapG.current;
+  const 卍头发* hair = hairStateG.hairMapG.current();
   if (hair == nullptr || hair->children.empty()) {
     consolef("!!!! NO childcache you must UNHIDE the particle modifer \n");
     return -2;

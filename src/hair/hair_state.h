@@ -2,56 +2,21 @@
 // tables with their current entries and the shared working sequences.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
+#include "hair/built_geometry.h"
 #include "hair/change_flags.h"
 #include "hair/flag_sequence.h"
 #include "hair/list_table.h"
+#include "hair/per_hair_points.h"
+#include "hair/scalp_faces.h"
 #include "hair/strands.h"
 #include "hair/system_table.h"
+#include "hair/uv_list.h"
 #include "math/bezier.h"
-#include "math/vector.h"
 
 namespace sl::hair {
-
-// Per hair (or per face) its points, in one table.
-using PerHairPoints = ListTable<float3>;
-
-// The scalp's polygons in world space, one entry per polygon in mesh order.
-struct ScalpFaces {
-  PerHairPoints points;               // the polygon's corner positions
-  std::vector<float3> centres;        // their mean
-  std::vector<float3> normals;        // unit length or zero
-  std::vector<std::vector<int>> rings;        // faces sharing a vertex with it
-  std::vector<std::vector<int>> vertexFaces;  // per scalp vertex, its faces
-};
-
-// One texture coordinate of a polygon corner, laid out as the host's MLoopUV.
-struct UvCorner {
-  float u;
-  float v;
-  std::int32_t flag;
-};
-static_assert(sizeof(UvCorner) == 12);
-// Per polygon, its corners' texture coordinates in corner order. SetUV
-// takes the address of a list of this type as its UV source.
-using UvList = ListTable<UvCorner>;
-
-// What the strip build leaves for the output exports, and what the mesh
-// loader fills from a host mesh.
-struct BuiltGeometry {
-  std::vector<float3> vertices;
-  ListTable<std::uint32_t> polygons;  // vertex indices in corner order
-  std::vector<std::array<std::uint32_t, 3>> fanTriangles;
-  std::vector<std::array<std::uint32_t, 2>> edges;
-  ListTable<std::uint32_t> cornerEdges;  // per polygon, per corner
-  // The revision of the polygons that edges and cornerEdges number; none
-  // until they are numbered, and stale once the polygons change.
-  std::optional<std::uint64_t> numberedRevision;
-};
 
 struct HairState {
   SystemTable<ChangeFlags> stateMapG;

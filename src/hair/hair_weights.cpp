@@ -108,7 +108,7 @@ void computeHairWeights(HairWeightKind kind, Ref<host::Object> scalp, Ref<host::
   if (group != nullptr) {
     result = &table.use(system.addr());
   } else {
-    table.current = nullptr;
+    table.clearCurrent();
   }
   mapWeightsOntoHairs(scalp, system, group, power, withChildren, -1.0f, result);
 }

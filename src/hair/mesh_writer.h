@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "hair/built_geometry.h"
-#include "hair/hair_state.h"
+#include "hair/uv_list.h"
 #include "host/records.h"
 #include "math/vector.h"
 

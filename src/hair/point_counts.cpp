@@ -134,10 +134,10 @@ CountSettings readCountSettings(const SettingsGroup& g, Ref<host::ParticleSystem
 // current list; gives the current list, if any.
 const std::vector<float>* hairWeights(SystemTable<std::vector<float>>& table, const char* group,
                                       Ref<host::Object> scalp, Ref<host::ParticleSystem> system, bool withChildren) {
-  if (group != nullptr && table.current == nullptr) {
+  if (group != nullptr && table.current() == nullptr) {
     mapWeightsOntoHairs(scalp, system, group, 2, withChildren, -1.0f, &table.use(system.addr()));
   }
-  return table.current;
+  return table.current();
 }
 
 float weightOf(const std::vector<float>* weights, int i, float fallback) {
@@ -164,34 +164,34 @@ int maxHairPoints(Ref<host::Object> holder, Ref<host::ParticleSystem> system, bo
     s.maxPointsMapG.use(system.addr()) = largest;
     s.budgetMapG.use(system.addr()) = largest;
   }
-  const int maximum = s.maxPointsMapG.current != nullptr ? *s.maxPointsMapG.current : -1;
+  const int maximum = s.maxPointsMapG.current() != nullptr ? *s.maxPointsMapG.current() : -1;
 
   if (withChildren) {
     if (hairChanged) {
-      const 卍头发* hair = s.hairMapG.current;
+      const 卍头发* hair = s.hairMapG.current();
       if (hair == nullptr || hair->parents.empty()) {
         consolef("!!!! NO childcache you must UNHIDE the particle modifer \n");
         return -2;
       }
-      *s.budgetMapG.current = std::max(maximum, largestChildPointCount(*hair, system));
+      *s.budgetMapG.current() = std::max(maximum, largestChildPointCount(*hair, system));
     }
   } else if (changed(ChangeFlag::segmentCount)) {
-    if (s.curveFitMapG.current == nullptr && maximum < *pointsNow) {
+    if (s.curveFitMapG.current() == nullptr && maximum < *pointsNow) {
       *curvesOn = 1;
       std::vector<卍贝兹>& fits = s.curveFitMapG.use(system.addr());
-      const 卍头发* hair = s.hairMapG.current;
+      const 卍头发* hair = s.hairMapG.current();
       fits.assign(static_cast<std::size_t>(std::max(0, system.get(F::ParticleSystem::totpart))), 卍贝兹{});
       for (std::size_t i = 0; hair != nullptr && i < fits.size() && i < hair->parents.size(); ++i) {
         fitCurve(fits[i], hair->parents[i].points, subdivisions);
       }
     }
-    if (s.budgetMapG.current != nullptr) *s.budgetMapG.current = saturatingMultiply(maximum, subdivisions);
+    if (s.budgetMapG.current() != nullptr) *s.budgetMapG.current() = saturatingMultiply(maximum, subdivisions);
   }
 
   if (adopt) {
     if (*pointsNow != maximum) *pointsNow = maximum;
-  } else if (s.budgetMapG.current != nullptr && *s.budgetMapG.current < *pointsNow) {
-    *pointsNow = *s.budgetMapG.current;
+  } else if (s.budgetMapG.current() != nullptr && *s.budgetMapG.current() < *pointsNow) {
+    *pointsNow = *s.budgetMapG.current();
   }
   return maximum;
 }
@@ -234,7 +234,7 @@ void countHairPointsAndFaces(Ref<host::Object> scalp, Ref<host::Object> holder, 
       fitCurve((*fits)[i], (*strands)[i], c.subdivisions);
     }
   } else {
-    s.curveFitMapG.current = nullptr;
+    s.curveFitMapG.clearCurrent();
   }
 
   const ResampleOptions options{c.spacing, c.curves, c.angleTest, static_cast<float>(c.angleThreshold)};

@@ -4,6 +4,7 @@
 
 #include "diagnostics/console.h"
 #include "hair/built_geometry.h"
+#include "hair/hair_state.h"
 #include "hair/scalp_readers.h"
 #include "hair/scalp_topology.h"
 

@@ -2,10 +2,22 @@
 // face rings and per-vertex face lists, rebuilt from the scalp's polygons.
 #pragma once
 
-#include "hair/hair_state.h"
+#include <vector>
+
+#include "hair/per_hair_points.h"
 #include "host/records.h"
+#include "math/vector.h"
 
 namespace sl::hair {
+
+// The scalp's polygons in world space, one entry per polygon in mesh order.
+struct ScalpFaces {
+  PerHairPoints points;               // the polygon's corner positions
+  std::vector<float3> centres;        // their mean
+  std::vector<float3> normals;        // unit length or zero
+  std::vector<std::vector<int>> rings;        // faces sharing a vertex with it
+  std::vector<std::vector<int>> vertexFaces;  // per scalp vertex, its faces
+};
 
 // Rebuilds hairStateG.scalpFacesG from the scalp, reloading the polygon
 // buffer from it first when that holds another mesh's polygons. A damaged

@@ -4,7 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "hair/hair_state.h"
+#include "hair/flag_sequence.h"
+#include "hair/per_hair_points.h"
 #include "host/records.h"
 #include "math/vector.h"
 

@@ -8,6 +8,7 @@
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
 #include "hair/built_geometry.h"
+#include "hair/hair_state.h"
 #include "hair/mesh_writer.h"
 #include "hair/object_geometry.h"
 #include "host/mesh_view.h"

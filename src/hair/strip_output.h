@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "hair/hair_state.h"
+#include "hair/built_geometry.h"
+#include "hair/uv_list.h"
 #include "host/records.h"
 
 namespace sl::hair {

@@ -8,8 +8,8 @@
 #include <span>
 
 #include "hair/built_geometry.h"
-#include "hair/hair_state.h"
 #include "hair/strip_kind.h"
+#include "hair/uv_list.h"
 #include "math/vector.h"
 
 namespace sl::hair {

@@ -15,16 +15,16 @@ class SystemTable {
  public:
   // The system's entry, made if needed; it becomes the current one.
   Entry& use(host::addr_t system) {
-    current = &entries_[system];
-    return *current;
+    current_ = &entries_[system];
+    return *current_;
   }
 
   // As use(), and whether the entry was made by this call.
   Entry& use(host::addr_t system, bool& created) {
     const auto [it, made] = entries_.try_emplace(system);
     created = made;
-    current = &it->second;
-    return *current;
+    current_ = &it->second;
+    return *current_;
   }
 
   Entry* find(host::addr_t system) {
@@ -40,22 +40,28 @@ class SystemTable {
       consolef("★ 罒Map Mt.empty()= %d\n", 1);
       return;
     }
-    current = find(system);
-    if (current != nullptr) clearEntry(*current);
+    current_ = find(system);
+    if (current_ != nullptr) clearEntry(*current_);
   }
 
   // Drops every entry; the table starts again at its initial size.
   void drop() {
     entries_ = {};
-    current = nullptr;
+    current_ = nullptr;
   }
 
   bool empty() const { return entries_.empty(); }
 
-  Entry* current = nullptr;
+  // The entry the last use() or resetFor() selected, or none.
+  Entry* current() { return current_; }
+  const Entry* current() const { return current_; }
+  // Leaves the table without a current entry, so that the next steps of a
+  // build find none for the system.
+  void clearCurrent() { current_ = nullptr; }
 
  private:
   std::unordered_map<host::addr_t, Entry> entries_;
+  Entry* current_ = nullptr;
 };
 
 }  // namespace sl::hair

@@ -48,7 +48,7 @@ class ScalpFixture : public testing::Test {
     }
   }
 
-  const std::vector<int>& candidates(int hair) { return (*hairStateG.V毛序V检测ξ面lastMapG.current)[static_cast<std::size_t>(hair)]; }
+  const std::vector<int>& candidates(int hair) { return (*hairStateG.V毛序V检测ξ面lastMapG.current())[static_cast<std::size_t>(hair)]; }
 
   HostArena arena;
   Ref<host::ParticleSystem> system = makeHairSystem(arena, {});
@@ -170,7 +170,7 @@ TEST_F(ScalpFixture, NormalsAlongAHairInterpolateBetweenSamples) {
   hairStateG.resampledMapG.use(system.addr()) = {{{0.5f, 0.5f, 1}, {0.8f, 0.5f, 1}, {1.2f, 0.5f, 1}, {1.5f, 0.5f, 1}}};
   const host::addr_t slot = system.addr();
   faceNormalsAlongHairs(scalp, &slot, 1, 1, false);
-  const auto& n = (*hairStateG.faceNormalMapG.current)[0];
+  const auto& n = (*hairStateG.faceNormalMapG.current())[0];
   const float h = 0.70710678f;
   ASSERT_EQ(n.size(), 4u);
   EXPECT_TRUE(test::near3(n[0], {-h, 0, h}, 1e-5f));

@@ -132,9 +132,9 @@ TEST_F(DamagedInput, AHairCountAboveTheSystemsHairsBuildsTheHairsItHas) {
   EXPECT_EQ(b.vertices, expected.vertices);
   EXPECT_EQ(hairStateG.hairPolygonsG.size(), 2u);
   EXPECT_EQ(hairStateG.materialIndexG.size(), 2u);
-  EXPECT_EQ(hairStateG.removedHairMapG.current->size(), 2);
-  EXPECT_EQ(hairStateG.V毛序V检测ξ面lastMapG.current->size(), 2u);
-  EXPECT_EQ(hairStateG.faceNormalMapG.current->size(), 2u);
+  EXPECT_EQ(hairStateG.removedHairMapG.current()->size(), 2);
+  EXPECT_EQ(hairStateG.V毛序V检测ξ面lastMapG.current()->size(), 2u);
+  EXPECT_EQ(hairStateG.faceNormalMapG.current()->size(), 2u);
 }
 
 // Finite settings so large that the positions overflow: neither the poured
@@ -268,10 +268,10 @@ TEST_P(NonFiniteKey, LeavesItsHairOut) {
   EXPECT_NE(cap.console().find("★1 根毛有非有限点 (NaN/inf), 不用; 第一根 ξ= 1\n"), std::string::npos)
       << cap.console();
   EXPECT_TRUE(std::isfinite(real(u"fp最长毛")));
-  const 卍头发& record = *hairStateG.hairMapG.current;
+  const 卍头发& record = *hairStateG.hairMapG.current();
   EXPECT_EQ((c.child ? record.children : record.parents)[1].pointCount, 0);
-  EXPECT_TRUE((*hairStateG.strandPointMapG.current)[1].empty());
-  EXPECT_EQ((*hairStateG.removedHairMapG.current)[1], 1);
+  EXPECT_TRUE((*hairStateG.strandPointMapG.current())[1].empty());
+  EXPECT_EQ((*hairStateG.removedHairMapG.current())[1], 1);
   EXPECT_TRUE(hairStateG.hairPolygonsG[1].empty());
   EXPECT_EQ(built().vertices, expected.vertices);
   EXPECT_EQ(roots[3], 5 * 3);  // the third hair's root row follows the first hair

@@ -112,7 +112,7 @@ TEST_F(DamagedScalp, FaceTablesOfADamagedScalpHoldNoFaces) {
     const std::size_t faces = damage.condition == nullptr ? 2 : 0;
     EXPECT_EQ(hairStateG.scalpFacesG.centres.size(), faces);
     EXPECT_EQ(hairStateG.geometryG.polygons.size(), faces);
-    EXPECT_EQ((*hairStateG.V毛序V检测ξ面lastMapG.current)[0].empty(), faces == 0);
+    EXPECT_EQ((*hairStateG.V毛序V检测ξ面lastMapG.current())[0].empty(), faces == 0);
   }
 }
 

@@ -42,7 +42,7 @@ TEST_F(HairLoading, ParentsTakeTheHairKeysWorldPositionsAsTheyStand) {
   shiftWorldPositions(system, {10, 0, 0});
 
   const hair::卍头发& hair = load(system);
-  EXPECT_EQ(&hair, hairStateG.hairMapG.current);
+  EXPECT_EQ(&hair, hairStateG.hairMapG.current());
   EXPECT_EQ(&hair, hairStateG.hairMapG.find(system.addr()));
   EXPECT_EQ(hair.childCount, 0);
   EXPECT_TRUE(hair.children.empty());
@@ -192,7 +192,7 @@ TEST_F(ChangeFlagBinding, FlagsAreThoseOfTheCurrentSystem) {
   const auto other = makeHairSystem(arena, {});
   Δinit状态发0(u64(holderWithFlags(0)), u64(system));
   Δinit状态发0(u64(holderWithFlags(1)), u64(other));
-  EXPECT_EQ(hairStateG.stateMapG.current->system, other.addr());
+  EXPECT_EQ(hairStateG.stateMapG.current()->system, other.addr());
   EXPECT_EQ(setCount(), 9);
   Δinit状态发0(u64(holder), u64(system));  // selects the bound record again
   EXPECT_EQ(setCount(), 0);
@@ -246,8 +246,8 @@ class HairTables : public HairTest {
   // Current entries of the tables that neither reset nor drop touches.
   static std::vector<const void*> keptCurrents() {
     const hair::HairState& s = hairStateG;
-    return {s.weightMapG.current, s.columnWeightMapG.current, s.triangleWeightMapG.current,
-            s.strandPointMapG.current, s.strandLengthMapG.current};
+    return {s.weightMapG.current(), s.columnWeightMapG.current(), s.triangleWeightMapG.current(),
+            s.strandPointMapG.current(), s.strandLengthMapG.current()};
   }
 
   Ref<host::ParticleSystem> a = makeHairSystem(arena, {straightStrand({0, 0, 0}, {0, 0, 1}, 2),
@@ -262,25 +262,25 @@ TEST_F(HairTables, ResetSelectsTheSystemAndEmptiesItsWorkingData) {
   load(b);
   fillWorkingData(b.addr());
   const std::vector<const void*> before = keptCurrents();
-  const hair::ChangeFlags* state = hairStateG.stateMapG.current;
+  const hair::ChangeFlags* state = hairStateG.stateMapG.current();
   cap.takeConsole();
 
   Δ〇G(u64(a));
   hair::HairState& s = hairStateG;
   const hair::卍头发* hairA = s.hairMapG.find(a.addr());
-  EXPECT_EQ(s.hairMapG.current, hairA);
+  EXPECT_EQ(s.hairMapG.current(), hairA);
   EXPECT_TRUE(hairA->parents.empty());
   EXPECT_EQ(hairA->parentCount, 0);
   EXPECT_GE(hairA->parents.capacity(), 2u);
-  EXPECT_EQ(s.V毛序V检测ξ面lastMapG.current, s.V毛序V检测ξ面lastMapG.find(a.addr()));
-  EXPECT_TRUE(s.V毛序V检测ξ面lastMapG.current->empty());
-  EXPECT_EQ(s.curveFitMapG.current, s.curveFitMapG.find(a.addr()));
-  EXPECT_TRUE(s.curveFitMapG.current->empty());
-  EXPECT_EQ(s.stripKindMapG.current, s.stripKindMapG.find(a.addr()));
-  EXPECT_TRUE(s.stripKindMapG.current->empty());
-  EXPECT_GE(s.stripKindMapG.current->capacity(), 2u);
-  EXPECT_EQ(s.resampledMapG.current, s.resampledMapG.find(a.addr()));
-  EXPECT_TRUE(s.resampledMapG.current->empty());
+  EXPECT_EQ(s.V毛序V检测ξ面lastMapG.current(), s.V毛序V检测ξ面lastMapG.find(a.addr()));
+  EXPECT_TRUE(s.V毛序V检测ξ面lastMapG.current()->empty());
+  EXPECT_EQ(s.curveFitMapG.current(), s.curveFitMapG.find(a.addr()));
+  EXPECT_TRUE(s.curveFitMapG.current()->empty());
+  EXPECT_EQ(s.stripKindMapG.current(), s.stripKindMapG.find(a.addr()));
+  EXPECT_TRUE(s.stripKindMapG.current()->empty());
+  EXPECT_GE(s.stripKindMapG.current()->capacity(), 2u);
+  EXPECT_EQ(s.resampledMapG.current(), s.resampledMapG.find(a.addr()));
+  EXPECT_TRUE(s.resampledMapG.current()->empty());
   EXPECT_TRUE(s.vertexWeightsG.empty());
 
   // Nothing of the other system, nor the tables a reset leaves, changes.
@@ -291,7 +291,7 @@ TEST_F(HairTables, ResetSelectsTheSystemAndEmptiesItsWorkingData) {
   EXPECT_EQ(keptCurrents(), before);
   EXPECT_EQ(*s.weightMapG.find(a.addr()), std::vector<float>{0.5f});
   EXPECT_EQ(*s.strandLengthMapG.find(a.addr()), std::vector<float>{2.0f});
-  EXPECT_EQ(s.stateMapG.current, state);
+  EXPECT_EQ(s.stateMapG.current(), state);
 }
 
 TEST_F(HairTables, ResetOfASystemWithoutEntriesLeavesNoneCurrent) {
@@ -299,11 +299,11 @@ TEST_F(HairTables, ResetOfASystemWithoutEntriesLeavesNoneCurrent) {
   fillWorkingData(a.addr());
   Δ〇G(u64(b));
   hair::HairState& s = hairStateG;
-  EXPECT_EQ(s.hairMapG.current, nullptr);
-  EXPECT_EQ(s.V毛序V检测ξ面lastMapG.current, nullptr);
-  EXPECT_EQ(s.curveFitMapG.current, nullptr);
-  EXPECT_EQ(s.stripKindMapG.current, nullptr);
-  EXPECT_EQ(s.resampledMapG.current, nullptr);
+  EXPECT_EQ(s.hairMapG.current(), nullptr);
+  EXPECT_EQ(s.V毛序V检测ξ面lastMapG.current(), nullptr);
+  EXPECT_EQ(s.curveFitMapG.current(), nullptr);
+  EXPECT_EQ(s.stripKindMapG.current(), nullptr);
+  EXPECT_EQ(s.resampledMapG.current(), nullptr);
   EXPECT_EQ(bΔ空头发G(), 1);
   EXPECT_EQ(s.hairMapG.find(a.addr())->parents.size(), 2u);
 }
@@ -316,16 +316,15 @@ TEST_F(HairTables, ResetOfEmptyTablesOnlySaysSo) {
   const std::string line = "★ 罒Map Mt.empty()= 1\n";
   ASSERT_FALSE(said.empty());
   for (std::size_t at = 0; at < said.size(); at += line.size()) EXPECT_EQ(said.substr(at, line.size()), line);
-  EXPECT_EQ(hairStateG.hairMapG.current, hairStateG.hairMapG.find(a.addr()));
+  EXPECT_EQ(hairStateG.hairMapG.current(), hairStateG.hairMapG.find(a.addr()));
 
-  // An empty table keeps its current pointer.
+  // A table without entries only says so and selects none.
   hair::SystemTable<int> table;
-  int held = 7;
-  table.current = &held;
-  table.resetFor(a.addr(), [](int& v) { v = 0; });
+  bool cleared = false;
+  table.resetFor(a.addr(), [&](int&) { cleared = true; });
   EXPECT_EQ(cap.takeConsole(), line);
-  EXPECT_EQ(table.current, &held);
-  EXPECT_EQ(held, 7);
+  EXPECT_EQ(table.current(), nullptr);
+  EXPECT_FALSE(cleared);
 }
 
 TEST_F(HairTables, DropForgetsTheRebuiltTablesOnly) {
@@ -337,17 +336,17 @@ TEST_F(HairTables, DropForgetsTheRebuiltTablesOnly) {
   Δ灬G();
   hair::HairState& s = hairStateG;
   EXPECT_TRUE(s.stateMapG.empty());
-  EXPECT_EQ(s.stateMapG.current, nullptr);
+  EXPECT_EQ(s.stateMapG.current(), nullptr);
   EXPECT_TRUE(s.hairMapG.empty());
   EXPECT_TRUE(s.V毛序V检测ξ面lastMapG.empty());
   EXPECT_TRUE(s.curveFitMapG.empty());
   EXPECT_TRUE(s.stripKindMapG.empty());
   EXPECT_TRUE(s.resampledMapG.empty());
-  EXPECT_EQ(s.hairMapG.current, nullptr);
-  EXPECT_EQ(s.V毛序V检测ξ面lastMapG.current, nullptr);
-  EXPECT_EQ(s.curveFitMapG.current, nullptr);
-  EXPECT_EQ(s.stripKindMapG.current, nullptr);
-  EXPECT_EQ(s.resampledMapG.current, nullptr);
+  EXPECT_EQ(s.hairMapG.current(), nullptr);
+  EXPECT_EQ(s.V毛序V检测ξ面lastMapG.current(), nullptr);
+  EXPECT_EQ(s.curveFitMapG.current(), nullptr);
+  EXPECT_EQ(s.stripKindMapG.current(), nullptr);
+  EXPECT_EQ(s.resampledMapG.current(), nullptr);
   EXPECT_TRUE(s.vertexWeightsG.empty());
   EXPECT_EQ(keptCurrents(), kept);
   EXPECT_EQ(*s.weightMapG.find(a.addr()), std::vector<float>{0.5f});

@@ -127,7 +127,7 @@ TEST_P(WeightMapper, HairTakesTheBlendOfItsNearestVertices) {
   const auto system = hairsAt({c.root});
   ΔΔ毛发权seg(u64(scalp), u64(holder), u64(system), c.power);
   ASSERT_NE(segmentWeights(system), nullptr);
-  EXPECT_EQ(hairStateG.weightMapG.current, segmentWeights(system));
+  EXPECT_EQ(hairStateG.weightMapG.current(), segmentWeights(system));
   EXPECT_THAT(*segmentWeights(system), ElementsAre(FloatNear(c.expected, 1e-5f)));
 }
 
@@ -189,8 +189,8 @@ TEST_F(HairWeights, EachExportFillsItsOwnTable) {
     for (const Case& other : cases) {
       auto& table = hairStateG.*other.table;
       if (other.table == c.table) {
-        ASSERT_NE(table.current, nullptr);
-        EXPECT_THAT(*table.current, ElementsAre(FloatNear(0.4f, 1e-5f)));
+        ASSERT_NE(table.current(), nullptr);
+        EXPECT_THAT(*table.current(), ElementsAre(FloatNear(0.4f, 1e-5f)));
       } else {
         EXPECT_TRUE(table.empty());
       }
@@ -208,7 +208,7 @@ TEST_F(HairWeights, WithoutAGroupNameNothingIsComputed) {
     hairStateG.weightMapG.use(0x10);  // some other system's entry is current
     hairStateG.vertexWeightsG = {7.0f};
     ΔΔ毛发权seg(u64(scalp), u64(owner), u64(system), 1);
-    EXPECT_EQ(hairStateG.weightMapG.current, nullptr);
+    EXPECT_EQ(hairStateG.weightMapG.current(), nullptr);
     EXPECT_EQ(segmentWeights(system), nullptr);
     EXPECT_EQ(hairStateG.vertexWeightsG, std::vector<float>(2, 0.0f));
   }
@@ -223,7 +223,7 @@ TEST_F(HairWeights, GroupMissingOnTheScalpLeavesTheResultAlone) {
   // The columns' group is not on the scalp: the segment group's weights,
   // still in the shared sequence, must not be taken for it.
   ΔΔ毛发权栋数(u64(scalp), u64(holder), u64(system), 1);
-  const std::vector<float>* columns = hairStateG.columnWeightMapG.current;
+  const std::vector<float>* columns = hairStateG.columnWeightMapG.current();
   ASSERT_NE(columns, nullptr);
   EXPECT_TRUE(columns->empty());
   EXPECT_EQ(hairStateG.vertexWeightsG, std::vector<float>(2, 0.0f));

@@ -62,7 +62,7 @@ class HairCounts : public testing::Test {
   std::vector<int> rows() {
     count();
     std::vector<int> r;
-    for (const auto& points : *hairStateG.resampledMapG.current) r.push_back(static_cast<int>(points.size()));
+    for (const auto& points : *hairStateG.resampledMapG.current()) r.push_back(static_cast<int>(points.size()));
     return r;
   }
 
@@ -125,11 +125,11 @@ TEST_F(HairCounts, NothingChangesWithoutAHairOrPointCountChange) {
   load({straightStrand({0, 0, 0}, {0, 0, 1}, 3)});
   setting(u"bp毛发数变了") = 0;
   count();
-  EXPECT_EQ(hairStateG.stripKindMapG.current, nullptr);
-  EXPECT_EQ(hairStateG.resampledMapG.current, nullptr);
+  EXPECT_EQ(hairStateG.stripKindMapG.current(), nullptr);
+  EXPECT_EQ(hairStateG.resampledMapG.current(), nullptr);
   setting(u"bp面点数变了") = 1;
   count();
-  EXPECT_NE(hairStateG.resampledMapG.current, nullptr);
+  EXPECT_NE(hairStateG.resampledMapG.current(), nullptr);
 }
 
 TEST_F(HairCounts, EveryTableEntryIsTracedAndEveryHairGetsItsKind) {
@@ -142,9 +142,9 @@ TEST_F(HairCounts, EveryTableEntryIsTracedAndEveryHairGetsItsKind) {
   std::size_t lines = 0;
   for (char c : trace) lines += c == '\n';
   EXPECT_EQ(lines, 3u);
-  EXPECT_EQ(*hairStateG.stripKindMapG.current, (std::vector<int>{3, 3}));
-  EXPECT_EQ(*hairStateG.uvHalfMapG.current, (std::vector<float>{0.495f, 0.495f}));
-  卍Bool& closed = *hairStateG.triangleFlagMapG.current;
+  EXPECT_EQ(*hairStateG.stripKindMapG.current(), (std::vector<int>{3, 3}));
+  EXPECT_EQ(*hairStateG.uvHalfMapG.current(), (std::vector<float>{0.495f, 0.495f}));
+  卍Bool& closed = *hairStateG.triangleFlagMapG.current();
   ASSERT_EQ(closed.size(), 2);
   EXPECT_EQ(closed[0], 1);
   EXPECT_EQ(closed[1], 1);
@@ -165,7 +165,7 @@ TEST_P(HairColumns, ColumnWeightChoosesOneToFourColumns) {
   pp.addString(u8"sp权栋", u8"栋");
   load({straightStrand({0, 0, 0}, {0, 0, 1}, 3)});
   count();
-  EXPECT_EQ(*hairStateG.stripKindMapG.current, std::vector<int>{GetParam().columns});
+  EXPECT_EQ(*hairStateG.stripKindMapG.current(), std::vector<int>{GetParam().columns});
   EXPECT_TRUE(hairStateG.hasColumnWeights);
 }
 
@@ -189,10 +189,10 @@ TEST_F(HairCounts, SegmentChangeFitsCurvesAndLowersTheCountToTheBudget) {
   EXPECT_EQ(iΔ毛点数Max(holder.addr(), system.addr(), 0), 7);
   EXPECT_EQ(setting(u"bp分段数超过毛点"), 1);
   EXPECT_EQ(setting(u"iip毛点数Now"), 28);  // 7 points times 4 subdivisions
-  ASSERT_NE(hairStateG.curveFitMapG.current, nullptr);
-  ASSERT_EQ(hairStateG.curveFitMapG.current->size(), 2u);
-  EXPECT_EQ((*hairStateG.curveFitMapG.current)[0].sampleCount(), 17);
-  EXPECT_EQ((*hairStateG.curveFitMapG.current)[1].sampleCount(), 25);
+  ASSERT_NE(hairStateG.curveFitMapG.current(), nullptr);
+  ASSERT_EQ(hairStateG.curveFitMapG.current()->size(), 2u);
+  EXPECT_EQ((*hairStateG.curveFitMapG.current())[0].sampleCount(), 17);
+  EXPECT_EQ((*hairStateG.curveFitMapG.current())[1].sampleCount(), 25);
 }
 
 TEST_F(HairCounts, ChildrenWithoutLoadedHairGiveMinusTwo) {
@@ -205,7 +205,7 @@ TEST_F(HairCounts, ChildrenWithoutLoadedHairGiveMinusTwo) {
   EXPECT_EQ(cap.takeConsole(), "!!!! NO childcache you must UNHIDE the particle modifer \n");
   Δ凷V发(system.addr());
   EXPECT_EQ(iΔ毛点数Max(holder.addr(), system.addr(), 1), 3);
-  EXPECT_EQ(*hairStateG.budgetMapG.current, 4);  // raised by the child paths
+  EXPECT_EQ(*hairStateG.budgetMapG.current(), 4);  // raised by the child paths
 }
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
@@ -234,12 +234,12 @@ TEST_P(HairCountClamp, AHairCountAboveTheSystemsHairsIsHeldToThem) {
   EXPECT_NE(cap.console().find("★ip毛发数 ＞ psys毛数 :ip毛发数= 2147483647, psys毛数= " + std::to_string(held) + "\n"),
             std::string::npos)
       << cap.console();
-  EXPECT_EQ(hairStateG.stripKindMapG.current->size(), held);
-  EXPECT_EQ(hairStateG.uvHalfMapG.current->size(), held);
-  EXPECT_EQ(hairStateG.triangleFlagMapG.current->size(), GetParam().held);
-  EXPECT_EQ(hairStateG.resampledMapG.current->size(), held);
-  EXPECT_EQ(hairStateG.angleListMapG.current->size(), held);
-  EXPECT_EQ(hairStateG.resampledMapG.current->back().size(), GetParam().withChildren ? 4u : 3u);
+  EXPECT_EQ(hairStateG.stripKindMapG.current()->size(), held);
+  EXPECT_EQ(hairStateG.uvHalfMapG.current()->size(), held);
+  EXPECT_EQ(hairStateG.triangleFlagMapG.current()->size(), GetParam().held);
+  EXPECT_EQ(hairStateG.resampledMapG.current()->size(), held);
+  EXPECT_EQ(hairStateG.angleListMapG.current()->size(), held);
+  EXPECT_EQ(hairStateG.resampledMapG.current()->back().size(), GetParam().withChildren ? 4u : 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strands, HairCountClamp, testing::Values(HairCountCase{false, 2}, HairCountCase{true, 3}));
@@ -250,7 +250,7 @@ TEST_F(HairCounts, AHairCountWithinTheSystemIsTakenAsItIs) {
   test::Capture cap;
   Δ毛发点数面数2(scalp.addr(), holder.addr(), system.addr(), 0);
   EXPECT_EQ(cap.console().find("★ip毛发数"), std::string::npos);
-  EXPECT_EQ(hairStateG.stripKindMapG.current->size(), 1u);
+  EXPECT_EQ(hairStateG.stripKindMapG.current()->size(), 1u);
 }
 
 // Int settings at the ends of their range: the counts they feed saturate
@@ -269,7 +269,7 @@ TEST_F(HairCounts, ExtremeIntSettingsSaturateTheCounts) {
   setting(u"iip毛点数Now") = 5;
   setting(u"iip曲点分段数") = 1 << 30;
   EXPECT_EQ(iΔ毛点数Max(holder.addr(), system.addr(), 0), 7);
-  EXPECT_EQ(*hairStateG.budgetMapG.current, kIntMax);
+  EXPECT_EQ(*hairStateG.budgetMapG.current(), kIntMax);
   EXPECT_EQ(setting(u"iip毛点数Now"), 5);
 }
 
@@ -280,10 +280,10 @@ TEST_F(HairCounts, AnExtremeColumnOffsetSaturates) {
   load({straightStrand({0, 0, 0}, {0, 0, 1}, 3)});
   setting(u"ip减栋数") = kIntMax;
   count();
-  EXPECT_EQ(*hairStateG.stripKindMapG.current, std::vector<int>{kIntMax});
+  EXPECT_EQ(*hairStateG.stripKindMapG.current(), std::vector<int>{kIntMax});
   setting(u"ip减栋数") = std::numeric_limits<int>::min();  // at least one column
   count();
-  EXPECT_EQ(*hairStateG.stripKindMapG.current, std::vector<int>{1});
+  EXPECT_EQ(*hairStateG.stripKindMapG.current(), std::vector<int>{1});
 }
 
 }  // namespace

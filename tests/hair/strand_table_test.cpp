@@ -41,8 +41,8 @@ TEST_F(StrandTable, MeasuresEveryHairAndWritesTheLongest) {
   for (std::size_t i = 0; i < hairs.size(); ++i) {
     EXPECT_THAT(points(system)[i], ElementsAreArray(toPoints(shifted(hairs[i], {0, 5, 0}))));
   }
-  EXPECT_EQ(hairStateG.strandPointMapG.current, &points(system));
-  EXPECT_EQ(hairStateG.strandLengthMapG.current, &lengths(system));
+  EXPECT_EQ(hairStateG.strandPointMapG.current(), &points(system));
+  EXPECT_EQ(hairStateG.strandLengthMapG.current(), &lengths(system));
   EXPECT_EQ(cap.takeConsole(), "psys->totpart=  3  \n");
 }
 
@@ -128,7 +128,7 @@ TEST_F(StrandTable, PointCountOfOneStrandOnlyInsideTheList) {
   for (const Case& c : cases) {
     EXPECT_EQ(hair::strandPointCount(c.system, c.index, c.withChildren), c.expected)
         << c.index << (c.withChildren ? " with children" : "");
-    EXPECT_EQ(hairStateG.hairMapG.current, hairStateG.hairMapG.find(*c.system));
+    EXPECT_EQ(hairStateG.hairMapG.current(), hairStateG.hairMapG.find(*c.system));
   }
 }
 

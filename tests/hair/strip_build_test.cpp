@@ -306,7 +306,7 @@ TEST_F(StripBuild, AColumnCountOfFiveEndsTheHairLoop) {
   grow({lyingHair(1.5f, 3), lyingHair(3.5f, 3), lyingHair(5.0f, 3)});
   test::Capture quiet;
   prepare();
-  (*hairStateG.stripKindMapG.current)[1] = 5;
+  (*hairStateG.stripKindMapG.current())[1] = 5;
   const BuildResult r = build();
   EXPECT_EQ(r.vertices, 6);
   EXPECT_EQ(r.polygons, 2);
