@@ -1,6 +1,7 @@
 // Close points and close hairs in particle edit mode.
 #include "diagnostics/report.h"
 #include "exports/exports.h"
+#include "exports/hair_state_instance.h"
 #include "hair/select_close.h"
 #include "runtime/export_guard.h"
 
@@ -15,5 +16,5 @@ SL_EXPORT void Δ选择相近点(std::uint64_t system, std::int32_t wholeLongest
 // The scalp is not read: the hair keys' world positions are in world space
 // already, whatever the scalp's matrix.
 SL_EXPORT void Δ选择相近毛(std::uint64_t /*scalp*/, std::uint64_t system, float boxLimit) {
-  sl::guardedExport(SL_U8("Δ选择相近毛"), [&] { sl::hair::selectCloseHairs(System(system), boxLimit); });
+  sl::guardedExport(SL_U8("Δ选择相近毛"), [&] { sl::hair::selectCloseHairs(sl::hair::hairStateG, System(system), boxLimit); });
 }

@@ -40,8 +40,7 @@ std::vector<int> searchSet(int faceCount, int hairCount, std::uint32_t drawSeed)
 
 namespace {
 
-void dropIgnoredFaces(std::vector<int>& candidates) {
-  HairState& s = hairStateG;
+void dropIgnoredFaces(HairState& s, std::vector<int>& candidates) {
   if (!s.faceIgnoreQualifiedG) return;
   std::erase_if(candidates, [&](int f) { return s.faceIgnoreMaskG[f] != 0; });
 }
@@ -76,8 +75,8 @@ std::vector<int> hairSampleIndices(int pointCount) {
   return indices;
 }
 
-void initCandidateFaces(Ref<host::ParticleSystem> system, int hairCount) {
-  auto& lists = hairStateG.V毛序V检测ξ面lastMapG.use(system.addr());
+void initCandidateFaces(HairState& s, Ref<host::ParticleSystem> system, int hairCount) {
+  auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr());
   lists.clear();
   if (hairCount < 1) {
     consolef("★★Resize V iSize ＜ 1, iSize=%d", hairCount);
@@ -85,27 +84,26 @@ void initCandidateFaces(Ref<host::ParticleSystem> system, int hairCount) {
   }
   // Not more lists than the system has hairs (parents or children) or its
   // strand table holds.
-  const PerHairPoints* strands = hairStateG.strandPointMapG.find(system.addr());
+  const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
   const int held = std::max({hairsHeld(system, false), hairsHeld(system, true),
                              strands != nullptr ? static_cast<int>(strands->size()) : 0});
   lists.resize(static_cast<std::size_t>(clampedHairCount(hairCount, held)));
 }
 
-bool candidateFacesEmpty(Ref<host::ParticleSystem> system) {
+bool candidateFacesEmpty(HairState& s, Ref<host::ParticleSystem> system) {
   bool created = false;
-  const auto& lists = hairStateG.V毛序V检测ξ面lastMapG.use(system.addr(), created);
+  const auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr(), created);
   return created || lists.empty();
 }
 
-void findCandidateFaces(Ref<host::Object> scalp, Ref<host::ParticleSystem> system, int hairCount, float boxLimit,
-                        bool rebuild, std::uint32_t drawSeed) {
-  HairState& s = hairStateG;
+void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system, int hairCount,
+                        float boxLimit, bool rebuild, std::uint32_t drawSeed) {
   auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr());
   if (lists.empty()) {
     consolef("! ! ψMps粒V毛序V头皮ξ面ΣG.empty\n");
     return;
   }
-  if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.rings.empty()) rebuildScalpFaces(scalp);
+  if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.rings.empty()) rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp);
   const ScalpFaces& faces = s.scalpFacesG;
   const std::vector<int> searched = searchSet(static_cast<int>(faces.centres.size()), hairCount, drawSeed);
   const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
@@ -123,17 +121,16 @@ void findCandidateFaces(Ref<host::Object> scalp, Ref<host::ParticleSystem> syste
     }
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    dropIgnoredFaces(candidates);
+    dropIgnoredFaces(s, candidates);
   }
 }
 
-void faceNormalsAlongHairs(Ref<host::Object> scalp, const host::addr_t* systemSlot, int hairCount,
+void faceNormalsAlongHairs(HairState& s, Ref<host::Object> scalp, const host::addr_t* systemSlot, int hairCount,
                            std::uint8_t boxLimit, bool rebuild) {
-  HairState& s = hairStateG;
   const host::addr_t system = *systemSlot;
   PerHairPoints& normals = s.faceNormalMapG.use(system);
   restartChecked(normals, hairCount);
-  if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.normals.empty()) rebuildScalpFaces(scalp);
+  if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.normals.empty()) rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp);
   const ScalpFaces& faces = s.scalpFacesG;
   const PerHairPoints* resampled = s.resampledMapG.find(system);
   const auto* candidateLists = s.V毛序V检测ξ面lastMapG.find(system);

@@ -18,19 +18,21 @@ std::vector<int> hairSampleIndices(int pointCount);
 // from drawSeed (the exports take the tick count).
 std::vector<int> searchSet(int faceCount, int hairCount, std::uint32_t drawSeed);
 
+struct HairState;
+
 // One empty candidate list per hair for the system (none below 1 hair).
-void initCandidateFaces(host::Ref<host::ParticleSystem> system, int hairCount);
+void initCandidateFaces(HairState& s, host::Ref<host::ParticleSystem> system, int hairCount);
 // Whether the system's candidate lists were just made or hold no hair.
-bool candidateFacesEmpty(host::Ref<host::ParticleSystem> system);
+bool candidateFacesEmpty(HairState& s, host::Ref<host::ParticleSystem> system);
 // Each hair's sorted candidate faces: the rings of the faces nearest its
 // sample points, less the faces of the ignore mask. drawSeed thins the
 // search on very large scalps (searchSet).
-void findCandidateFaces(host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system, int hairCount,
+void findCandidateFaces(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system, int hairCount,
                         float boxLimit, bool rebuild, std::uint32_t drawSeed);
 
 // One scalp normal per resampled point of every hair, from the nearest of the
 // hair's candidate faces at its sample points, interpolated between them.
-void faceNormalsAlongHairs(host::Ref<host::Object> scalp, const host::addr_t* systemSlot, int hairCount,
+void faceNormalsAlongHairs(HairState& s, host::Ref<host::Object> scalp, const host::addr_t* systemSlot, int hairCount,
                            std::uint8_t boxLimit, bool rebuild);
 
 }  // namespace sl::hair

@@ -28,8 +28,8 @@ void bindChangeFlags(ChangeFlags& record, host::Ref<host::Object> holder, host::
   }
 }
 
-bool changed(ChangeFlag flag) {
-  const ChangeFlags* state = hairStateG.stateMapG.current();
+bool changed(const SystemTable<ChangeFlags>& states, ChangeFlag flag) {
+  const ChangeFlags* state = states.current();
   if (state == nullptr) return true;
   const std::int32_t* value = state->flags[static_cast<std::size_t>(flag)];
   return value == nullptr || *value != 0;

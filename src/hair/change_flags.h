@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "hair/system_table.h"
 #include "host/records.h"
 
 namespace sl::hair {
@@ -29,8 +30,8 @@ struct ChangeFlags {
 // Binds the flags of the holder's settings group.
 void bindChangeFlags(ChangeFlags& record, host::Ref<host::Object> holder, host::addr_t system);
 
-// The flag of the current system (stateG). A flag that is not bound, like a
-// missing setting, counts as set.
-bool changed(ChangeFlag flag);
+// The flag of the system current in states. A flag that is not bound, like a
+// missing setting, counts as set; so does every flag without a current system.
+bool changed(const SystemTable<ChangeFlags>& states, ChangeFlag flag);
 
 }  // namespace sl::hair

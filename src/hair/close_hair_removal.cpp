@@ -68,6 +68,7 @@ int neighbourCount(float distance, float spacing, int hairs) {
 }
 
 struct Removal {
+  HairState& state;
   const PerHairPoints& strands;
   host::addr_t system;
   bool withChildren;
@@ -79,7 +80,7 @@ struct Removal {
 // as the point table holds points (every hair with a root has an entry).
 int comparablePoints(const Removal& run, int i) {
   const auto held = static_cast<int>(run.strands[static_cast<std::size_t>(i)].size());
-  return std::min(strandPointCount(&run.system, i, run.withChildren), held);
+  return std::min(strandPointCount(run.state, &run.system, i, run.withChildren), held);
 }
 
 // Whether hair e runs, on average over the points both hairs have, closer
@@ -123,7 +124,7 @@ void restoreProtected(Ref<host::Object> scalp, Ref<host::Object> holder, Ref<hos
   const auto* group = setting ? reinterpret_cast<const char*>(setting.get(F::IDProperty::data_pointer)) : nullptr;
   if (group == nullptr || group[0] == '\0') return;
   std::vector<float> weights;
-  mapWeightsOntoHairs(scalp, system, group, kProtectionPower, run.withChildren, run.prefilter, &weights);
+  mapWeightsOntoHairs(run.state, scalp, system, group, kProtectionPower, run.withChildren, run.prefilter, &weights);
   const int n = std::min(removed.size(), static_cast<int>(weights.size()));
   for (int h = 0; h < n; ++h) {
     if (removed[h] != 0 && weights[static_cast<std::size_t>(h)] > kProtectingWeight) removed[h] = 0;
@@ -132,9 +133,9 @@ void restoreProtected(Ref<host::Object> scalp, Ref<host::Object> holder, Ref<hos
 
 }  // namespace
 
-卍Bool& removeCloseHairs(Ref<host::Object> scalp, Ref<host::Object> holder, Ref<host::ParticleSystem> system,
-                        bool withChildren, int hairCount, float prefilter, float distance) {
-  HairState& s = hairStateG;
+卍Bool& removeCloseHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Object> holder,
+                        Ref<host::ParticleSystem> system, bool withChildren, int hairCount, float prefilter,
+                        float distance) {
   卍Bool& removed = s.removedHairMapG.use(system.addr());
   if (s.strandPointMapG.empty()) {
     consolef("★ 罒Map Mt.empty()= %d\n", 1);
@@ -146,7 +147,7 @@ void restoreProtected(Ref<host::Object> scalp, Ref<host::Object> holder, Ref<hos
   removed.resize(hairCount);
   if (hairCount < 3) return removed;
 
-  const Removal run{*strands, system.addr(), withChildren, prefilter, distance};
+  const Removal run{s, *strands, system.addr(), withChildren, prefilter, distance};
   markCloseHairs(run, rootsOf(*strands, hairCount), removed);
   restoreProtected(scalp, holder, system, run, removed);
   return removed;

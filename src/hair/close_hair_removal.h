@@ -7,6 +7,8 @@
 
 namespace sl::hair {
 
+struct HairState;
+
 // Fills the system's removed-hair flags (1 = removed) for hairCount hairs:
 // around each hair not yet removed, taken in index order, its nearest roots
 // are found (candidates farther than prefilter on an axis are left out when
@@ -16,7 +18,7 @@ namespace sl::hair {
 // strands come from the system's strand point table, which is in world space
 // already: roots and points are compared as it holds them, whatever the
 // scalp's matrix.
-卍Bool& removeCloseHairs(host::Ref<host::Object> scalp, host::Ref<host::Object> holder,
+卍Bool& removeCloseHairs(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::Object> holder,
                         host::Ref<host::ParticleSystem> system, bool withChildren, int hairCount, float prefilter,
                         float distance);
 

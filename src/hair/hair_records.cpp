@@ -8,26 +8,26 @@
 namespace sl::hair {
 namespace F = host::fields;
 
-void bindSystemState(host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system) {
+void bindSystemState(HairState& s, host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system) {
   bool created = false;
-  ChangeFlags& record = hairStateG.stateMapG.use(system.addr(), created);
+  ChangeFlags& record = s.stateMapG.use(system.addr(), created);
   if (created) bindChangeFlags(record, holder, system.addr());
 }
 
-卍头发& loadHair(host::Ref<host::ParticleSystem> system) {
-  卍头发& hair = hairStateG.hairMapG.use(system.addr());
+卍头发& loadHair(HairState& s, host::Ref<host::ParticleSystem> system) {
+  卍头发& hair = s.hairMapG.use(system.addr());
   hair.load(system);
   return hair;
 }
 
-bool currentHairEmpty() {
-  const 卍头发* hair = hairStateG.hairMapG.current();
+bool currentHairEmpty(const HairState& s) {
+  const 卍头发* hair = s.hairMapG.current();
   return hair == nullptr || hair->parents.empty();
 }
 
-int hairCount(host::Ref<host::ParticleSystem> system, bool withChildren) {
+int hairCount(const HairState& s, host::Ref<host::ParticleSystem> system, bool withChildren) {
   if (!withChildren || !hasChildren(system)) return system.get(F::ParticleSystem::totpart);
-  const 卍头发* hair = hairStateG.hairMapG.current();
+  const 卍头发* hair = s.hairMapG.current();
   if (hair == nullptr || hair->children.empty()) {
     consolef("!!!! NO childcache you must UNHIDE the particle modifer \n");
     return -2;

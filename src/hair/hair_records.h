@@ -5,14 +5,16 @@
 
 namespace sl::hair {
 
+struct HairState;
+
 // Binds the system's change flags once, from the holder's settings.
-void bindSystemState(host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system);
+void bindSystemState(HairState& s, host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system);
 // Loads the system's hair into its entry, which becomes current.
-卍头发& loadHair(host::Ref<host::ParticleSystem> system);
+卍头发& loadHair(HairState& s, host::Ref<host::ParticleSystem> system);
 // Whether the current hair is missing or has no parents.
-bool currentHairEmpty();
+bool currentHairEmpty(const HairState& s);
 // totpart, or with children the loaded child count (-2 when none loaded).
-int hairCount(host::Ref<host::ParticleSystem> system, bool withChildren);
+int hairCount(const HairState& s, host::Ref<host::ParticleSystem> system, bool withChildren);
 
 // The hairs the system holds for a build: its children (totchild) when the
 // build takes them, else its particles (totpart); none without a system.

@@ -2,8 +2,6 @@
 
 namespace sl::hair {
 
-HairState hairStateG;
-
 namespace {
 
 void clearSharedSequences(HairState& s) {
@@ -21,8 +19,7 @@ void clearList(List& list) {
 
 }  // namespace
 
-void resetSystem(host::addr_t system) {
-  HairState& s = hairStateG;
+void resetSystem(HairState& s, host::addr_t system) {
   clearSharedSequences(s);
   s.hairMapG.resetFor(system, [](卍头发& hair) { hair.clear(); });
   s.V毛序V检测ξ面lastMapG.resetFor(system, clearList<std::vector<std::vector<int>>>);
@@ -33,8 +30,7 @@ void resetSystem(host::addr_t system) {
   s.removedHairMapG.resetFor(system, [](卍Bool& flags) { flags.resize(0); });
 }
 
-void dropAll() {
-  HairState& s = hairStateG;
+void dropAll(HairState& s) {
   clearSharedSequences(s);
   s.stateMapG.drop();
   s.hairMapG.drop();

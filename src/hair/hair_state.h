@@ -74,12 +74,10 @@ struct HairState {
   std::uint64_t sideDrawCountG = 0;
 };
 
-extern HairState hairStateG;
-
 // Selects the system in every table that a new build resets, and empties
 // its entries there and the shared working sequences.
-void resetSystem(host::addr_t system);
+void resetSystem(HairState& s, host::addr_t system);
 // Drops every table that a rebuild from scratch drops.
-void dropAll();
+void dropAll(HairState& s);
 
 }  // namespace sl::hair

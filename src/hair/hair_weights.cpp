@@ -48,9 +48,9 @@ WeightSetting settingOf(HairWeightKind kind) {
 
 // The shared vertex weights of this group only: weights an earlier group left
 // there must not pass for a group that the scalp does not have.
-void fillGroupWeights(Ref<host::Object> scalp, const char* groupName) {
-  hairStateG.vertexWeightsG.clear();
-  集1组点权(scalp, groupName);
+void fillGroupWeights(std::vector<float>& vertexWeights, Ref<host::Object> scalp, const char* groupName) {
+  vertexWeights.clear();
+  集1组点权(vertexWeights, scalp, groupName);
 }
 
 float rootWeight(const float3& root, const PointOrderTree& vertices, const std::vector<float>& vertexWeights, int k,
@@ -72,10 +72,9 @@ float rootWeight(const float3& root, const PointOrderTree& vertices, const std::
 
 }  // namespace
 
-void mapWeightsOntoHairs(Ref<host::Object> scalp, Ref<host::ParticleSystem> system, const char* groupName,
-                         int power, bool withChildren, float limit, std::vector<float>* result) {
-  HairState& s = hairStateG;
-  fillGroupWeights(scalp, groupName);
+void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
+                         const char* groupName, int power, bool withChildren, float limit, std::vector<float>* result) {
+  fillGroupWeights(s.vertexWeightsG, scalp, groupName);
   const int vertexCount = host::walkableMeshOf(scalp).totvert;
   if (s.vertexWeightsG.empty() || result == nullptr) {
     s.vertexWeightsG.assign(static_cast<std::size_t>(vertexCount), 0.0f);
@@ -96,30 +95,29 @@ void mapWeightsOntoHairs(Ref<host::Object> scalp, Ref<host::ParticleSystem> syst
   }
 }
 
-void computeHairWeights(HairWeightKind kind, Ref<host::Object> scalp, Ref<host::Object> holder,
+void computeHairWeights(HairState& s, HairWeightKind kind, Ref<host::Object> scalp, Ref<host::Object> holder,
                         Ref<host::ParticleSystem> system, int power) {
   const WeightSetting setting = settingOf(kind);
   const SettingsGroup settings(holder);
   const SourceLocation at = SL_HERE(setting.function);
   const char* group = settings.text(setting.name, at);
   const bool withChildren = settings.flag(u"bp要子级", at) && hasChildren(system);
-  SystemTable<std::vector<float>>& table = hairStateG.*setting.table;
+  SystemTable<std::vector<float>>& table = s.*setting.table;
   std::vector<float>* result = nullptr;
   if (group != nullptr) {
     result = &table.use(system.addr());
   } else {
     table.clearCurrent();
   }
-  mapWeightsOntoHairs(scalp, system, group, power, withChildren, -1.0f, result);
+  mapWeightsOntoHairs(s, scalp, system, group, power, withChildren, -1.0f, result);
 }
 
-int markIgnoredFaces(Ref<host::Object> scalp, const char* groupName) {
+int markIgnoredFaces(HairState& s, Ref<host::Object> scalp, const char* groupName) {
   if (groupName == nullptr || groupName[0] == '\0') {
     consolef("!!! c组名忽略=Ψ0 =%d\n", 0);
     return -1;
   }
-  HairState& s = hairStateG;
-  fillGroupWeights(scalp, groupName);
+  fillGroupWeights(s.vertexWeightsG, scalp, groupName);
   if (scalp.get(F::Object::type) != kObjectMesh) return 0;
   const host::MeshView mesh = host::walkableMeshOf(scalp);
   // The scalp's own polygons, not the shared buffer a strip build may hold.

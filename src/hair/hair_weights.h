@@ -7,23 +7,25 @@
 
 namespace sl::hair {
 
+struct HairState;
+
 // Which vertex-group setting a weight export reads, and the table it fills.
 enum class HairWeightKind { segments, columns, triangles };
 
 // Maps the group named by the kind's setting onto the system's hairs.
-void computeHairWeights(HairWeightKind kind, host::Ref<host::Object> scalp, host::Ref<host::Object> holder,
+void computeHairWeights(HairState& s, HairWeightKind kind, host::Ref<host::Object> scalp, host::Ref<host::Object> holder,
                         host::Ref<host::ParticleSystem> system, int power);
 
 // Each hair's weight from the scalp vertices nearest its root (k = 4, or the
 // vertex count when smaller), blended by inverseDistanceWeights. With no
 // result list, or no weights for the group, the shared vertex weights become
 // zeros instead. A limit above 0 skips vertices outside that box.
-void mapWeightsOntoHairs(host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system,
+void mapWeightsOntoHairs(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system,
                          const char* groupName, int power, bool withChildren, float limit,
                          std::vector<float>* result);
 
 // Marks in the face-ignore mask every polygon around a vertex whose weight in
 // the group is above 0.2; gives the number of marks, -1 without a name.
-int markIgnoredFaces(host::Ref<host::Object> scalp, const char* groupName);
+int markIgnoredFaces(HairState& s, host::Ref<host::Object> scalp, const char* groupName);
 
 }  // namespace sl::hair

@@ -136,7 +136,7 @@ bool writeMesh(Ref<host::Mesh> mesh, const MeshWrite& write) {
   writeVertices(arrays, write.vertices);
   if (withEdges(write)) writeEdges(arrays, *write.edges);
   writePolygons(arrays, write);
-  if (write.uvSource != nullptr) setUV(mesh, write.uvSource);
+  if (write.uvList != nullptr && write.uvSource != nullptr) setUV(*write.uvList, mesh, write.uvSource);
   dropLegacyFaces(mesh);
   return true;
 }

@@ -20,7 +20,8 @@ struct MeshWrite {
   // they go to MLoop.e, MEdge and Mesh.totedge.
   const PolygonLists* cornerEdges = nullptr;
   const EdgePairs* edges = nullptr;
-  // Written as SetUV writes a UV source.
+  // Written as SetUV writes a UV source, taken into uvList; both or neither.
+  UvList* uvList = nullptr;
   const UvList* uvSource = nullptr;
   // One per polygon; the low 16 bits go to MPoly.mat_nr.
   const std::vector<int>* materialIndices = nullptr;

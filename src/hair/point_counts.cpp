@@ -132,10 +132,10 @@ CountSettings readCountSettings(const SettingsGroup& g, Ref<host::ParticleSystem
 
 // Maps a weight group onto the hairs unless the table already has a
 // current list; gives the current list, if any.
-const std::vector<float>* hairWeights(SystemTable<std::vector<float>>& table, const char* group,
+const std::vector<float>* hairWeights(HairState& s, SystemTable<std::vector<float>>& table, const char* group,
                                       Ref<host::Object> scalp, Ref<host::ParticleSystem> system, bool withChildren) {
   if (group != nullptr && table.current() == nullptr) {
-    mapWeightsOntoHairs(scalp, system, group, 2, withChildren, -1.0f, &table.use(system.addr()));
+    mapWeightsOntoHairs(s, scalp, system, group, 2, withChildren, -1.0f, &table.use(system.addr()));
   }
   return table.current();
 }
@@ -147,8 +147,7 @@ float weightOf(const std::vector<float>* weights, int i, float fallback) {
 
 }  // namespace
 
-int maxHairPoints(Ref<host::Object> holder, Ref<host::ParticleSystem> system, bool adopt) {
-  HairState& s = hairStateG;
+int maxHairPoints(HairState& s, Ref<host::Object> holder, Ref<host::ParticleSystem> system, bool adopt) {
   const SettingsGroup g(holder);
   const SourceLocation at = SL_HERE(SL_U8("iΔ毛点数Max"));
   std::int32_t* pointsNow = g.integer(u"iip毛点数Now", at);
@@ -156,7 +155,7 @@ int maxHairPoints(Ref<host::Object> holder, Ref<host::ParticleSystem> system, bo
   const int subdivisions = *g.integer(u"iip曲点分段数", at);
   const bool withChildren = g.flag(u"bp要子级", at) && hasChildren(system);
 
-  const bool hairChanged = changed(ChangeFlag::hairCount) || changed(ChangeFlag::otherActiveHair);
+  const bool hairChanged = changed(s.stateMapG, ChangeFlag::hairCount) || changed(s.stateMapG, ChangeFlag::otherActiveHair);
   if (hairChanged) {
     // The budget starts at the maximum: without children or curves a hair
     // has no more points to give than its keys.
@@ -175,7 +174,7 @@ int maxHairPoints(Ref<host::Object> holder, Ref<host::ParticleSystem> system, bo
       }
       *s.budgetMapG.current() = std::max(maximum, largestChildPointCount(*hair, system));
     }
-  } else if (changed(ChangeFlag::segmentCount)) {
+  } else if (changed(s.stateMapG, ChangeFlag::segmentCount)) {
     if (s.curveFitMapG.current() == nullptr && maximum < *pointsNow) {
       *curvesOn = 1;
       std::vector<卍贝兹>& fits = s.curveFitMapG.use(system.addr());
@@ -196,10 +195,9 @@ int maxHairPoints(Ref<host::Object> holder, Ref<host::ParticleSystem> system, bo
   return maximum;
 }
 
-void countHairPointsAndFaces(Ref<host::Object> scalp, Ref<host::Object> holder, Ref<host::ParticleSystem> system,
-                             bool weighted) {
-  if (!changed(ChangeFlag::hairCount) && !changed(ChangeFlag::facePointCount)) return;
-  HairState& s = hairStateG;
+void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Object> holder,
+                             Ref<host::ParticleSystem> system, bool weighted) {
+  if (!changed(s.stateMapG, ChangeFlag::hairCount) && !changed(s.stateMapG, ChangeFlag::facePointCount)) return;
   const host::addr_t key = system.addr();
   const PerHairPoints* strands = s.strandPointMapG.find(key);
   const std::vector<float>* lengths = s.strandLengthMapG.find(key);
@@ -220,9 +218,9 @@ void countHairPointsAndFaces(Ref<host::Object> scalp, Ref<host::Object> holder, 
   resizeChecked(angleLists, c.hairs);
   const int hairs = static_cast<int>(kinds.size());
 
-  const std::vector<float>* segmentWeights = hairWeights(s.weightMapG, c.segmentGroup, scalp, system, c.withChildren);
+  const std::vector<float>* segmentWeights = hairWeights(s, s.weightMapG, c.segmentGroup, scalp, system, c.withChildren);
   const std::vector<float>* columnWeights =
-      hairWeights(s.columnWeightMapG, c.columnGroup, scalp, system, c.withChildren);
+      hairWeights(s, s.columnWeightMapG, c.columnGroup, scalp, system, c.withChildren);
   s.hasSegmentWeights = segmentWeights != nullptr;
   s.hasColumnWeights = columnWeights != nullptr;
 
@@ -242,7 +240,7 @@ void countHairPointsAndFaces(Ref<host::Object> scalp, Ref<host::Object> holder, 
   for (int i = 0; i < hairs; ++i) {
     const auto h = static_cast<std::size_t>(i);
     uvHalf[h] = kUvHalf;
-    const int available = fits != nullptr ? (*fits)[h].sampleCount() : strandPointCount(&key, i, c.withChildren);
+    const int available = fits != nullptr ? (*fits)[h].sampleCount() : strandPointCount(s, &key, i, c.withChildren);
     const float t = weightOf(lengths, i, 0.0f) / c.longest * static_cast<float>(c.pointsNow);
     const float segmentWeight = weightOf(segmentWeights, i, 1.0f);
     const bool useWeight = weighted && segmentWeights != nullptr;

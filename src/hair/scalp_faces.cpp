@@ -4,7 +4,6 @@
 
 #include "diagnostics/console.h"
 #include "hair/built_geometry.h"
-#include "hair/hair_state.h"
 #include "hair/scalp_readers.h"
 #include "hair/scalp_topology.h"
 
@@ -49,15 +48,12 @@ float3 scalpFaceNormal(const std::vector<float3>& corners, const float3& previou
   return unitOrZero(cross(a, b));
 }
 
-void rebuildScalpFaces(Ref<host::Object> scalp) {
-  HairState& s = hairStateG;
-  const BuiltGeometry& geometry = s.geometryG;
+void rebuildScalpFaces(ScalpFaces& faces, BuiltGeometry& geometry, Ref<host::Object> scalp) {
   const host::MeshView mesh = host::walkableMeshOf(scalp);
   if (static_cast<int>(geometry.polygons.size()) != mesh.totpoly || geometry.fanTriangles.empty()) {
-    loadMeshPolygons(s.geometryG, mesh, true);
+    loadMeshPolygons(geometry, mesh, true);
   }
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
-  ScalpFaces& faces = s.scalpFacesG;
   const std::size_t count = geometry.polygons.size();
   faces.points.clear();
   faces.points.reserve(count, geometry.polygons.items().size());

@@ -19,10 +19,12 @@ struct ScalpFaces {
   std::vector<std::vector<int>> vertexFaces;  // per scalp vertex, its faces
 };
 
-// Rebuilds hairStateG.scalpFacesG from the scalp, reloading the polygon
-// buffer from it first when that holds another mesh's polygons. A damaged
-// scalp mesh gives the tables of a mesh without polygons.
-void rebuildScalpFaces(host::Ref<host::Object> scalp);
+struct BuiltGeometry;
+
+// Rebuilds faces from the scalp, reloading the polygon buffer of geometry
+// from it first when that holds another mesh's polygons. A damaged scalp
+// mesh gives the tables of a mesh without polygons.
+void rebuildScalpFaces(ScalpFaces& faces, BuiltGeometry& geometry, host::Ref<host::Object> scalp);
 
 // The unit normal of a polygon from its corner positions, or previous when
 // the corners give no direction (too few, or a degenerate diagonal or side).

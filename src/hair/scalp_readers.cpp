@@ -101,7 +101,7 @@ std::vector<float3> scalpVertexPositions(Ref<host::Object> scalp, bool world) {
   return positions;
 }
 
-void 集1组点权(Ref<host::Object> scalp, const char* groupName) {
+void 集1组点权(std::vector<float>& weights, Ref<host::Object> scalp, const char* groupName) {
   if (groupName == nullptr || groupName[0] == '\0') {
     consolef("!!! 权 wc组名=Ψ0\n");
     return;
@@ -118,7 +118,6 @@ void 集1组点权(Ref<host::Object> scalp, const char* groupName) {
     return;
   }
   const host::MeshView mesh = host::walkableMeshOf(scalp);
-  std::vector<float>& weights = hairStateG.vertexWeightsG;
   weights.assign(static_cast<std::size_t>(mesh.totvert), 0.0f);
   if (!mesh.dverts) return;
   for (int v = 0; v < mesh.totvert; ++v) {

@@ -15,10 +15,10 @@ namespace sl::hair {
 // mesh or with a bad vertex array.
 std::vector<float3> scalpVertexPositions(host::Ref<host::Object> scalp, bool world);
 
-// Fills the shared vertex-weight sequence with the weights of the named
-// vertex group (0 where a vertex is not in it). A missing name or group
-// leaves the sequence as it was.
-void 集1组点权(host::Ref<host::Object> scalp, const char* groupName);
+// Fills weights, one per scalp vertex, with the weights of the named vertex
+// group (0 where a vertex is not in it). A missing name or group leaves
+// weights as they were.
+void 集1组点权(std::vector<float>& weights, host::Ref<host::Object> scalp, const char* groupName);
 
 // The reference block for index -2, block n of the object's shape key for
 // n >= 0, else null.

@@ -152,7 +152,7 @@ void selectClosePoints(Ref<host::ParticleSystem> system, bool wholeLongest) {
   }
 }
 
-void selectCloseHairs(Ref<host::ParticleSystem> system, float boxLimit) {
+void selectCloseHairs(HairState& s, Ref<host::ParticleSystem> system, float boxLimit) {
   if (!hasEditData(system, SL_U8("Δ选择相近毛"))) return;
   const std::vector<EditHair> hairs = editHairs(system);
   std::vector<float3> roots(hairs.size());
@@ -160,7 +160,6 @@ void selectCloseHairs(Ref<host::ParticleSystem> system, float boxLimit) {
     if (hairs[i].count > 0) roots[i] = worldCo(hairs[i], 0);
   }
 
-  HairState& s = hairStateG;
   卍Bool& selected = s.closeSelectMapG.use(system.addr());
   卍Bool& visited = s.closeVisitMapG.use(system.addr());
   for (卍Bool* flags : {&selected, &visited}) {

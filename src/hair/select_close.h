@@ -7,6 +7,8 @@
 
 namespace sl::hair {
 
+struct HairState;
+
 // Marks every hair's first key, then either selects all keys of the longest
 // hair (wholeLongest), or, in every hair keyed at least twice as densely as
 // the longest, selects the keys between every m-th one (m the integer part of
@@ -17,6 +19,6 @@ void selectClosePoints(host::Ref<host::ParticleSystem> system, bool wholeLongest
 // among the hairs not yet taken (within boxLimit on every axis when above 0),
 // and those two hairs are selected. Roots are the first keys' world_co, which
 // is in world space already, and are compared as they stand.
-void selectCloseHairs(host::Ref<host::ParticleSystem> system, float boxLimit);
+void selectCloseHairs(HairState& s, host::Ref<host::ParticleSystem> system, float boxLimit);
 
 }  // namespace sl::hair

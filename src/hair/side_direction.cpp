@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "diagnostics/console.h"
-#include "hair/hair_state.h"
 #include "hair/object_geometry.h"
 #include "math/matrix.h"
 #include "math/polygon_normal.h"
@@ -77,11 +76,9 @@ float3 sideFromCandidateFace(const SideInputs& in, int i) {
   return mul_m4_v3(worldMatrix(in.scalp), corners[0] - corners[1]);
 }
 
-float3 scalpNormalAt(std::span<const float3> normals, int i) {
-  if (normals.empty()) {
-    const auto& table = hairStateG.scalpFacesG.normals;
-    return table.empty() ? float3{0, 0, 0} : table[0];
-  }
+float3 scalpNormalAt(const SideInputs& in, int i) {
+  const std::span<const float3> normals = in.normals;
+  if (normals.empty()) return in.faceNormals.empty() ? float3{0, 0, 0} : in.faceNormals[0];
   return static_cast<std::size_t>(i) < normals.size() ? normals[static_cast<std::size_t>(i)] : float3{0, 0, 0};
 }
 
@@ -131,7 +128,7 @@ float3 sideAt(const SideInputs& in, int i, const float3& tangent, const float3& 
   const int last = static_cast<int>(in.points.size()) - 1;
   float3 s = previous;
   if (i != last) {
-    const float3 normal = scalpNormalAt(in.normals, i);
+    const float3 normal = scalpNormalAt(in, i);
     if (!isDegenerate(normal) && !isDegenerate(tangent)) s = cross(normal, tangent);
   }
   if (isDegenerate(s)) s = sideFromCandidateFace(in, i);

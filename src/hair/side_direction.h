@@ -21,6 +21,7 @@ struct SideInputs {
   host::Ref<host::Object> scalp;       // its matrix and shape key place the candidate faces
   host::MeshView scalpMesh;            // the scalp's walkable mesh, checked once per build
   bool smooth = false;                 // "bp平滑Λ"
+  std::span<const float3> faceNormals;  // the scalp's face normals: the first stands in for empty normals
 };
 
 // The draws of the random sides: a seed the caller fixes (the exports take

@@ -45,8 +45,8 @@ void copyParentKeys(PerHairPoints& table, Ref<host::ParticleSystem> system) {
   dropped.report();
 }
 
-void copyChildStrands(PerHairPoints& table, Ref<host::ParticleSystem> system) {
-  const 卍头发& hair = hairStateG.hairMapG.use(system.addr());
+void copyChildStrands(PerHairPoints& table, SystemTable<卍头发>& hairs, Ref<host::ParticleSystem> system) {
+  const 卍头发& hair = hairs.use(system.addr());
   const std::size_t count = std::min(hair.children.size(),
                                      static_cast<std::size_t>(std::max(0, system.get(F::ParticleSystem::totchild))));
   table.clear();
@@ -61,8 +61,7 @@ float strandLength(std::span<const float3> points) {
   return total;
 }
 
-float buildStrandTable(Ref<host::Object> holder, Ref<host::ParticleSystem> system) {
-  HairState& s = hairStateG;
+float buildStrandTable(HairState& s, Ref<host::Object> holder, Ref<host::ParticleSystem> system) {
   PerHairPoints& points = s.strandPointMapG.use(system.addr());
   std::vector<float>& lengths = s.strandLengthMapG.use(system.addr());
   points.clear();
@@ -74,7 +73,7 @@ float buildStrandTable(Ref<host::Object> holder, Ref<host::ParticleSystem> syste
   float* longestSetting = settings.real(u"fp最长毛");
 
   if (withChildren) {
-    copyChildStrands(points, system);
+    copyChildStrands(points, s.hairMapG, system);
   } else {
     copyParentKeys(points, system);
   }
@@ -102,9 +101,9 @@ void markStrandlessHairs(const PerHairPoints* strands, 卍Bool& removed) {
   }
 }
 
-int strandPointCount(const host::addr_t* systemSlot, int index, bool withChildren) {
+int strandPointCount(HairState& s, const host::addr_t* systemSlot, int index, bool withChildren) {
   const Ref<host::ParticleSystem> system(*systemSlot);
-  const 卍头发& hair = hairStateG.hairMapG.use(system.addr());
+  const 卍头发& hair = s.hairMapG.use(system.addr());
   if (hair.parents.empty()) return -1;
   const std::vector<卍发>& strands = withChildren && hasChildren(system) ? hair.children : hair.parents;
   if (index < 0 || static_cast<std::size_t>(index) >= strands.size()) return -1;

@@ -11,17 +11,19 @@
 
 namespace sl::hair {
 
+struct HairState;
+
 // Copies the system's strands (children when the settings ask for them and
 // the system has them) into its point table, measures them into its length
 // table, writes the longest length to "fp最长毛" and returns it (-1 without
 // strands).
-float buildStrandTable(host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system);
+float buildStrandTable(HairState& s, host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system);
 
 // Point count of strand index of the system's loaded hair, from the children
 // when withChildren is set and the system has them; -1 when the parents are
 // not loaded or the index lies outside the strands. The system's hair entry
 // becomes the current one.
-int strandPointCount(const host::addr_t* systemSlot, int index, bool withChildren);
+int strandPointCount(HairState& s, const host::addr_t* systemSlot, int index, bool withChildren);
 
 // Sum of the distances between consecutive points.
 float strandLength(std::span<const float3> points);

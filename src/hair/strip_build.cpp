@@ -66,12 +66,13 @@ const char* groupName(const SettingsGroup& g, const char16_t* name, const Source
   return prop ? reinterpret_cast<const char*>(prop.get(F::IDProperty::data_pointer)) : nullptr;
 }
 
-BuildSettings readBuildSettings(const SettingsGroup& g, Ref<host::ParticleSystem> system) {
+BuildSettings readBuildSettings(const SettingsGroup& g, Ref<host::ParticleSystem> system,
+                                const std::vector<float>* strandLengths) {
   const SourceLocation at = SL_HERE(SL_U8("ΔΔ毛发构建点面4"));
   BuildSettings b{};
   b.hairs = *g.integer(u"ip毛发数", at);
   b.maxPoints = *g.integer(u"iip毛点数Max", at);
-  b.longest = g.finiteReal(u"fp最长毛", longestStrandLength(hairStateG.strandLengthMapG.find(system.addr())));
+  b.longest = g.finiteReal(u"fp最长毛", longestStrandLength(strandLengths));
   b.removeClose = g.flag(u"bp删除相近毛", at);
   b.removeDistance = g.finiteReal(u"fp删除距离fac", 0.0f);
   b.withChildren = g.flag(u"bp要子级", at) && hasChildren(system);
@@ -125,7 +126,8 @@ void reserveFor(ListTable<T>& table, double lists) {
 
 // Per hair material weights from the "sp权mat" group (-1 without a weight),
 // or 0.5 each without a group.
-std::vector<float> materialWeights(Ref<host::Object> scalp, Ref<host::ParticleSystem> system, const BuildSettings& b) {
+std::vector<float> materialWeights(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
+                                   const BuildSettings& b) {
   std::vector<float> weights;
   const auto count = static_cast<std::size_t>(std::max(0, b.hairs));
   if (b.materialGroup == nullptr || b.materialGroup[0] == '\0') {
@@ -133,7 +135,7 @@ std::vector<float> materialWeights(Ref<host::Object> scalp, Ref<host::ParticleSy
     return weights;
   }
   weights.assign(count, -1.0f);
-  mapWeightsOntoHairs(scalp, system, b.materialGroup, 2, b.withChildren, -1.0f, &weights);
+  mapWeightsOntoHairs(s, scalp, system, b.materialGroup, 2, b.withChildren, -1.0f, &weights);
   return weights;
 }
 
@@ -275,35 +277,35 @@ void writeCount(std::int32_t* out, std::size_t n) {
 
 }  // namespace
 
-void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::ParticleSystem> system, bool forceNormals,
-                 bool forcePolygons, std::uint64_t drawSeed, const StripBuildOutput& out) {
-  HairState& s = hairStateG;
+void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::ParticleSystem> system,
+                 bool forceNormals, bool forcePolygons, std::uint64_t drawSeed, const StripBuildOutput& out) {
   const host::addr_t key = system.addr();
+  const auto isChanged = [&s](ChangeFlag flag) { return changed(s.stateMapG, flag); };
   const SettingsGroup settings(strip);
-  const BuildSettings b = readBuildSettings(settings, system);
+  const BuildSettings b = readBuildSettings(settings, system, s.strandLengthMapG.find(key));
   const int hairs = std::max(0, b.hairs);
   // Sampled for the material indices; no build turns them into indices yet,
   // so every index stays -1 (leave the polygon's material alone).
-  [[maybe_unused]] const std::vector<float> weights = materialWeights(scalp, system, b);
+  [[maybe_unused]] const std::vector<float> weights = materialWeights(s, scalp, system, b);
 
   卍Bool& removed = s.removedHairMapG.use(key);
   removed.clearAll();
   removed.resize(hairs);
-  const bool hairsChanged = changed(ChangeFlag::hairCount);
+  const bool hairsChanged = isChanged(ChangeFlag::hairCount);
   if (hairsChanged && b.removeClose) {
     const float prefilter = (b.longest / static_cast<float>(b.maxPoints) + b.removeDistance) * 5.0f;
-    removeCloseHairs(scalp, strip, system, b.withChildren, hairs, prefilter, b.removeDistance);
+    removeCloseHairs(s, scalp, strip, system, b.withChildren, hairs, prefilter, b.removeDistance);
   }
   markStrandlessHairs(s.strandPointMapG.find(key), removed);
 
   const double expected = static_cast<double>(b.maxPoints) * hairs;
   s.uvListG.clear();
-  if (changed(ChangeFlag::facePointCount) || changed(ChangeFlag::uvChanged)) {
+  if (isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::uvChanged)) {
     reserveFor(s.uvListG, expected * 4 * 1.2);
   }
 
-  const bool normalsDue = hairsChanged || changed(ChangeFlag::segmentCount) || changed(ChangeFlag::twisted) || forceNormals;
-  if (normalsDue && !b.random) faceNormalsAlongHairs(scalp, &key, hairs, 1, changed(ChangeFlag::scalpChanged));
+  const bool normalsDue = hairsChanged || isChanged(ChangeFlag::segmentCount) || isChanged(ChangeFlag::twisted) || forceNormals;
+  if (normalsDue && !b.random) faceNormalsAlongHairs(s, scalp, &key, hairs, 1, isChanged(ChangeFlag::scalpChanged));
 
   const RowSettings r = readRowSettings(settings);
   s.materialIndexG.assign(static_cast<std::size_t>(hairs), -1);
@@ -313,7 +315,7 @@ void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::Par
   // The polygon-side buffers are renewed only when the topology may have
   // changed; otherwise they keep the last such build's.
   BuiltGeometry& geometry = s.geometryG;
-  const bool renewPolygons = hairsChanged || changed(ChangeFlag::facePointCount) || forcePolygons;
+  const bool renewPolygons = hairsChanged || isChanged(ChangeFlag::facePointCount) || forcePolygons;
   if (renewPolygons) startPolygons(geometry, expected * 5);
   const QuadSink quads{renewPolygons ? &geometry.polygons : nullptr, &geometry.cornerEdges, &geometry.edges,
                        &s.uvListG};
@@ -338,7 +340,8 @@ void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::Par
       if (columns < 1 || columns > kMaxColumns) break;
       const std::span<const float3> points = entryOf(resampled, h);
       const StripKind kind = makeStripKind(columns, closed, r.bow, s.hasColumnWeights, r.autoWidth);
-      const SideInputs sides{points, entryOf(normals, h), entryOf(candidates, h), scalp, scalpMesh, r.smooth};
+      const SideInputs sides{points, entryOf(normals, h), entryOf(candidates, h), scalp, scalpMesh, r.smooth,
+                            s.scalpFacesG.normals};
       buildHair(points, kind, r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{}, r, sides, draws,
                 lists, geometry.vertices, quads);
     }
@@ -350,8 +353,8 @@ void buildStrips(Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::Par
 
   if (geometry.vertices.empty()) consolef("★★Resize  无 V  iSize ＜ 1, iSize=%d", 0);
 
-  const bool positionsOnly = !changed(ChangeFlag::facePointCount) || changed(ChangeFlag::twisted) ||
-                             changed(ChangeFlag::updateMaterial);
+  const bool positionsOnly = !isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::twisted) ||
+                             isChanged(ChangeFlag::updateMaterial);
   if (positionsOnly && strip != scalp) updatePositionsInPlace(strip, scalp, geometry.vertices);
 
   copyOut(lists.roots, out.roots);

@@ -22,8 +22,11 @@ struct StripBuildOutput {
   std::int32_t* polygonCount = nullptr;
 };
 
+struct HairState;
+
 // drawSeed seeds the random sides; the same seed gives the same sides.
-void buildStrips(host::Ref<host::Object> scalp, host::Ref<host::Object> strip, host::Ref<host::ParticleSystem> system,
-                 bool forceNormals, bool forcePolygons, std::uint64_t drawSeed, const StripBuildOutput& out);
+void buildStrips(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::Object> strip,
+                 host::Ref<host::ParticleSystem> system, bool forceNormals, bool forcePolygons, std::uint64_t drawSeed,
+                 const StripBuildOutput& out);
 
 }  // namespace sl::hair

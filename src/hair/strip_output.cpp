@@ -8,7 +8,6 @@
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
 #include "hair/built_geometry.h"
-#include "hair/hair_state.h"
 #include "hair/mesh_writer.h"
 #include "hair/object_geometry.h"
 #include "host/mesh_view.h"
@@ -46,10 +45,10 @@ int writePositions(Ref<host::Object> object, const float* positions, int count) 
   return n;
 }
 
-void writePolygonCentres(Ref<host::Object> object, float* centres, bool world, bool triangles) {
+void writePolygonCentres(BuiltGeometry& geometry, Ref<host::Object> object, float* centres, bool world,
+                         bool triangles) {
   const host::MeshView mesh = host::walkableMeshOf(object);
-  loadMeshPolygons(hairStateG.geometryG, mesh, triangles);
-  const BuiltGeometry& geometry = hairStateG.geometryG;
+  loadMeshPolygons(geometry, mesh, triangles);
   const VertexPositions positions(object, mesh);
   const mat4 obmat = worldMatrix(object);
   for (std::size_t p = 0; p < geometry.polygons.size(); ++p) {
@@ -61,10 +60,10 @@ void writePolygonCentres(Ref<host::Object> object, float* centres, bool world, b
   }
 }
 
-void writeCentreRecords(Ref<host::Object> object, bool fanTriangles, const std::uint64_t* records) {
+void writeCentreRecords(BuiltGeometry& geometry, Ref<host::Object> object, bool fanTriangles,
+                        const std::uint64_t* records) {
   const host::MeshView mesh = host::walkableMeshOf(object);
-  loadMeshPolygons(hairStateG.geometryG, mesh, fanTriangles);
-  const BuiltGeometry& geometry = hairStateG.geometryG;
+  loadMeshPolygons(geometry, mesh, fanTriangles);
   const VertexPositions positions(object, mesh);
   const mat4 obmat = worldMatrix(object);
   const auto put = [&](std::size_t i, std::span<const std::uint32_t> corners) {
@@ -93,16 +92,14 @@ std::uint64_t otherObjectAddress(Ref<host::Object> object) {
   return 0;
 }
 
-void applyBuiltGeometry(Ref<host::Mesh> mesh) {
-  BuiltGeometry& g = hairStateG.geometryG;
+void applyBuiltGeometry(BuiltGeometry& g, Ref<host::Mesh> mesh) {
   // The strip build numbers the edges of its own polygons; polygons the mesh
   // loader left are numbered here.
   deriveEdges(g);
   writeMesh(mesh, {.vertices = g.vertices, .polygons = g.polygons, .cornerEdges = &g.cornerEdges, .edges = &g.edges});
 }
 
-void setUV(Ref<host::Mesh> mesh, const UvList* source) {
-  UvList& list = hairStateG.uvListG;
+void setUV(UvList& list, Ref<host::Mesh> mesh, const UvList* source) {
   if (source != nullptr && source != &list && !source->empty()) list = *source;
   const host::MeshView view = host::walkableMesh(mesh);
   if (list.empty() || !view.loopUVs || view.totpoly < 1) return;
@@ -147,14 +144,13 @@ float hairLength(Ref<host::ParticleData> particle, float* positions) {
   return total;
 }
 
-void applyMaterialIndices(Ref<host::Object> object, int hairCount) {
-  const std::vector<int>& indices = hairStateG.materialIndexG;
+void applyMaterialIndices(const std::vector<int>& indices, const ListTable<int>& hairPolygons, Ref<host::Object> object,
+                          int hairCount) {
   if (indices.empty()) {
     consolef("!!!毛序i材质ξG.empty  \n");
     return;
   }
   const host::MeshView mesh = host::walkableMeshOf(object);
-  const ListTable<int>& hairPolygons = hairStateG.hairPolygonsG;
   const std::size_t hairs =
       std::min({static_cast<std::size_t>(std::max(hairCount, 0)), indices.size(), hairPolygons.size()});
   for (std::size_t h = 0; h < hairs; ++h) {

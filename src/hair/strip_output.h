@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "hair/built_geometry.h"
 #include "hair/uv_list.h"
@@ -30,30 +31,32 @@ int writePositions(host::Ref<host::Object> object, const float* positions, int c
 // Loads the object's polygons into the polygon buffer (fan triangles too with
 // triangles) and writes each one's corner mean as three floats at
 // centres[3p], carried by Object.obmat with world.
-void writePolygonCentres(host::Ref<host::Object> object, float* centres, bool world, bool triangles);
+void writePolygonCentres(BuiltGeometry& geometry, host::Ref<host::Object> object, float* centres, bool world, bool triangles);
 
 // World-space centres of the object's polygons, or with fanTriangles of each
 // polygon's fan triangles; centre i goes to the float3 record whose address
 // is records[i].
-void writeCentreRecords(host::Ref<host::Object> object, bool fanTriangles, const std::uint64_t* records);
+void writeCentreRecords(BuiltGeometry& geometry, host::Ref<host::Object> object, bool fanTriangles, const std::uint64_t* records);
 
 // The 64-bit value the object's "oA" property holds in data.val and the word
 // after it; 0 without one.
 std::uint64_t otherObjectAddress(host::Ref<host::Object> object);
 
 // The built-geometry buffers poured into the mesh, edges derived first.
-void applyBuiltGeometry(host::Ref<host::Mesh> mesh);
+void applyBuiltGeometry(BuiltGeometry& geometry, host::Ref<host::Mesh> mesh);
 
-// Takes a foreign, non-empty source as the UV list, then writes each
+// Takes a foreign, non-empty source into list, then writes each
 // polygon's entry, resized to MPoly.totloop, into Mesh.mloopuv.
-void setUV(host::Ref<host::Mesh> mesh, const UvList* source);
+void setUV(UvList& list, host::Ref<host::Mesh> mesh, const UvList* source);
 
 // Copies the hair keys' world_co (three floats each) into positions and
 // gives the hair's length, printing each segment's and the running length.
 float hairLength(host::Ref<host::ParticleData> particle, float* positions);
 
 // Sets MPoly.mat_nr of every polygon of the first hairCount hairs whose
-// material index is not -1 to that index's low 16 bits.
-void applyMaterialIndices(host::Ref<host::Object> object, int hairCount);
+// material index (one per hair) is not -1 to that index's low 16 bits; a
+// hair's polygons are its list in hairPolygons.
+void applyMaterialIndices(const std::vector<int>& indices, const ListTable<int>& hairPolygons,
+                          host::Ref<host::Object> object, int hairCount);
 
 }  // namespace sl::hair

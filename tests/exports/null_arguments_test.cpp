@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "exports/exports.h"
-#include "hair/hair_state.h"
+#include "exports/hair_state_instance.h"
 #include "runtime/host_context.h"
 #include "tests/support/capture.h"
 

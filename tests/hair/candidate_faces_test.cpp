@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "exports/exports.h"
+#include "exports/hair_state_instance.h"
 #include "hair/candidate_faces.h"
-#include "hair/hair_state.h"
 #include "hair/scalp_faces.h"
 #include "support/host_builders.h"
 #include "tests/math/math_expect.h"
@@ -38,8 +38,8 @@ class ScalpFixture : public testing::Test {
   void TearDown() override { hairStateG = {}; }
 
   // Hairs standing on the scalp, as the strand table holds them.
-  void standHairs(const std::vector<Strand>& strands) {
-    auto& table = hairStateG.strandPointMapG.use(system.addr());
+  void standHairs(const std::vector<Strand>& strands, HairState& state = hairStateG) {
+    auto& table = state.strandPointMapG.use(system.addr());
     table.clear();
     for (const Strand& s : strands) {
       std::vector<float3> points;
@@ -48,7 +48,9 @@ class ScalpFixture : public testing::Test {
     }
   }
 
-  const std::vector<int>& candidates(int hair) { return (*hairStateG.V毛序V检测ξ面lastMapG.current())[static_cast<std::size_t>(hair)]; }
+  const std::vector<int>& candidates(int hair, HairState& s = hairStateG) {
+    return (*s.V毛序V检测ξ面lastMapG.current())[static_cast<std::size_t>(hair)];
+  }
 
   HostArena arena;
   Ref<host::ParticleSystem> system = makeHairSystem(arena, {});
@@ -61,8 +63,9 @@ TEST_F(ScalpFixture, FaceTablesAreInWorldSpaceAndFollowTheShapeKey) {
   for (const Vec3& p : gridShape(2, 1).positions) raised.push_back({p[0], p[1], p[2] + 1});
   addShapeKey(arena, scalp, gridShape(2, 1).positions);
   addShapeKey(arena, scalp, raised);
-  rebuildScalpFaces(scalp);
-  const ScalpFaces& f = hairStateG.scalpFacesG;
+  ScalpFaces f;
+  BuiltGeometry polygons;
+  rebuildScalpFaces(f, polygons, scalp);
   ASSERT_EQ(f.centres.size(), 2u);
   EXPECT_EQ(f.centres[0], (float3{10.5f, 0.5f, 1}));
   EXPECT_EQ(f.centres[1], (float3{11.5f, 0.5f, 1}));
@@ -134,7 +137,8 @@ TEST_F(ScalpFixture, LargeScalpsSearchTheFacesTheSeedDraws) {
   // every run of twenty, so the nearest one found is close by but depends on
   // the seed; the same seed finds the same faces.
   const auto scalp = makeMeshObject(arena, u8"Large", gridShape(320, 320, 0.1f));
-  standHairs({straightStrand({16.05f, 16.05f, 0}, {16.05f, 16.05f, 1}, 3)});
+  HairState s;
+  standHairs({straightStrand({16.05f, 16.05f, 0}, {16.05f, 16.05f, 1}, 3)}, s);
   struct Case {
     std::uint32_t seed;
     std::vector<int> expected;
@@ -142,9 +146,9 @@ TEST_F(ScalpFixture, LargeScalpsSearchTheFacesTheSeedDraws) {
   const Case cases[] = {{1, {51040, 51041, 51042, 51360, 51361, 51362, 51680, 51681, 51682}},
                         {12345, {50723, 50724, 50725, 51043, 51044, 51045, 51363, 51364, 51365}}};
   for (const Case& c : cases) {
-    Δ初始化V毛序V检测ξ面lastG3(1, 0, system.addr());
-    findCandidateFaces(scalp, system, 1, 0.0f, true, c.seed);
-    EXPECT_EQ(candidates(0), c.expected) << c.seed;
+    initCandidateFaces(s, system, 1);
+    findCandidateFaces(s, scalp, system, 1, 0.0f, true, c.seed);
+    EXPECT_EQ(candidates(0, s), c.expected) << c.seed;
   }
 }
 
@@ -169,7 +173,7 @@ TEST_F(ScalpFixture, NormalsAlongAHairInterpolateBetweenSamples) {
   // Resampled points: samples at 0, 2 and 3 (u = 1.33, n = 2, b = 2).
   hairStateG.resampledMapG.use(system.addr()) = {{{0.5f, 0.5f, 1}, {0.8f, 0.5f, 1}, {1.2f, 0.5f, 1}, {1.5f, 0.5f, 1}}};
   const host::addr_t slot = system.addr();
-  faceNormalsAlongHairs(scalp, &slot, 1, 1, false);
+  faceNormalsAlongHairs(hairStateG, scalp, &slot, 1, 1, false);
   const auto& n = (*hairStateG.faceNormalMapG.current())[0];
   const float h = 0.70710678f;
   ASSERT_EQ(n.size(), 4u);

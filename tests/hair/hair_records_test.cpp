@@ -168,7 +168,7 @@ class ChangeFlagBinding : public HairTest {
 
   static int setCount() {
     int n = 0;
-    for (ChangeFlag f : kAllFlags) n += changed(f) ? 1 : 0;
+    for (ChangeFlag f : kAllFlags) n += changed(hairStateG.stateMapG, f) ? 1 : 0;
     return n;
   }
 
@@ -184,7 +184,7 @@ TEST_F(ChangeFlagBinding, BindOnceToTheFirstHoldersLiveSettings) {
 
   for (std::size_t i = 0; i < props.size(); ++i) {
     props[i].set(F::IDProperty::data_val, std::int32_t{1});
-    EXPECT_TRUE(changed(kAllFlags[i])) << i;  // read through the live setting
+    EXPECT_TRUE(changed(hairStateG.stateMapG, kAllFlags[i])) << i;  // read through the live setting
   }
 }
 
@@ -206,7 +206,7 @@ TEST_F(ChangeFlagBinding, MissingOrUnboundFlagsCountAsSet) {
   const std::string said = cap.takeConsole();
   EXPECT_THAT(said, HasSubstr("〔wc =bp不同激活毛发〕"));
   EXPECT_THAT(said, HasSubstr("〔s巜charU(func) =Δinit状态发0〕"));
-  EXPECT_FALSE(changed(ChangeFlag::hairCount));
+  EXPECT_FALSE(changed(hairStateG.stateMapG, ChangeFlag::hairCount));
   EXPECT_EQ(setCount(), 8);
 
   // A write through another missing setting, as the point count makes when
@@ -362,10 +362,10 @@ TEST_F(HairTables, AfterDropTheFlagsBindAnew) {
   before.addInt(u8"bp毛发数变了", 0);
   settings.addInt(u8"bp毛发数变了", 1);
   Δinit状态发0(u64(boundOnce), u64(a));
-  EXPECT_FALSE(changed(ChangeFlag::hairCount));
+  EXPECT_FALSE(changed(hairStateG.stateMapG, ChangeFlag::hairCount));
   Δ灬G();
   Δinit状态发0(u64(holder), u64(a));
-  EXPECT_TRUE(changed(ChangeFlag::hairCount));
+  EXPECT_TRUE(changed(hairStateG.stateMapG, ChangeFlag::hairCount));
 }
 
 // ---- Flag sequence

@@ -125,8 +125,12 @@ TEST_F(MeshWriter, MaterialsAndUvsWhenGivenEdgesOnlyWhenGiven) {
   const hair::UvCorner b{0.2f, 0.8f, 0};
   const hair::UvList uvs = {{a, a, a, a}, {b, b, b, b}};
 
-  EXPECT_TRUE(hair::writeMesh(
-      mesh, {.vertices = kVertices, .polygons = kPolygons, .uvSource = &uvs, .materialIndices = &materials}));
+  hair::UvList kept = {{a}};
+  EXPECT_TRUE(hair::writeMesh(mesh, {.vertices = kVertices,
+                                     .polygons = kPolygons,
+                                     .uvList = &kept,
+                                     .uvSource = &uvs,
+                                     .materialIndices = &materials}));
 
   EXPECT_EQ(meshPolygons(mesh), (std::vector<std::array<int, 3>>{{0, 4, 2}, {4, 4, 5}}));
   EXPECT_EQ(mesh.get(F::Mesh::totedge), 3);
@@ -135,7 +139,7 @@ TEST_F(MeshWriter, MaterialsAndUvsWhenGivenEdgesOnlyWhenGiven) {
   const auto loopUVs = Ref<host::MLoopUV>(meshArray(mesh, MeshArray::uvs));
   EXPECT_EQ(loopUVs.at(3).ptr(F::MLoopUV::uv)[1], 0.9f);
   EXPECT_EQ(loopUVs.at(4).ptr(F::MLoopUV::uv)[0], 0.2f);
-  EXPECT_EQ(hairStateG.uvListG.size(), 2u);  // the source became the UV list
+  EXPECT_EQ(kept.size(), 2u);  // the source became the UV list
 }
 
 // What a refused write must not have changed: the mesh record and every

@@ -9,7 +9,7 @@
 
 #include "diagnostics/report.h"
 #include "exports/exports.h"
-#include "hair/hair_state.h"
+#include "exports/hair_state_instance.h"
 #include "runtime/settings.h"
 #include "support/host_builders.h"
 #include "tests/support/capture.h"

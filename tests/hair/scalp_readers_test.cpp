@@ -5,7 +5,6 @@
 
 namespace sl::test {
 namespace {
-using hair::hairStateG;
 using testing::HasSubstr;
 
 const std::vector<Vec3> kTriangle = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
@@ -60,27 +59,28 @@ class GroupWeights : public HairTest {
     addVertexGroup(arena, scalp, u8"后", {{3, 0.1f}});
   }
 
-  const std::vector<float>& weights() const { return hairStateG.vertexWeightsG; }
+  const std::vector<float>& weights() const { return vertexWeights; }
 
+  std::vector<float> vertexWeights;
   Ref<host::Object> scalp = makeMeshObject(arena, u8"头皮", gridShape(1, 1));
 };
 
 TEST_F(GroupWeights, TakesTheNamedGroupsWeightsAndZeroElsewhere) {
-  hair::集1组点权(scalp, SL_U8("头发"));
+  hair::集1组点权(vertexWeights, scalp, SL_U8("头发"));
   EXPECT_EQ(weights(), (std::vector<float>{0.0f, 0.5f, 0.0f, 1.0f}));
   EXPECT_EQ(cap.takeConsole(), "s组名= 头发○dg->name= 前 \ns组名= 头发○dg->name= 头发 \n");
 }
 
 TEST_F(GroupWeights, MissingGroupOrNameLeavesTheWeightsAsTheyWere) {
-  hairStateG.vertexWeightsG = {7.0f};
-  hair::集1组点权(scalp, SL_U8("无"));
+  vertexWeights = {7.0f};
+  hair::集1组点权(vertexWeights, scalp, SL_U8("无"));
   EXPECT_EQ(cap.takeConsole(),
             "s组名= 无○dg->name= 前 \n"
             "s组名= 无○dg->name= 头发 \n"
             "s组名= 无○dg->name= 后 \n"
             "!! dg=0 \n");
   for (const char* name : {static_cast<const char*>(nullptr), ""}) {
-    hair::集1组点权(scalp, name);
+    hair::集1组点权(vertexWeights, scalp, name);
     EXPECT_EQ(cap.takeConsole(), "!!! 权 wc组名=Ψ0\n");
   }
   EXPECT_EQ(weights(), std::vector<float>{7.0f});
@@ -89,14 +89,14 @@ TEST_F(GroupWeights, MissingGroupOrNameLeavesTheWeightsAsTheyWere) {
 TEST_F(GroupWeights, GroupWithoutMembersGivesZeros) {
   const auto bare = makeMeshObject(arena, u8"Bare", gridShape(1, 1));
   addVertexGroup(arena, bare, u8"头发");  // the mesh has no deform vertices
-  hairStateG.vertexWeightsG = {7.0f};
-  hair::集1组点权(bare, SL_U8("头发"));
+  vertexWeights = {7.0f};
+  hair::集1组点权(vertexWeights, bare, SL_U8("头发"));
   EXPECT_EQ(weights(), std::vector<float>(4, 0.0f));
 }
 
 TEST_F(GroupWeights, NonMeshReportsWithItsName) {
-  hairStateG.vertexWeightsG = {7.0f};
-  hair::集1组点权(makeCurveObject(arena, u8"曲线"), SL_U8("头发"));
+  vertexWeights = {7.0f};
+  hair::集1组点权(vertexWeights, makeCurveObject(arena, u8"曲线"), SL_U8("头发"));
   ASSERT_EQ(cap.boxes().size(), 1u);
   EXPECT_THAT(cap.boxes()[0].body, HasSubstr("★!!!出错:曲线\n"));
   EXPECT_THAT(cap.boxes()[0].body, HasSubstr("条件 : o->type !=OB_MESH"));

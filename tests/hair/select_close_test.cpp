@@ -132,7 +132,7 @@ using SelectCloseWithoutEditData = HairTest;
 TEST_F(SelectCloseWithoutEditData, ReportsAndTouchesNothing) {
   const auto system = makeHairSystem(arena, {keyed(0, 3, 1), keyed(0, 3, 1), keyed(0, 3, 1)});
   hair::selectClosePoints(system, true);
-  hair::selectCloseHairs(system, 0);
+  hair::selectCloseHairs(hair::hairStateG, system, 0);
   ASSERT_EQ(cap.boxes().size(), 2u);
   for (const MessageBoxSeen& box : cap.boxes()) EXPECT_THAT(box.body, testing::HasSubstr("psys->edit 二二 NULL"));
   EXPECT_EQ(cap.console(), "");

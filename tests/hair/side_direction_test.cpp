@@ -29,7 +29,7 @@ TEST_P(SideContinuity, TurnsAreKeptFromFlippingTheStrip) {
   // A hair along +x; the scalp normal at point 1 gives the new side.
   const std::vector<float3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   const std::vector<float3> normals{c.normal, c.normal, c.normal};
-  const SideInputs in{points, normals, {}, {}, {}, c.smooth};
+  const SideInputs in{points, normals, {}, {}, {}, c.smooth, {}};
   const float3 side = sideAt(in, 1, hairTangent(points, 1), c.previous);
   EXPECT_TRUE(test::near3(side, c.expected, 1e-5f));
 }
@@ -52,7 +52,7 @@ TEST(SideDirection, EqualSidesPrintAndStay) {
   test::Capture cap;
   const std::vector<float3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   const std::vector<float3> normals(3, {0, 0, 1});
-  const SideInputs in{points, normals, {}, {}, {}, true};
+  const SideInputs in{points, normals, {}, {}, {}, true, {}};
   EXPECT_EQ(sideAt(in, 1, hairTangent(points, 1), {0, 2, 0}), (float3{0, 1, 0}));
   EXPECT_EQ(cap.takeConsole(), "★Λ v 二二 v壹\n");
 }
@@ -60,7 +60,7 @@ TEST(SideDirection, EqualSidesPrintAndStay) {
 TEST(SideDirection, EndsOfAHairTakeNoContinuityTurn) {
   const std::vector<float3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   const std::vector<float3> normals(3, {0, 0, 1});
-  const SideInputs in{points, normals, {}, {}, {}, false};
+  const SideInputs in{points, normals, {}, {}, {}, false, {}};
   // The root takes its own side even against the previous hair's.
   EXPECT_EQ(sideAt(in, 0, hairTangent(points, 0), {0, -1, 0}), (float3{0, 1, 0}));
   // The tip keeps the side it is given.
@@ -105,7 +105,7 @@ TEST(SideDirection, ACandidateFaceTheScalpNoLongerHasIsMissing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const SideInputs in{points, normals, c.candidates, scalp, host::walkableMeshOf(scalp), false};
+    const SideInputs in{points, normals, c.candidates, scalp, host::walkableMeshOf(scalp), false, {}};
     EXPECT_EQ(sideAt(in, 1, hairTangent(points, 1), {0, 0, 0}), c.side);
   }
 }

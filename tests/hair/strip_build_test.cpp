@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "exports/exports.h"
+#include "exports/hair_state_instance.h"
 #include "hair/built_geometry.h"
-#include "hair/hair_state.h"
 #include "runtime/settings.h"
 #include "support/host_builders.h"
 #include "tests/math/math_expect.h"
