@@ -2,7 +2,7 @@
 // gets it: it stays linear in the corner count.
 #include <benchmark/benchmark.h>
 
-#include "hair/built_geometry.h"
+#include "hair/geometry/built_geometry.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
-#include "hair/select_close.h"
+#include "hair/selection/select_close.h"
 #include "runtime/export_guard.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
 #include "exports/mesh_checks.h"
-#include "hair/hair_records.h"
-#include "hair/hair_weights.h"
-#include "hair/point_counts.h"
-#include "hair/strand_table.h"
+#include "hair/counts/point_counts.h"
+#include "hair/strands/hair_records.h"
+#include "hair/strands/strand_table.h"
+#include "hair/weights/hair_weights.h"
 #include "runtime/export_guard.h"
 
 namespace {

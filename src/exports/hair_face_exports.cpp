@@ -3,7 +3,7 @@
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
 #include "exports/mesh_checks.h"
-#include "hair/candidate_faces.h"
+#include "hair/faces/candidate_faces.h"
 #include "platform/platform.h"
 #include "runtime/export_guard.h"
 

@@ -2,7 +2,7 @@
 // the add-on's calls. The exports hand it to the hair code they call.
 #pragma once
 
-#include "hair/hair_state.h"
+#include "hair/state/hair_state.h"
 
 namespace sl::hair {
 

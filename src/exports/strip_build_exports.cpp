@@ -5,7 +5,7 @@
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
 #include "exports/mesh_checks.h"
-#include "hair/strip_build.h"
+#include "hair/strip/strip_build.h"
 #include "platform/platform.h"
 #include "runtime/export_guard.h"
 

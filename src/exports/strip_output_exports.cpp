@@ -4,7 +4,7 @@
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
 #include "exports/mesh_checks.h"
-#include "hair/strip_output.h"
+#include "hair/output/strip_output.h"
 #include "runtime/export_guard.h"
 
 namespace {

@@ -1,0 +1,267 @@
+#include "hair/counts/point_counts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
+#include "hair/counts/resample_strand.h"
+#include "hair/state/checked_resize.h"
+#include "hair/state/hair_state.h"
+#include "hair/state/settings_group.h"
+#include "hair/strands/hair_records.h"
+#include "hair/strands/strand_table.h"
+#include "hair/weights/hair_weights.h"
+#include "math/saturate.h"
+
+namespace sl::hair {
+namespace F = host::fields;
+using host::Ref;
+
+namespace {
+
+constexpr char kSourceLabel[] = "velmor_strandloom/数量";
+constexpr int kMinSubdivisions = 4;
+constexpr float kUvHalf = 0.495f;
+constexpr float kColumnStep = 0.25025f;
+constexpr int kMaxColumnSteps = 4;
+
+// Fits a curve through points and samples it with subdivisions per segment,
+// at least kMinSubdivisions.
+void fitCurve(卍贝兹& curve, std::span<const float3> points, int subdivisions) {
+  curve.setPoints(points);
+  const std::vector<int> counts(points.size() > 1 ? points.size() - 1 : 0, std::max(subdivisions, kMinSubdivisions));
+  贝兹3(counts, curve);
+}
+
+int largestParentKeyCount(Ref<host::ParticleSystem> system) {
+  int largest = -1;
+  const Ref<host::ParticleData> particles(system.get(F::ParticleSystem::particles));
+  const int count = particles ? system.get(F::ParticleSystem::totpart) : 0;
+  for (int i = 0; i < count; ++i) {
+    const int keys = particles.at(i).get(F::ParticleData::totkey);
+    if (keys > 0) largest = std::max(largest, keys);
+  }
+  return largest;
+}
+
+int largestChildPointCount(const 卍头发& hair, Ref<host::ParticleSystem> system) {
+  int largest = -1;
+  const std::size_t count =
+      std::min(hair.children.size(), static_cast<std::size_t>(std::max(0, system.get(F::ParticleSystem::totchild))));
+  for (std::size_t i = 0; i < count; ++i) {
+    if (hair.children[i].pointCount > 0) largest = std::max(largest, hair.children[i].pointCount);
+  }
+  return largest;
+}
+
+// Row counts come from float formulas; out-of-range values (a missing or
+// zero longest length) must not reach an int conversion. Hairs of one
+// length give ratios a rounding apart (0.99999994 beside 1), and plain
+// truncation would give them row counts one apart, changing the strips'
+// topology whenever the scalp moves; so a value within a small tolerance
+// below a whole number counts as that number.
+constexpr float kRowTolerance = 1e-4f;
+
+int truncateRows(float t) {
+  if (!std::isfinite(t)) return 0;
+  return static_cast<int>(std::clamp(t + kRowTolerance, -1e9f, 1e9f));
+}
+
+int columnCount(float weight, int offset) {
+  const float d = std::min(weight, 1.0f);
+  int k = 1;
+  while (k < kMaxColumnSteps && d > static_cast<float>(k) * kColumnStep) ++k;
+  return std::max(saturatingAdd(offset, k), 1);
+}
+
+// The trace of selecting one of the per-hair tables of the system.
+void traceTableEntry(host::addr_t system, int line) {
+  consolef("%s ", "setdefaultT 0◆");
+  consolef("〔");
+  consolef("%s =", "key");
+  consolef("%d", system != 0 ? 1 : 0);
+  consolef("〕");
+  consolef(" ----------------行:%d", line);
+  consolef("-------文件:%s", kSourceLabel);
+  consolef("\n");
+}
+
+struct CountSettings {
+  bool withChildren;
+  int hairs;              // "ip毛发数"
+  int pointsNow;          // "iip毛点数Now"
+  bool curves;            // "bp分段数超过毛点"
+  int extraRows;          // "iip分段数增加"
+  int defaultColumns;     // "iip栋数"
+  int columnOffset;       // "ip减栋数"
+  bool angleTest;         // "bp夹角精减"
+  int angleThreshold;     // "ip夹角精减fac"
+  float spacing;          // "fp节偏移"
+  const char* segmentGroup;  // "sp权seg"
+  const char* columnGroup;   // "sp权栋"
+  int subdivisions;       // "iip曲点分段数"
+  float longest;          // "fp最长毛"
+  bool triangles;         // "bp三角形"
+};
+
+// lengths: the system's strand lengths, whose longest stands in for a
+// damaged "fp最长毛".
+CountSettings readCountSettings(const SettingsGroup& g, Ref<host::ParticleSystem> system,
+                                const std::vector<float>* lengths) {
+  const SourceLocation at = SL_HERE(SL_U8("Δ毛发点数面数2"));
+  CountSettings c{};
+  c.withChildren = g.flag(u"bp要子级", at) && hasChildren(system);
+  c.hairs = clampedHairCount(*g.integer(u"ip毛发数", at), hairsHeld(system, c.withChildren));
+  c.pointsNow = *g.integer(u"iip毛点数Now", at);
+  c.curves = *g.integer(u"bp分段数超过毛点", at) >= 1;
+  c.extraRows = *g.integer(u"iip分段数增加", at);
+  c.defaultColumns = *g.integer(u"iip栋数", at);
+  c.columnOffset = *g.integer(u"ip减栋数", at);
+  c.angleTest = g.flag(u"bp夹角精减", at);
+  c.angleThreshold = *g.integer(u"ip夹角精减fac", at);
+  c.spacing = g.finiteReal(u"fp节偏移", 1.0f);
+  c.segmentGroup = g.text(u"sp权seg", at);
+  c.columnGroup = g.text(u"sp权栋", at);
+  c.subdivisions = *g.integer(u"iip曲点分段数", at);
+  c.longest = g.finiteReal(u"fp最长毛", longestStrandLength(lengths));
+  c.triangles = g.flag(u"bp三角形", at);
+  return c;
+}
+
+// Maps a weight group onto the hairs unless the table already has a
+// current list; gives the current list, if any.
+const std::vector<float>* hairWeights(HairState& s, SystemTable<std::vector<float>>& table, const char* group,
+                                      Ref<host::Object> scalp, Ref<host::ParticleSystem> system, bool withChildren) {
+  if (group != nullptr && table.current() == nullptr) {
+    mapWeightsOntoHairs(s, scalp, system, group, 2, withChildren, -1.0f, &table.use(system.addr()));
+  }
+  return table.current();
+}
+
+float weightOf(const std::vector<float>* weights, int i, float fallback) {
+  if (weights == nullptr || i < 0 || static_cast<std::size_t>(i) >= weights->size()) return fallback;
+  return (*weights)[static_cast<std::size_t>(i)];
+}
+
+}  // namespace
+
+int maxHairPoints(HairState& s, Ref<host::Object> holder, Ref<host::ParticleSystem> system, bool adopt) {
+  const SettingsGroup g(holder);
+  const SourceLocation at = SL_HERE(SL_U8("iΔ毛点数Max"));
+  std::int32_t* pointsNow = g.integer(u"iip毛点数Now", at);
+  std::int32_t* curvesOn = g.integer(u"bp分段数超过毛点", at);
+  const int subdivisions = *g.integer(u"iip曲点分段数", at);
+  const bool withChildren = g.flag(u"bp要子级", at) && hasChildren(system);
+
+  const bool hairChanged = changed(s.stateMapG, ChangeFlag::hairCount) || changed(s.stateMapG, ChangeFlag::otherActiveHair);
+  if (hairChanged) {
+    // The budget starts at the maximum: without children or curves a hair
+    // has no more points to give than its keys.
+    const int largest = largestParentKeyCount(system);
+    s.maxPointsMapG.use(system.addr()) = largest;
+    s.budgetMapG.use(system.addr()) = largest;
+  }
+  const int maximum = s.maxPointsMapG.current() != nullptr ? *s.maxPointsMapG.current() : -1;
+
+  if (withChildren) {
+    if (hairChanged) {
+      const 卍头发* hair = s.hairMapG.current();
+      if (hair == nullptr || hair->parents.empty()) {
+        consolef("!!!! NO childcache you must UNHIDE the particle modifer \n");
+        return -2;
+      }
+      *s.budgetMapG.current() = std::max(maximum, largestChildPointCount(*hair, system));
+    }
+  } else if (changed(s.stateMapG, ChangeFlag::segmentCount)) {
+    if (s.curveFitMapG.current() == nullptr && maximum < *pointsNow) {
+      *curvesOn = 1;
+      std::vector<卍贝兹>& fits = s.curveFitMapG.use(system.addr());
+      const 卍头发* hair = s.hairMapG.current();
+      fits.assign(static_cast<std::size_t>(std::max(0, system.get(F::ParticleSystem::totpart))), 卍贝兹{});
+      for (std::size_t i = 0; hair != nullptr && i < fits.size() && i < hair->parents.size(); ++i) {
+        fitCurve(fits[i], hair->parents[i].points, subdivisions);
+      }
+    }
+    if (s.budgetMapG.current() != nullptr) *s.budgetMapG.current() = saturatingMultiply(maximum, subdivisions);
+  }
+
+  if (adopt) {
+    if (*pointsNow != maximum) *pointsNow = maximum;
+  } else if (s.budgetMapG.current() != nullptr && *s.budgetMapG.current() < *pointsNow) {
+    *pointsNow = *s.budgetMapG.current();
+  }
+  return maximum;
+}
+
+void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Object> holder,
+                             Ref<host::ParticleSystem> system, bool weighted) {
+  if (!changed(s.stateMapG, ChangeFlag::hairCount) && !changed(s.stateMapG, ChangeFlag::facePointCount)) return;
+  const host::addr_t key = system.addr();
+  const PerHairPoints* strands = s.strandPointMapG.find(key);
+  const std::vector<float>* lengths = s.strandLengthMapG.find(key);
+  const CountSettings c = readCountSettings(SettingsGroup(holder), system, lengths);
+
+  std::vector<int>& kinds = s.stripKindMapG.use(key);
+  traceTableEntry(key, __LINE__);
+  std::vector<float>& uvHalf = s.uvHalfMapG.use(key);
+  traceTableEntry(key, __LINE__);
+  卍Bool& triangleFlags = s.triangleFlagMapG.use(key);
+  traceTableEntry(key, __LINE__);
+  PerHairPoints& resampled = s.resampledMapG.use(key);
+  std::vector<std::vector<int>>& angleLists = s.angleListMapG.use(key);
+  resizeChecked(kinds, c.hairs);
+  resizeChecked(uvHalf, c.hairs);
+  resizeChecked(triangleFlags, c.hairs);
+  restartChecked(resampled, c.hairs);
+  resizeChecked(angleLists, c.hairs);
+  const int hairs = static_cast<int>(kinds.size());
+
+  const std::vector<float>* segmentWeights = hairWeights(s, s.weightMapG, c.segmentGroup, scalp, system, c.withChildren);
+  const std::vector<float>* columnWeights =
+      hairWeights(s, s.columnWeightMapG, c.columnGroup, scalp, system, c.withChildren);
+  s.hasSegmentWeights = segmentWeights != nullptr;
+  s.hasColumnWeights = columnWeights != nullptr;
+
+  std::vector<卍贝兹>* fits = nullptr;
+  if (c.curves) {
+    fits = &s.curveFitMapG.use(key);
+    fits->assign(static_cast<std::size_t>(hairs), 卍贝兹{});
+    for (std::size_t i = 0; strands != nullptr && i < fits->size() && i < strands->size(); ++i) {
+      fitCurve((*fits)[i], (*strands)[i], c.subdivisions);
+    }
+  } else {
+    s.curveFitMapG.clearCurrent();
+  }
+
+  const ResampleOptions options{c.spacing, c.curves, c.angleTest, static_cast<float>(c.angleThreshold)};
+  std::vector<float3> points;
+  for (int i = 0; i < hairs; ++i) {
+    const auto h = static_cast<std::size_t>(i);
+    uvHalf[h] = kUvHalf;
+    const int available = fits != nullptr ? (*fits)[h].sampleCount() : strandPointCount(s, &key, i, c.withChildren);
+    const float t = weightOf(lengths, i, 0.0f) / c.longest * static_cast<float>(c.pointsNow);
+    const float segmentWeight = weightOf(segmentWeights, i, 1.0f);
+    const bool useWeight = weighted && segmentWeights != nullptr;
+    const int wanted = saturatingAdd(useWeight ? truncateRows(t * segmentWeight + 0.3f) : truncateRows(t), c.extraRows);
+    const int rows = available < wanted ? available : std::max(wanted, 2);
+
+    const std::span<const float3> source =
+        fits != nullptr ? (*fits)[h].samples()
+                        : (strands != nullptr && h < strands->size() ? (*strands)[h] : std::span<const float3>{});
+    std::vector<int>& angles = angleLists[h];
+    angles.clear();
+    resampleStrand(source, rows, options, points, angles);
+    resampled.append(points);
+    std::sort(angles.begin(), angles.end());
+    angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
+
+    const float columnWeight = weightOf(columnWeights, i, 0.0f);
+    kinds[h] = columnWeights != nullptr && columnWeight > 0.0f ? columnCount(columnWeight, c.columnOffset)
+                                                               : c.defaultColumns;
+    triangleFlags[i] = c.triangles ? 1 : 0;
+  }
+}
+
+}  // namespace sl::hair

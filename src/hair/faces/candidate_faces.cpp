@@ -1,0 +1,153 @@
+#include "hair/faces/candidate_faces.h"
+
+#include <algorithm>
+
+#include "diagnostics/console.h"
+#include "hair/scalp/scalp_faces.h"
+#include "hair/search/nearest_face.h"
+#include "hair/state/checked_resize.h"
+#include "hair/state/hair_state.h"
+#include "hair/strands/hair_records.h"
+
+namespace sl::hair {
+namespace F = host::fields;
+using host::Ref;
+
+namespace {
+
+constexpr int kLargeScalp = 100001;
+constexpr int kHugeScalp = 500001;
+
+}  // namespace
+
+std::vector<int> searchSet(int faceCount, int hairCount, std::uint32_t drawSeed) {
+  std::vector<int> faces;
+  const bool thin = faceCount >= hairCount && faceCount >= 4 * hairCount && faceCount >= kLargeScalp;
+  if (!thin) {
+    faces.resize(static_cast<std::size_t>(std::max(0, faceCount)));
+    for (int f = 0; f < faceCount; ++f) faces[static_cast<std::size_t>(f)] = f;
+    return faces;
+  }
+  const int d = faceCount >= kHugeScalp ? 5 : 20;
+  std::uint32_t bits = drawSeed | 1u;
+  faces.reserve(static_cast<std::size_t>(faceCount / d + 1));
+  for (int start = 0; start < faceCount; start += d) {
+    bits ^= bits << 13, bits ^= bits >> 17, bits ^= bits << 5;  // xorshift over the seed
+    faces.push_back(std::min(faceCount - 1, start + static_cast<int>(bits % static_cast<std::uint32_t>(d))));
+  }
+  return faces;
+}
+
+namespace {
+
+void dropIgnoredFaces(HairState& s, std::vector<int>& candidates) {
+  if (!s.faceIgnoreQualifiedG) return;
+  std::erase_if(candidates, [&](int f) { return s.faceIgnoreMaskG[f] != 0; });
+}
+
+std::span<const float3> pointsOf(const PerHairPoints* table, std::size_t h) {
+  return table != nullptr && h < table->size() ? (*table)[h] : std::span<const float3>{};
+}
+
+// Normals between two sample points, linearly from one to the other.
+void interpolateNormals(std::span<float3> normals, int from, int to) {
+  if (from == to) {
+    consolef("★★ Ξ(v,f) :f= 0 \n");
+    return;
+  }
+  const float3 a = normals[static_cast<std::size_t>(from)];
+  const float3 step = (normals[static_cast<std::size_t>(to)] - a) * (1.0f / static_cast<float>(to - from));
+  for (int i = from + 1; i < to; ++i) normals[static_cast<std::size_t>(i)] = a + step * static_cast<float>(i - from);
+}
+
+}  // namespace
+
+std::vector<int> hairSampleIndices(int pointCount) {
+  if (pointCount < 1) return {};
+  const float u = static_cast<float>(pointCount) / 3.0f;
+  int n = static_cast<int>(u) + 1;
+  if (u - static_cast<float>(static_cast<int>(u)) > 0.5f) ++n;
+  const int b = pointCount / n;
+  std::vector<int> indices;
+  indices.reserve(static_cast<std::size_t>(n + 1));
+  for (int k = 0; k < n; ++k) indices.push_back(k * b);
+  indices.push_back(pointCount - 1);
+  return indices;
+}
+
+void initCandidateFaces(HairState& s, Ref<host::ParticleSystem> system, int hairCount) {
+  auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr());
+  lists.clear();
+  if (hairCount < 1) {
+    consolef("★★Resize V iSize ＜ 1, iSize=%d", hairCount);
+    return;
+  }
+  // Not more lists than the system has hairs (parents or children) or its
+  // strand table holds.
+  const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
+  const int held = std::max({hairsHeld(system, false), hairsHeld(system, true),
+                             strands != nullptr ? static_cast<int>(strands->size()) : 0});
+  lists.resize(static_cast<std::size_t>(clampedHairCount(hairCount, held)));
+}
+
+bool candidateFacesEmpty(HairState& s, Ref<host::ParticleSystem> system) {
+  bool created = false;
+  const auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr(), created);
+  return created || lists.empty();
+}
+
+void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system, int hairCount,
+                        float boxLimit, bool rebuild, std::uint32_t drawSeed) {
+  auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr());
+  if (lists.empty()) {
+    consolef("! ! ψMps粒V毛序V头皮ξ面ΣG.empty\n");
+    return;
+  }
+  if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.rings.empty()) rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp);
+  const ScalpFaces& faces = s.scalpFacesG;
+  const std::vector<int> searched = searchSet(static_cast<int>(faces.centres.size()), hairCount, drawSeed);
+  const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
+  const FaceCentreIndex index(faces.centres, searched);
+
+  for (int h = 0; h < hairCount && static_cast<std::size_t>(h) < lists.size(); ++h) {
+    const std::span<const float3> points = pointsOf(strands, static_cast<std::size_t>(h));
+    std::vector<int>& candidates = lists[static_cast<std::size_t>(h)];
+    candidates.clear();
+    if (points.size() < 2) continue;
+    for (int i : hairSampleIndices(static_cast<int>(points.size()))) {
+      const int f = nearestFaceCentreOrAny(index, points[static_cast<std::size_t>(i)], boxLimit);
+      if (f >= 0) candidates.insert(candidates.end(), faces.rings[static_cast<std::size_t>(f)].begin(),
+                                    faces.rings[static_cast<std::size_t>(f)].end());
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    dropIgnoredFaces(s, candidates);
+  }
+}
+
+void faceNormalsAlongHairs(HairState& s, Ref<host::Object> scalp, const host::addr_t* systemSlot, int hairCount,
+                           std::uint8_t boxLimit, bool rebuild) {
+  const host::addr_t system = *systemSlot;
+  PerHairPoints& normals = s.faceNormalMapG.use(system);
+  restartChecked(normals, hairCount);
+  if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.normals.empty()) rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp);
+  const ScalpFaces& faces = s.scalpFacesG;
+  const PerHairPoints* resampled = s.resampledMapG.find(system);
+  const auto* candidateLists = s.V毛序V检测ξ面lastMapG.find(system);
+  const float limit = boxLimit;
+
+  for (std::size_t h = 0; h < static_cast<std::size_t>(std::max(hairCount, 0)); ++h) {
+    const std::span<const float3> points = pointsOf(resampled, h);
+    const std::span<float3> out = normals.appendFilled(points.size(), {0, 0, 0});
+    if (points.empty() || candidateLists == nullptr || h >= candidateLists->size()) continue;
+    const std::vector<int>& candidates = (*candidateLists)[h];
+    const std::vector<int> samples = hairSampleIndices(static_cast<int>(points.size()));
+    for (int i : samples) {
+      const int f = nearestFaceCentreOrAny(points[static_cast<std::size_t>(i)], faces.centres, candidates, limit);
+      if (f >= 0 && static_cast<std::size_t>(f) < faces.normals.size()) out[static_cast<std::size_t>(i)] = faces.normals[static_cast<std::size_t>(f)];
+    }
+    for (std::size_t k = 1; k < samples.size(); ++k) interpolateNormals(out, samples[k - 1], samples[k]);
+  }
+}
+
+}  // namespace sl::hair

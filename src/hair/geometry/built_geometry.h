@@ -1,0 +1,49 @@
+// The built-geometry buffers: edges derived from the polygons, and the mesh
+// loader that refills the polygons (and fan triangles) from a host mesh.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "hair/state/list_table.h"
+#include "host/mesh_view.h"
+#include "math/vector.h"
+
+namespace sl::hair {
+
+// What the strip build leaves for the output exports, and what the mesh
+// loader fills from a host mesh.
+struct BuiltGeometry {
+  std::vector<float3> vertices;
+  ListTable<std::uint32_t> polygons;  // vertex indices in corner order
+  std::vector<std::array<std::uint32_t, 3>> fanTriangles;
+  std::vector<std::array<std::uint32_t, 2>> edges;
+  ListTable<std::uint32_t> cornerEdges;  // per polygon, per corner
+  // The revision of the polygons that edges and cornerEdges number; none
+  // until they are numbered, and stale once the polygons change.
+  std::optional<std::uint64_t> numberedRevision;
+};
+
+using PolygonLists = ListTable<std::uint32_t>;
+using EdgePairs = std::vector<std::array<std::uint32_t, 2>>;
+
+// Numbers every polygon side: a side already met, in either direction,
+// takes that edge's number, a new one is appended to the edges. Gives the
+// loop count (the sum of the polygon sizes). For polygons of any topology.
+int deriveEdges(const PolygonLists& polygons, PolygonLists& cornerEdges, EdgePairs& edges);
+// The same over the built-geometry buffers, unless their edges already
+// number the polygons as they stand.
+int deriveEdges(BuiltGeometry& geometry);
+
+// Marks the edges and corner edges as numbering the polygons as they stand,
+// for a builder that emitted them together in the order deriveEdges gives;
+// like deriveEdges it says so when there are no polygons.
+void markEdgesNumbered(BuiltGeometry& geometry);
+
+// Replaces the polygons with the vertex indices of the mesh's polygons, and
+// with triangles set also its fan triangles. The mesh is a walkable view.
+void loadMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles);
+
+}  // namespace sl::hair

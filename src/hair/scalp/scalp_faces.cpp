@@ -1,0 +1,78 @@
+#include "hair/scalp/scalp_faces.h"
+
+#include <algorithm>
+
+#include "diagnostics/console.h"
+#include "hair/geometry/built_geometry.h"
+#include "hair/scalp/scalp_readers.h"
+#include "hair/scalp/scalp_topology.h"
+
+namespace sl::hair {
+using host::Ref;
+
+namespace {
+
+float3 centreOf(const std::vector<float3>& corners) {
+  if (corners.empty()) {
+    consolef("★★ Ξ(v,f) :f= 0 \n");
+    return {0, 0, 0};
+  }
+  float3 sum{0, 0, 0};
+  for (const float3& p : corners) sum += p;
+  return sum * (1.0f / static_cast<float>(corners.size()));
+}
+
+// Each face's neighbours through its vertices, itself included, sorted.
+std::vector<std::vector<int>> faceRings(const ListTable<std::uint32_t>& polygons,
+                                        const std::vector<std::vector<int>>& vertexFaces) {
+  std::vector<std::vector<int>> rings(polygons.size());
+  for (std::size_t f = 0; f < polygons.size(); ++f) {
+    auto& ring = rings[f];
+    for (std::uint32_t v : polygons[f]) {
+      if (v < vertexFaces.size()) ring.insert(ring.end(), vertexFaces[v].begin(), vertexFaces[v].end());
+    }
+    std::sort(ring.begin(), ring.end());
+    ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+  }
+  return rings;
+}
+
+}  // namespace
+
+float3 scalpFaceNormal(const std::vector<float3>& corners, const float3& previous) {
+  if (corners.size() < 3) return previous;
+  const bool quad = corners.size() >= 4;
+  const float3 a = quad ? corners[0] - corners[2] : corners[0] - corners[1];
+  const float3 b = quad ? corners[1] - corners[3] : corners[1] - corners[2];
+  if (isDegenerate(a) || isDegenerate(b)) return previous;
+  return unitOrZero(cross(a, b));
+}
+
+void rebuildScalpFaces(ScalpFaces& faces, BuiltGeometry& geometry, Ref<host::Object> scalp) {
+  const host::MeshView mesh = host::walkableMeshOf(scalp);
+  if (static_cast<int>(geometry.polygons.size()) != mesh.totpoly || geometry.fanTriangles.empty()) {
+    loadMeshPolygons(geometry, mesh, true);
+  }
+  const std::vector<float3> positions = scalpVertexPositions(scalp, true);
+  const std::size_t count = geometry.polygons.size();
+  faces.points.clear();
+  faces.points.reserve(count, geometry.polygons.items().size());
+  faces.centres.assign(count, {0, 0, 0});
+  faces.normals.assign(count, {0, 0, 0});
+  float3 previous{0, 0, 0};
+  std::vector<float3> corners;
+  for (std::size_t f = 0; f < count; ++f) {
+    corners.clear();
+    for (std::uint32_t v : geometry.polygons[f]) {
+      if (v >= positions.size()) continue;
+      corners.push_back(positions[v]);
+    }
+    faces.points.append(corners);
+    faces.centres[f] = centreOf(corners);
+    previous = faces.normals[f] = scalpFaceNormal(corners, previous);
+  }
+  faces.vertexFaces = vertexFaceLists(geometry.polygons, positions.size());
+  faces.rings = faceRings(geometry.polygons, faces.vertexFaces);
+}
+
+}  // namespace sl::hair

@@ -1,0 +1,51 @@
+// The face whose centre is nearest a point, among a list of faces, by a
+// linear scan: the first found wins a tie, a later face replaces it only when
+// strictly nearer; distances count at least 1e-5. The indexed search over a
+// FaceCentreIndex gives the same face.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "hair/search/point_order_tree.h"
+#include "math/vector.h"
+
+namespace sl::hair {
+
+// -1 when no face qualifies. With limit above 0 a face whose centre lies
+// farther than limit from p on any axis is skipped.
+int nearestFaceCentre(const float3& p, std::span<const float3> centres, std::span<const int> faces, float limit);
+
+// As nearestFaceCentre, searching again without the limit when the limit
+// leaves no face.
+int nearestFaceCentreOrAny(const float3& p, std::span<const float3> centres, std::span<const int> faces, float limit);
+
+// The centres of a list of faces in a tree of boxes, sorted through space,
+// for many searches over the same list. The centres and the list must
+// outlive the index.
+class FaceCentreIndex {
+ public:
+  FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces);
+
+  friend int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit);
+
+ private:
+  // The faces of the list that name a centre, sorted: their places in the
+  // list and their centres.
+  struct Sorted {
+    std::vector<int> places;
+    std::vector<float3> centres;
+  };
+  static Sorted sortedFaces(std::span<const float3> centres, std::span<const int> faces);
+
+  std::span<const float3> centres_;
+  std::span<const int> faces_;
+  Sorted sorted_;
+  PointOrderTree tree_;
+};
+
+// The face nearestFaceCentre finds in the index's list.
+int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit);
+int nearestFaceCentreOrAny(const FaceCentreIndex& index, const float3& p, float limit);
+
+}  // namespace sl::hair

@@ -1,0 +1,94 @@
+// The k points nearest to a centre, as a linear scan in index order finds
+// them: every k-nearest search of the hair code goes through here. The
+// indexed search over a PointOrderTree gives the same list, order included.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "hair/search/point_order_tree.h"
+#include "math/vector.h"
+
+namespace sl::hair {
+
+struct NearPoint {
+  int index;
+  float distance;
+};
+
+namespace detail {
+// The kept entry a nearer point replaces: the farthest, the last of equals,
+// so that the point found first wins a tie.
+std::size_t farthestKept(std::span<const NearPoint> kept);
+
+// The scan's list: the first k points offered fill it, and a later one
+// replaces the farthest kept only when strictly nearer.
+class KeptNearest {
+ public:
+  explicit KeptNearest(std::span<NearPoint> out) : out_(out) {}
+
+  bool full() const { return kept_ == out_.size(); }
+  float farthest() const { return out_[worst_].distance; }
+  int kept() const { return static_cast<int>(kept_); }
+
+  template <class Skip>
+  void offer(const float3& centre, std::span<const float3> points, std::size_t j, Skip& skip, float limit) {
+    const int index = static_cast<int>(j);
+    if (skip(index) || (limit > 0.0f && outsideBox(centre, points[j], limit))) return;
+    const float d = length(points[j] - centre);
+    if (kept_ < out_.size()) {
+      out_[kept_++] = {index, d};
+      if (kept_ == out_.size()) worst_ = farthestKept(out_);
+    } else if (d < out_[worst_].distance) {
+      out_[worst_] = {index, d};
+      worst_ = farthestKept(out_);
+    }
+  }
+
+ private:
+  std::span<NearPoint> out_;
+  std::size_t kept_ = 0;
+  std::size_t worst_ = 0;
+};
+
+// Whether every point in the box [lo, hi] lies outside the limit box around
+// centre, or, with the list full, no nearer than its farthest (the gaps to
+// the box bound every point's computed distance from below, see gapToBox).
+bool boxCannotChange(const float3& centre, const float3& lo, const float3& hi, float limit, const KeptNearest& list);
+}  // namespace detail
+
+// Fills out (its size is k) with the k points nearest to centre among those
+// that skip(index) lets through: the first k found fill it, and a later one
+// replaces the farthest kept only when strictly nearer. With limit above 0 a
+// point farther than limit from centre on any axis is left out. Gives the
+// number kept (below k when fewer qualify).
+template <class Skip>
+int nearestPoints(const float3& centre, std::span<const float3> points, Skip&& skip, float limit,
+                  std::span<NearPoint> out) {
+  if (out.empty()) return 0;
+  detail::KeptNearest list(out);
+  for (std::size_t j = 0; j < points.size(); ++j) list.offer(centre, points, j, skip, limit);
+  return list.kept();
+}
+
+// The same search over the tree's points, with the same result, order of out
+// included. It is the scan itself: the points are offered in index order,
+// and a run is passed over only when no point in it would change the list
+// (outside the limit box, or, once the list is full, no nearer than its
+// farthest, which never grows). Leaving out offers that change nothing keeps
+// every later step, and so the result, as the full scan has it.
+template <class Skip>
+int nearestPoints(const PointOrderTree& tree, const float3& centre, Skip&& skip, float limit,
+                  std::span<NearPoint> out) {
+  if (!tree.usable() || !isFinite(centre)) return nearestPoints(centre, tree.points(), skip, limit, out);
+  if (out.empty()) return 0;
+  detail::KeptNearest list(out);
+  tree.forEachRun(
+      [&](const float3& lo, const float3& hi) { return detail::boxCannotChange(centre, lo, hi, limit, list); },
+      [&](std::size_t first, std::size_t last) {
+        for (std::size_t j = first; j < last; ++j) list.offer(centre, tree.points(), j, skip, limit);
+      });
+  return list.kept();
+}
+
+}  // namespace sl::hair

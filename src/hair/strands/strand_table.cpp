@@ -1,0 +1,113 @@
+#include "hair/strands/strand_table.h"
+
+#include <algorithm>
+
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
+#include "hair/state/hair_state.h"
+#include "hair/state/settings_group.h"
+#include "hair/strands/strands.h"
+
+namespace sl::hair {
+namespace F = host::fields;
+using host::Ref;
+
+namespace {
+
+constexpr char kSourceLabel[] = "function_strandloom.MAIN";
+
+// Hair keys as the host holds them; a hair with a key that is not finite is
+// left without points, as the hair record leaves it.
+void copyParentKeys(PerHairPoints& table, Ref<host::ParticleSystem> system) {
+  const int count = std::max(0, system.get(F::ParticleSystem::totpart));
+  consolef("psys->totpart=  %d  \n", system.get(F::ParticleSystem::totpart));
+  table.clear();
+  const Ref<host::ParticleData> particles(system.get(F::ParticleSystem::particles));
+  DroppedStrands dropped;
+  std::vector<float3> strand;
+  for (int i = 0; i < count && particles; ++i) {
+    const Ref<host::ParticleData> particle = particles.at(i);
+    const Ref<host::HairKey> keys(particle.get(F::ParticleData::hair));
+    const int n = keys ? std::max(0, particle.get(F::ParticleData::totkey)) : 0;
+    strand.resize(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      const float* co = keys.at(k).ptr(F::HairKey::world_co);
+      strand[static_cast<std::size_t>(k)] = {co[0], co[1], co[2]};
+    }
+    if (!finitePoints(strand)) {
+      strand.clear();
+      dropped.add(i);
+    }
+    table.append(strand);
+  }
+  // Without particle records every hair has an entry, without points.
+  table.padTo(static_cast<std::size_t>(count));
+  dropped.report();
+}
+
+void copyChildStrands(PerHairPoints& table, SystemTable<卍头发>& hairs, Ref<host::ParticleSystem> system) {
+  const 卍头发& hair = hairs.use(system.addr());
+  const std::size_t count = std::min(hair.children.size(),
+                                     static_cast<std::size_t>(std::max(0, system.get(F::ParticleSystem::totchild))));
+  table.clear();
+  for (std::size_t i = 0; i < count; ++i) table.append(hair.children[i].points);
+}
+
+}  // namespace
+
+float strandLength(std::span<const float3> points) {
+  float total = 0.0f;
+  for (std::size_t k = 1; k < points.size(); ++k) total += length(points[k] - points[k - 1]);
+  return total;
+}
+
+float buildStrandTable(HairState& s, Ref<host::Object> holder, Ref<host::ParticleSystem> system) {
+  PerHairPoints& points = s.strandPointMapG.use(system.addr());
+  std::vector<float>& lengths = s.strandLengthMapG.use(system.addr());
+  points.clear();
+  lengths.clear();
+
+  const SettingsGroup settings(holder);
+  const SourceLocation at = SL_HERE(SL_U8("fΔ创建粒子毛发1"));
+  const bool withChildren = settings.flag(u"bp要子级", at) && hasChildren(system);
+  float* longestSetting = settings.real(u"fp最长毛");
+
+  if (withChildren) {
+    copyChildStrands(points, s.hairMapG, system);
+  } else {
+    copyParentKeys(points, system);
+  }
+  lengths.resize(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) lengths[i] = strandLength(points[i]);
+  const float longest = longestStrandLength(&lengths);
+  // A setting that is there takes the length, a damaged (NaN) one included.
+  if (!(*longestSetting <= kMissingFloat)) *longestSetting = longest;
+  return longest;
+}
+
+float longestStrandLength(const std::vector<float>* lengths) {
+  float longest = -1.0f;
+  if (lengths != nullptr) {
+    for (const float l : *lengths) longest = std::max(longest, l);
+  }
+  return longest;
+}
+
+void markStrandlessHairs(const PerHairPoints* strands, 卍Bool& removed) {
+  if (strands == nullptr) return;
+  const int n = std::min(removed.size(), static_cast<int>(strands->size()));
+  for (int h = 0; h < n; ++h) {
+    if ((*strands)[static_cast<std::size_t>(h)].empty()) removed[h] = 1;
+  }
+}
+
+int strandPointCount(HairState& s, const host::addr_t* systemSlot, int index, bool withChildren) {
+  const Ref<host::ParticleSystem> system(*systemSlot);
+  const 卍头发& hair = s.hairMapG.use(system.addr());
+  if (hair.parents.empty()) return -1;
+  const std::vector<卍发>& strands = withChildren && hasChildren(system) ? hair.children : hair.parents;
+  if (index < 0 || static_cast<std::size_t>(index) >= strands.size()) return -1;
+  return strands[static_cast<std::size_t>(index)].pointCount;
+}
+
+}  // namespace sl::hair

@@ -1,0 +1,139 @@
+#include "hair/strip/side_direction.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "diagnostics/console.h"
+#include "hair/geometry/object_geometry.h"
+#include "math/matrix.h"
+#include "math/polygon_normal.h"
+
+namespace sl::hair {
+namespace F = host::fields;
+using host::Ref;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+std::uint64_t mix(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+float randomComponent(SideDraws& draws) {
+  draws.counter += 10000;
+  const std::uint64_t value = mix(draws.seed + draws.counter);
+  draws.counter += 30000;
+  return static_cast<float>(value % 11) * 0.2f - 1.0f;
+}
+
+float3 position(const float* co) { return {co[0], co[1], co[2]}; }
+
+// The scalp face's corners in object space: from the active shape key when
+// the mesh has one and fromVertices is not set, else from the vertex records.
+// A candidate found before the scalp lost polygons has none.
+std::vector<float3> faceCorners(const SideInputs& in, int face, bool fromVertices) {
+  const host::MeshView& mesh = in.scalpMesh;
+  if (face < 0 || face >= mesh.totpoly) return {};
+  const VertexPositions shaped(in.scalp, mesh);
+  const Ref<host::MPoly> poly = mesh.polys.at(face);
+  std::vector<float3> corners;
+  for (int c = 0; c < poly.get(F::MPoly::totloop); ++c) {
+    const auto v = mesh.loops.at(poly.get(F::MPoly::loopstart) + c).get(F::MLoop::v);
+    corners.push_back(fromVertices ? position(mesh.verts.at(v).ptr(F::MVert::co)) : shaped.position(static_cast<int>(v)));
+  }
+  return corners;
+}
+
+// The first side normal × (p(j+1) − p(j)) from j = from on that is not
+// degenerate, or zero.
+float3 sideAlongSegments(std::span<const float3> p, const float3& normal, int from) {
+  if (isDegenerate(normal)) return {0, 0, 0};
+  for (int j = from; j + 1 < static_cast<int>(p.size()); ++j) {
+    const float3 segment = p[static_cast<std::size_t>(j + 1)] - p[static_cast<std::size_t>(j)];
+    if (isDegenerate(segment)) continue;
+    const float3 s = cross(normal, segment);
+    if (!isDegenerate(s)) return s;
+  }
+  return {0, 0, 0};
+}
+
+// When the scalp normal gives no side: the normal of a nearby candidate face
+// crossed with the hair, and at last an edge of that face in world space.
+float3 sideFromCandidateFace(const SideInputs& in, int i) {
+  if (in.candidates.empty()) return {0, 0, 0};
+  const auto at = std::min(static_cast<std::size_t>(i), in.candidates.size() - 1);
+  const int face = in.candidates[at];
+  const float3 normal = polygonNormal(faceCorners(in, face, false));
+  float3 s = sideAlongSegments(in.points, normal, i);
+  if (isDegenerate(s)) s = sideAlongSegments(in.points, normal, 0);
+  if (!isDegenerate(s)) return s;
+  const std::vector<float3> corners = faceCorners(in, face, true);
+  if (corners.size() < 2) return s;
+  return mul_m4_v3(worldMatrix(in.scalp), corners[0] - corners[1]);
+}
+
+float3 scalpNormalAt(const SideInputs& in, int i) {
+  const std::span<const float3> normals = in.normals;
+  if (normals.empty()) return in.faceNormals.empty() ? float3{0, 0, 0} : in.faceNormals[0];
+  return static_cast<std::size_t>(i) < normals.size() ? normals[static_cast<std::size_t>(i)] : float3{0, 0, 0};
+}
+
+// Keeps the side from turning over between neighbouring rows.
+float3 keepContinuity(float3 s, const float3& previous, bool smooth) {
+  if (s == previous) {
+    consolef("★Λ v 二二 v壹\n");
+    return s;
+  }
+  const float c = std::clamp(dot(unitOrZero(previous), unitOrZero(s)), -1.0f, 1.0f);
+  const float angle = std::acos(c);
+  float blend = 0.0f;
+  if (angle >= 3 * kPi / 4) {
+    s = -unitOrZero(s);
+    blend = 0.5f;
+  } else if (angle >= kPi / 2) {
+    s = unitOrZero(s);
+    blend = 0.8f;
+  } else if (angle >= kPi / 4) {
+    s = unitOrZero(s);
+    blend = 0.7f;
+  } else {
+    return s;
+  }
+  return smooth ? s + (previous - s) * blend : s;
+}
+
+}  // namespace
+
+float3 randomSide(const float3& d0, SideDraws& draws) {
+  const float x = randomComponent(draws);
+  const float y = randomComponent(draws);
+  const float z = randomComponent(draws);
+  return unitOrZero(cross(d0, {x, y, z}));
+}
+
+float3 hairTangent(std::span<const float3> p, int i) {
+  const int n = static_cast<int>(p.size());
+  if (n < 2) return {0, 0, 0};
+  const auto at = [&](int k) { return p[static_cast<std::size_t>(k)]; };
+  if (i == 0) return at(1) - at(0);
+  if (i == n - 1) return at(i) - at(i - 1);
+  return at(i + 1) - at(i - 1);
+}
+
+float3 sideAt(const SideInputs& in, int i, const float3& tangent, const float3& previous) {
+  const int last = static_cast<int>(in.points.size()) - 1;
+  float3 s = previous;
+  if (i != last) {
+    const float3 normal = scalpNormalAt(in, i);
+    if (!isDegenerate(normal) && !isDegenerate(tangent)) s = cross(normal, tangent);
+  }
+  if (isDegenerate(s)) s = sideFromCandidateFace(in, i);
+  if (i != 0 && i != last && !isDegenerate(previous)) s = keepContinuity(s, previous, in.smooth);
+  return unitOrZero(s);
+}
+
+}  // namespace sl::hair

@@ -1,0 +1,372 @@
+#include "hair/strip/strip_build.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <ranges>
+#include <vector>
+
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
+#include "diagnostics/text.h"
+#include "hair/faces/candidate_faces.h"
+#include "hair/geometry/built_geometry.h"
+#include "hair/geometry/object_geometry.h"
+#include "hair/removal/close_hair_removal.h"
+#include "hair/scalp/scalp_readers.h"
+#include "hair/state/checked_resize.h"
+#include "hair/state/hair_state.h"
+#include "hair/state/settings_group.h"
+#include "hair/strands/hair_records.h"
+#include "hair/strands/strand_table.h"
+#include "hair/strip/side_direction.h"
+#include "hair/strip/strip_kind.h"
+#include "hair/strip/strip_profile.h"
+#include "hair/strip/strip_row.h"
+#include "hair/weights/hair_weights.h"
+
+namespace sl::hair {
+namespace F = host::fields;
+using host::Ref;
+
+namespace {
+
+constexpr char kSourceLabel[] = "function_strandloom.MAIN";
+constexpr char kRowsSourceLabel[] = "velmor_strandloom/分段";
+constexpr int kMaxColumns = 4;
+// Reservations follow from settings; one that no build could fill is skipped.
+constexpr double kMaxReservation = 1 << 26;
+
+struct BuildSettings {
+  int hairs;             // "ip毛发数"
+  int maxPoints;         // "iip毛点数Max"
+  float longest;         // "fp最长毛"
+  bool removeClose;      // "bp删除相近毛"
+  float removeDistance;  // "fp删除距离fac"
+  bool withChildren;     // "bp要子级", with children in the system
+  const char* materialGroup;  // "sp权mat"
+  bool random;           // "bp随机方向"
+};
+
+struct RowSettings {
+  bool closed;      // "bp三角形"
+  bool random;      // "bp随机方向"
+  bool dropPoints;  // "bp夹角精减"
+  bool smooth;      // "bp平滑Λ"
+  float widthFactor;  // "fp宽因子"
+  float autoWidth;    // "fp自动宽因子"
+  WidthProfile width;
+  float rootExtension;  // "fp根延长"
+  float bow;            // "fp弓因子"
+  float uvScale;        // "fpUV缩放因子"
+};
+
+const char* groupName(const SettingsGroup& g, const char16_t* name, const SourceLocation& at) {
+  const Ref<host::IDProperty> prop = idpGroupFind(name, g.slot(), at);
+  return prop ? reinterpret_cast<const char*>(prop.get(F::IDProperty::data_pointer)) : nullptr;
+}
+
+BuildSettings readBuildSettings(const SettingsGroup& g, Ref<host::ParticleSystem> system,
+                                const std::vector<float>* strandLengths) {
+  const SourceLocation at = SL_HERE(SL_U8("ΔΔ毛发构建点面4"));
+  BuildSettings b{};
+  b.hairs = *g.integer(u"ip毛发数", at);
+  b.maxPoints = *g.integer(u"iip毛点数Max", at);
+  b.longest = g.finiteReal(u"fp最长毛", longestStrandLength(strandLengths));
+  b.removeClose = g.flag(u"bp删除相近毛", at);
+  b.removeDistance = g.finiteReal(u"fp删除距离fac", 0.0f);
+  b.withChildren = g.flag(u"bp要子级", at) && hasChildren(system);
+  b.hairs = clampedHairCount(b.hairs, hairsHeld(system, b.withChildren));
+  b.materialGroup = groupName(g, u"sp权mat", at);
+  b.random = g.flag(u"bp随机方向", at);
+  return b;
+}
+
+RowSettings readRowSettings(const SettingsGroup& g) {
+  const SourceLocation at{__LINE__, SL_U8("Δfor分段"), kRowsSourceLabel};
+  RowSettings r{};
+  r.closed = g.flag(u"bp三角形", at);
+  r.random = g.flag(u"bp随机方向", at);
+  r.dropPoints = g.flag(u"bp夹角精减", at);
+  r.smooth = g.flag(u"bp平滑Λ", at);
+  // A damaged float reads as the value that leaves the strip as it is.
+  r.widthFactor = g.finiteReal(u"fp宽因子", 1.0f);
+  r.autoWidth = g.finiteReal(u"fp自动宽因子", 0.0f);
+  r.width = {g.finiteReal(u"fp根宽", 0.0f), g.finiteReal(u"fp中宽", 0.0f), g.finiteReal(u"fp尾宽", 0.0f),
+             g.finiteReal(u"fp宽指数", 1.0f)};
+  r.rootExtension = g.finiteReal(u"fp根延长", 0.0f);
+  r.bow = g.finiteReal(u"fp弓因子", 0.0f);
+  r.uvScale = g.finiteReal(u"fpUV缩放因子", 1.0f);
+  // Read for the add-on's diagnostics only: the rows do not depend on them.
+  g.integer(u"bp分段数超过毛点", at);
+  g.integer(u"ip夹角精减fac", at);
+  g.integer(u"bp自动弓方向", at);
+  g.integer(u"bp修正与隔点线Λ", at);
+  g.finiteReal(u"fp扭曲距离阈值", 0.0f);
+  return r;
+}
+
+bool reservable(double count) { return count > 0 && count < kMaxReservation; }
+
+template <class T>
+void reserveFor(std::vector<T>& v, double count) {
+  if (reservable(count)) v.reserve(static_cast<std::size_t>(count));
+}
+
+template <class T>
+void reserveFor(ListTable<T>& table, double lists, double items) {
+  if (reservable(lists) && reservable(items)) table.reserve(static_cast<std::size_t>(lists), static_cast<std::size_t>(items));
+}
+
+// Room for lists of four items each (quads and their UV corners).
+template <class T>
+void reserveFor(ListTable<T>& table, double lists) {
+  reserveFor(table, lists, lists * 4);
+}
+
+// Per hair material weights from the "sp权mat" group (-1 without a weight),
+// or 0.5 each without a group.
+std::vector<float> materialWeights(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
+                                   const BuildSettings& b) {
+  std::vector<float> weights;
+  const auto count = static_cast<std::size_t>(std::max(0, b.hairs));
+  if (b.materialGroup == nullptr || b.materialGroup[0] == '\0') {
+    weights.assign(count, 0.5f);
+    return weights;
+  }
+  weights.assign(count, -1.0f);
+  mapWeightsOntoHairs(s, scalp, system, b.materialGroup, 2, b.withChildren, -1.0f, &weights);
+  return weights;
+}
+
+// Hair h's list of a per-hair table, empty when the table has none.
+template <class Table>
+bool holdsHair(const Table* table, int h) {
+  return table != nullptr && h >= 0 && static_cast<std::size_t>(h) < table->size();
+}
+
+template <class T>
+std::span<const T> entryOf(const std::vector<std::vector<T>>* table, int h) {
+  return holdsHair(table, h) ? std::span<const T>((*table)[static_cast<std::size_t>(h)]) : std::span<const T>{};
+}
+
+template <class T>
+std::span<const T> entryOf(const ListTable<T>* table, int h) {
+  return holdsHair(table, h) ? (*table)[static_cast<std::size_t>(h)] : std::span<const T>{};
+}
+
+// The index lists of one build, gathered before they are copied out.
+struct BuildLists {
+  std::vector<int> roots, tips, firstRow, secondRow;
+  float3 lastSide{0, 0, 0};
+};
+
+void appendRow(std::vector<int>& list, std::uint32_t first, int count) {
+  for (int j = 0; j < count; ++j) list.push_back(static_cast<int>(first) + j);
+}
+
+// Emits the rows of hair h into vertices and its quads into out.
+void buildHair(std::span<const float3> p, const StripKind& kind, std::span<const int> dropList,
+               const RowSettings& r, const SideInputs& sides, SideDraws& draws, BuildLists& lists,
+               std::vector<float3>& vertices, const QuadSink& out) {
+  const int n = static_cast<int>(p.size());
+  if (n == 0) return;
+  const int rowSize = kind.columns + 1;
+  const float3 d0 = n >= 2 ? unitOrZero(p[1] - p[0]) : float3{0, 0, 0};
+  float3 side = r.random || r.closed ? randomSide(d0, draws) : lists.lastSide;
+  bool firstRow = true;
+  std::uint32_t prevRow = 0;
+  float prevV = 0.0f;
+  RowEdges rowEdges;
+  float3 rowPoints[kMaxRowSize];
+  for (int i = 0; i < n; ++i) {
+    if (r.dropPoints) {
+      if (dropList.empty()) {
+        consolef("★罒Vector Vt.empty()= %d\n", 1);
+      } else if (std::binary_search(dropList.begin(), dropList.end(), i)) {
+        continue;
+      }
+    }
+    const float3 t = r.random && n < 3 && i == 0 ? d0 : hairTangent(p, i);
+    if (!r.random) side = sideAt(sides, i, t, side);
+    const float h = widthAt(r.width, i, n) * r.widthFactor * kind.widthScale;
+    const float3 shift = i == 0 ? d0 * -r.rootExtension : float3{0, 0, 0};
+    rowVertices(kind, p[static_cast<std::size_t>(i)], side, t, h, shift, std::span(rowPoints, static_cast<std::size_t>(rowSize)));
+    const auto row = static_cast<std::uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), rowPoints, rowPoints + rowSize);
+    const float v = rowV(i, n, r.uvScale);
+    if (firstRow) {
+      appendRow(lists.roots, row, rowSize);
+      appendRow(lists.firstRow, row, rowSize);
+      appendRow(lists.secondRow, row + static_cast<std::uint32_t>(rowSize), rowSize);
+    } else {
+      rowQuads(kind, prevRow, row, prevV, v, rowEdges, out);
+    }
+    firstRow = false;
+    prevRow = row;
+    prevV = v;
+  }
+  if (kind.columns != 3 || kind.closed) appendRow(lists.tips, prevRow, rowSize);
+  lists.lastSide = side;
+}
+
+// The strip object's mesh as the position update may write it, or none for
+// a settings holder that is no mesh object (an Empty, a curve); either that
+// or a damaged mesh is reported.
+std::optional<host::MeshView> stripMesh(Ref<host::Object> strip) {
+  const char* function = SL_U8("ΔΔ毛发构建点面4");
+  if (const char* fault = host::meshObjectFault(strip)) {
+    SL_REPORT(function, "__", "◆", fault);
+    return std::nullopt;
+  }
+  const host::CheckedMesh mesh = host::checkMesh(host::meshOfObject(strip));
+  if (mesh.fault != nullptr) SL_REPORT(function, "__", "◆", mesh.fault);
+  return mesh.view;
+}
+
+// Writes the new positions into the strip object's mesh when it has as many
+// vertices: into its active shape key when it has one.
+void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, const std::vector<float3>& vertices) {
+  const std::optional<host::MeshView> mesh = stripMesh(strip);
+  if (!mesh) return;
+  const int count = static_cast<int>(vertices.size());
+  if (mesh->totvert != count) {
+    char stripName[kTextUnits];
+    char scalpName[kTextUnits];
+    consolef("ΧΧ新旧毛网点不同 oHair=  %s ,Ι新点序丅.size()=%d, mesh旧毛->totvert=%d, o头皮=  %s \n",
+             s巜charU(objectName(strip), stripName), count, mesh->totvert, s巜charU(objectName(scalp), scalpName));
+    return;
+  }
+  if (!std::ranges::all_of(vertices, isFinite)) {
+    char stripName[kTextUnits];
+    consolef("★★ΔΔ毛发构建点面4: 点 非有限 (NaN/inf), 不写 %s\n", s巜charU(objectName(strip), stripName));
+    return;
+  }
+  const VertexPositions target(strip, *mesh);
+  for (int i = 0; i < target.count(); ++i) std::memcpy(target.at(i), &vertices[static_cast<std::size_t>(i)], sizeof(float3));
+  consolef("  》》》》 没变  ");
+  consolef("ΔΔ毛发构建点面4");
+  consolef("\n");
+}
+
+void copyOut(const std::vector<int>& list, std::int32_t* out) {
+  if (out != nullptr && !list.empty()) std::memcpy(out, list.data(), list.size() * sizeof(std::int32_t));
+}
+
+// Empties the polygon-side buffers for the rows to fill, with room for the
+// given number of quads.
+void startPolygons(BuiltGeometry& geometry, double quads) {
+  geometry.polygons.clear();
+  geometry.cornerEdges.clear();
+  geometry.edges.clear();
+  reserveFor(geometry.polygons, quads);
+  reserveFor(geometry.cornerEdges, quads);
+  reserveFor(geometry.edges, quads * 3);
+}
+
+// The rows numbered the edges as they joined; an empty build says so as the
+// polygon copy and the edge derivation would.
+void finishPolygons(BuiltGeometry& geometry) {
+  if (geometry.polygons.empty()) consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", 0);
+  markEdgesNumbered(geometry);
+}
+
+void writeCount(std::int32_t* out, std::size_t n) {
+  if (out != nullptr) *out = static_cast<std::int32_t>(n);
+}
+
+}  // namespace
+
+void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::ParticleSystem> system,
+                 bool forceNormals, bool forcePolygons, std::uint64_t drawSeed, const StripBuildOutput& out) {
+  const host::addr_t key = system.addr();
+  const auto isChanged = [&s](ChangeFlag flag) { return changed(s.stateMapG, flag); };
+  const SettingsGroup settings(strip);
+  const BuildSettings b = readBuildSettings(settings, system, s.strandLengthMapG.find(key));
+  const int hairs = std::max(0, b.hairs);
+  // Sampled for the material indices; no build turns them into indices yet,
+  // so every index stays -1 (leave the polygon's material alone).
+  [[maybe_unused]] const std::vector<float> weights = materialWeights(s, scalp, system, b);
+
+  卍Bool& removed = s.removedHairMapG.use(key);
+  removed.clearAll();
+  removed.resize(hairs);
+  const bool hairsChanged = isChanged(ChangeFlag::hairCount);
+  if (hairsChanged && b.removeClose) {
+    const float prefilter = (b.longest / static_cast<float>(b.maxPoints) + b.removeDistance) * 5.0f;
+    removeCloseHairs(s, scalp, strip, system, b.withChildren, hairs, prefilter, b.removeDistance);
+  }
+  markStrandlessHairs(s.strandPointMapG.find(key), removed);
+
+  const double expected = static_cast<double>(b.maxPoints) * hairs;
+  s.uvListG.clear();
+  if (isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::uvChanged)) {
+    reserveFor(s.uvListG, expected * 4 * 1.2);
+  }
+
+  const bool normalsDue = hairsChanged || isChanged(ChangeFlag::segmentCount) || isChanged(ChangeFlag::twisted) || forceNormals;
+  if (normalsDue && !b.random) faceNormalsAlongHairs(s, scalp, &key, hairs, 1, isChanged(ChangeFlag::scalpChanged));
+
+  const RowSettings r = readRowSettings(settings);
+  s.materialIndexG.assign(static_cast<std::size_t>(hairs), -1);
+  s.hairPolygonsG.clear();
+  reserveFor(s.hairPolygonsG, hairs, expected * 5);
+
+  // The polygon-side buffers are renewed only when the topology may have
+  // changed; otherwise they keep the last such build's.
+  BuiltGeometry& geometry = s.geometryG;
+  const bool renewPolygons = hairsChanged || isChanged(ChangeFlag::facePointCount) || forcePolygons;
+  if (renewPolygons) startPolygons(geometry, expected * 5);
+  const QuadSink quads{renewPolygons ? &geometry.polygons : nullptr, &geometry.cornerEdges, &geometry.edges,
+                       &s.uvListG};
+  geometry.vertices.clear();
+  reserveFor(geometry.vertices, expected * 5 * 1.2);
+
+  BuildLists lists;
+  const auto* resampled = s.resampledMapG.find(key);
+  const auto* kinds = s.stripKindMapG.find(key);
+  卍Bool* closedFlags = s.triangleFlagMapG.find(key);
+  const auto* dropLists = s.angleListMapG.find(key);
+  const auto* normals = s.faceNormalMapG.find(key);
+  const auto* candidates = s.V毛序V检测ξ面lastMapG.find(key);
+  const host::MeshView scalpMesh = host::walkableMeshOf(scalp);
+  SideDraws draws{drawSeed, s.sideDrawCountG};
+  for (int h = 0; h < hairs; ++h) {
+    const bool isRemoved = removed[h] != 0;
+    const bool closed = closedFlags != nullptr ? (*closedFlags)[h] != 0 : false;
+    const auto firstPolygon = static_cast<int>(s.uvListG.size());
+    if (!isRemoved) {
+      const int columns = kinds != nullptr && static_cast<std::size_t>(h) < kinds->size() ? (*kinds)[static_cast<std::size_t>(h)] : 0;
+      if (columns < 1 || columns > kMaxColumns) break;
+      const std::span<const float3> points = entryOf(resampled, h);
+      const StripKind kind = makeStripKind(columns, closed, r.bow, s.hasColumnWeights, r.autoWidth);
+      const SideInputs sides{points, entryOf(normals, h), entryOf(candidates, h), scalp, scalpMesh, r.smooth,
+                            s.scalpFacesG.normals};
+      buildHair(points, kind, r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{}, r, sides, draws,
+                lists, geometry.vertices, quads);
+    }
+    // A hair's polygons take consecutive numbers.
+    s.hairPolygonsG.append(std::views::iota(firstPolygon, static_cast<int>(s.uvListG.size())));
+  }
+  s.hairPolygonsG.padTo(static_cast<std::size_t>(hairs));
+  s.sideDrawCountG = draws.counter;
+
+  if (geometry.vertices.empty()) consolef("★★Resize  无 V  iSize ＜ 1, iSize=%d", 0);
+
+  const bool positionsOnly = !isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::twisted) ||
+                             isChanged(ChangeFlag::updateMaterial);
+  if (positionsOnly && strip != scalp) updatePositionsInPlace(strip, scalp, geometry.vertices);
+
+  copyOut(lists.roots, out.roots);
+  copyOut(lists.tips, out.tips);
+  copyOut(lists.firstRow, out.firstRow);
+  copyOut(lists.secondRow, out.secondRow);
+
+  if (renewPolygons) finishPolygons(geometry);
+  writeCount(out.vertexCount, geometry.vertices.size());
+  writeCount(out.edgeCount, geometry.edges.size());
+  writeCount(out.loopCount, geometry.polygons.items().size());
+  writeCount(out.polygonCount, geometry.polygons.size());
+}
+
+}  // namespace sl::hair

@@ -1,0 +1,35 @@
+#include "hair/strip/strip_profile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl::hair {
+
+float middleIndex(int pointCount) { return std::max(1.0f, static_cast<float>(pointCount - 1) * 0.5f); }
+
+float widthAt(const WidthProfile& w, int i, int pointCount) {
+  if (i == 0) return w.root;
+  if (i == pointCount - 1) return w.tip;
+  const float c = middleIndex(pointCount);
+  const float fi = static_cast<float>(i);
+  if (fi < c) return std::pow((c - fi) / c, w.exponent) * ((w.root - w.middle) / c) * (c - fi) + w.middle;
+  if (fi > c) return std::pow((fi - c) / c, w.exponent) * ((w.tip - w.middle) / c) * (fi - c) + w.middle;
+  return w.middle;
+}
+
+float rowV(int i, int pointCount, float uvScale) {
+  if (i == 0) return 0.995f;
+  if (i == pointCount - 1) return 0.005f;
+  const float c = middleIndex(pointCount);
+  const float step = 0.99f / static_cast<float>(pointCount - 1);
+  const float f = uvScale;
+  const float fi = static_cast<float>(i);
+  if (fi < c) return 0.5f + std::sqrt(std::max(0.01f, f * f * f * fi + f * (c - fi)) / c) * step * (c - fi);
+  if (fi > c) {
+    const float toTip = static_cast<float>(pointCount - i - 1);
+    return 0.5f - std::sqrt(std::max(0.01f, f * f * f * toTip + f * (fi - c)) / c) * step * (fi - c);
+  }
+  return 0.5f;
+}
+
+}  // namespace sl::hair

@@ -1,0 +1,267 @@
+// The spatial indexes against the linear scans they stand in for: on many
+// random scenes (fixed seeds) with ties, duplicates, skipped points, box
+// limits and degenerate shapes, the indexed searches give exactly what the
+// scans give, down to the order of the kept list and the bits of distances.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "hair/search/nearest_face.h"
+#include "hair/search/nearest_points.h"
+#include "hair/search/point_order_tree.h"
+
+namespace sl::hair {
+namespace {
+
+// mt19937's output is fixed by the standard, unlike the distributions', so
+// every platform draws the same scenes.
+class Draw {
+ public:
+  explicit Draw(std::uint32_t seed) : engine_(seed) {}
+  float unit() { return static_cast<float>(engine_() >> 8) / static_cast<float>(1u << 24); }
+  float between(float lo, float hi) { return lo + (hi - lo) * unit(); }
+  int below(int n) { return static_cast<int>(engine_() % static_cast<std::uint32_t>(n)); }
+  std::mt19937& engine() { return engine_; }
+
+ private:
+  std::mt19937 engine_;
+};
+
+enum class Shape { lattice, box, sphere, line, plane, clump, allEqual, farOffset, sheet, count };
+
+float3 pointOf(Shape shape, Draw& d) {
+  switch (shape) {
+    case Shape::lattice:  // few values per axis: equal distances and duplicates galore
+      return {static_cast<float>(d.below(4)) * 0.5f, static_cast<float>(d.below(4)) * 0.5f,
+              static_cast<float>(d.below(3)) * 0.5f};
+    case Shape::box:
+      return {d.between(-1, 1), d.between(-1, 1), d.between(-1, 1)};
+    case Shape::sphere: {
+      const float z = d.between(0.0f, 1.0f);
+      const float a = d.between(0.0f, 6.2831853f);
+      const float r = std::sqrt(1.0f - z * z);
+      return {r * std::cos(a), r * std::sin(a), z};
+    }
+    case Shape::line:
+      return {static_cast<float>(d.below(20)) * 0.25f, 0.0f, 0.0f};
+    case Shape::plane:
+      return {d.between(0, 4), d.between(0, 1), 2.0f};
+    case Shape::clump:  // a dense clump and a few points far away
+      return d.below(10) == 0 ? float3{d.between(-50, 50), d.between(-50, 50), d.between(-50, 50)}
+                              : float3{d.between(0, 0.01f), d.between(0, 0.01f), d.between(0, 0.01f)};
+    case Shape::allEqual:
+      return {0.25f, -3.0f, 7.0f};
+    case Shape::farOffset:  // spacing near the float step of the coordinates
+      return {4096.0f + static_cast<float>(d.below(64)) * 0.0009765625f, 4096.0f + d.between(0, 0.05f), -4096.0f};
+    case Shape::sheet:  // see sheetPoint; queries fall anywhere on it
+      return {d.between(-1, 10), d.between(-1, 5), 0.0f};
+    case Shape::count:
+      break;
+  }
+  return {};
+}
+
+// Point i of a sheet of rows of 20, in row order as the vertices of a
+// grid mesh come; on every other sheet the rows are slightly jittered.
+float3 sheetPoint(int i, bool jitter, Draw& d) {
+  const float wobble = jitter ? d.between(-0.01f, 0.01f) : 0.0f;
+  return {static_cast<float>(i % 20) * 0.5f + wobble, static_cast<float>(i / 20) * 0.5f, 0.0f};
+}
+
+struct Scene {
+  Shape shape;
+  std::vector<float3> points;
+  std::vector<float3> queries;
+};
+
+// Points sorted by position for half the scenes, so that runs of
+// neighbouring indices lie close as in a mesh, and in drawn order for the
+// rest; queries among the points, on them, and around them.
+Scene sceneOf(std::uint32_t seed) {
+  Draw d(seed);
+  Scene scene{static_cast<Shape>(seed % static_cast<std::uint32_t>(Shape::count)), {}, {}};
+  const int n = 1 + d.below(seed % 5 == 0 ? 12 : 300);
+  for (int i = 0; i < n; ++i) {
+    scene.points.push_back(scene.shape == Shape::sheet ? sheetPoint(i, seed % 4 < 2, d) : pointOf(scene.shape, d));
+  }
+  if (seed % 2 == 0 && scene.shape != Shape::sheet) {
+    std::sort(scene.points.begin(), scene.points.end(), [](const float3& a, const float3& b) {
+      return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+    });
+  }
+  for (int q = 0; q < 12; ++q) {
+    const int kind = d.below(3);
+    const float3 p = kind == 0 ? scene.points[static_cast<std::size_t>(d.below(n))] : pointOf(scene.shape, d);
+    scene.queries.push_back(kind == 2 ? p + float3{d.between(-2, 2), d.between(-2, 2), d.between(-2, 2)} : p);
+  }
+  return scene;
+}
+
+constexpr float kLimits[] = {-1.0f, 0.0f, 0.001f, 0.3f, 0.5f, 1.0f, 40.0f};
+constexpr std::uint32_t kScenes = 400;
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// ---- Nearest points: the list, its order and its distances
+
+struct Skips {
+  std::vector<std::uint8_t> flags;
+  bool operator()(int j) const { return flags[static_cast<std::size_t>(j)] != 0; }
+};
+
+// No skips, a random third, or a prefix as the close-hair removal's visited hairs.
+Skips skipsOf(int kind, std::size_t n, Draw& d) {
+  Skips s{std::vector<std::uint8_t>(n, 0)};
+  const std::size_t prefix = n / 2;
+  for (std::size_t j = 0; j < n; ++j) {
+    if (kind == 1) s.flags[j] = d.below(3) == 0 ? 1 : 0;
+    if (kind == 2) s.flags[j] = j < prefix ? 1 : 0;
+  }
+  return s;
+}
+
+void expectSameList(const Scene& scene, const float3& q, const Skips& skips, float limit, std::size_t k,
+                    const PointOrderTree& tree) {
+  std::vector<NearPoint> linear(k, {-7, -7.0f});
+  std::vector<NearPoint> indexed(k, {-7, -7.0f});
+  const int a = nearestPoints(q, scene.points, skips, limit, linear);
+  const int b = nearestPoints(tree, q, skips, limit, indexed);
+  ASSERT_EQ(a, b) << "k " << k << " limit " << limit;
+  for (std::size_t i = 0; i < k; ++i) {
+    ASSERT_EQ(linear[i].index, indexed[i].index) << "slot " << i << " k " << k << " limit " << limit;
+    ASSERT_TRUE(sameBits(linear[i].distance, indexed[i].distance)) << "slot " << i;
+  }
+}
+
+TEST(NearestPointsIndex, GivesTheScansListInItsOrderOnRandomScenes) {
+  for (std::uint32_t seed = 1; seed <= kScenes; ++seed) {
+    SCOPED_TRACE(testing::Message() << "scene " << seed);
+    const Scene scene = sceneOf(seed);
+    const PointOrderTree tree(scene.points);
+    Draw d(seed * 7919u);
+    for (const float3& q : scene.queries) {
+      const Skips skips = skipsOf(d.below(3), scene.points.size(), d);
+      for (std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{4}, std::size_t{9}, scene.points.size() + 3}) {
+        for (float limit : kLimits) expectSameList(scene, q, skips, limit, k, tree);
+      }
+    }
+  }
+}
+
+TEST(NearestPointsIndex, ScansLinearlyWhereAPositionOrTheCentreIsNotFinite) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const Scene scene{Shape::box, {{0, 0, 0}, {inf, 0, 0}, {1, 0, 0}, {0.5f, 0, 0}}, {{0.2f, 0, 0}}};
+  const PointOrderTree damaged(scene.points);
+  EXPECT_FALSE(damaged.usable());
+  const Skips none{std::vector<std::uint8_t>(scene.points.size(), 0)};
+  for (std::size_t k : {std::size_t{1}, std::size_t{3}}) expectSameList(scene, {0.2f, 0, 0}, none, -1.0f, k, damaged);
+
+  const std::vector<float3> fine = {{0, 0, 0}, {1, 0, 0}};
+  const PointOrderTree tree(fine);
+  std::vector<NearPoint> linear(1), indexed(1);
+  const float3 far{-inf, 0, 0};
+  EXPECT_EQ(nearestPoints(far, fine, none, -1.0f, linear), nearestPoints(tree, far, none, -1.0f, indexed));
+  EXPECT_EQ(linear[0].index, indexed[0].index);
+}
+
+// The index must pass over what cannot matter, or it is the scan again: on a
+// row of points in order, a search near its start, or in a small box, looks
+// at a small part of it. (Without a box, a search near the end meets every
+// point as nearer than the kept ones: each changes the list.)
+TEST(NearestPointsIndex, PassesOverRunsThatCannotChangeTheList) {
+  std::vector<float3> row;
+  for (int i = 0; i < 4096; ++i) row.push_back({static_cast<float>(i), 0.0f, 0.0f});
+  const PointOrderTree tree(row);
+  int looked = 0;
+  const auto counting = [&looked](int) { return ++looked, false; };
+  const auto none = [](int) { return false; };
+  std::vector<NearPoint> out(4), linear(4);
+  for (const auto& [x, limit] : {std::pair{3.2f, -1.0f}, std::pair{3.2f, 2.5f}, std::pair{4000.0f, 2.5f}}) {
+    looked = 0;
+    const float3 centre{x, 0, 0};
+    ASSERT_EQ(nearestPoints(tree, centre, counting, limit, out), nearestPoints(centre, row, none, limit, linear));
+    EXPECT_EQ(out[0].index, linear[0].index);
+    EXPECT_LT(looked, 64) << x << " " << limit;
+  }
+}
+
+// ---- Nearest face centre: the face, with the box limit and its retry
+
+// Every face in order, a thinned list in order, or a shuffled list with
+// repeats and ids that name no face.
+std::vector<int> faceListOf(int kind, int faces, Draw& d) {
+  std::vector<int> list;
+  for (int f = 0; f < faces; ++f) {
+    if (kind != 1 || d.below(3) == 0) list.push_back(f);
+  }
+  if (kind == 2) {
+    for (int extra = 0; extra < 4; ++extra) list.push_back(d.below(faces));
+    list.push_back(-1);
+    list.push_back(faces + 2);
+    std::shuffle(list.begin(), list.end(), d.engine());
+  }
+  return list;
+}
+
+TEST(NearestFaceIndex, GivesTheScansFaceOnRandomScenes) {
+  for (std::uint32_t seed = 1; seed <= kScenes; ++seed) {
+    SCOPED_TRACE(testing::Message() << "scene " << seed);
+    const Scene scene = sceneOf(seed);
+    Draw d(seed * 104729u);
+    const std::vector<int> list = faceListOf(d.below(3), static_cast<int>(scene.points.size()), d);
+    const FaceCentreIndex index(scene.points, list);
+    for (const float3& q : scene.queries) {
+      for (float limit : kLimits) {
+        ASSERT_EQ(nearestFaceCentre(q, scene.points, list, limit), nearestFaceCentre(index, q, limit))
+            << "limit " << limit;
+        ASSERT_EQ(nearestFaceCentreOrAny(q, scene.points, list, limit), nearestFaceCentreOrAny(index, q, limit))
+            << "limit " << limit;
+      }
+    }
+  }
+}
+
+TEST(NearestFaceIndex, KeepsTheScansEdgeCases) {
+  const std::vector<float3> centres = {{0, 0, 0}, {2e6f, 0, 0}, {1e-6f, 0, 0}, {3, 0, 0}, {-3, 0, 0}};
+  const std::vector<int> all = {0, 1, 2, 3, 4};
+  const FaceCentreIndex index(centres, all);
+  struct Case {
+    float3 p;
+    float limit;
+    int face;       // nearestFaceCentre
+    int faceOrAny;  // nearestFaceCentreOrAny
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, -1.0f, 0, 0},      // two centres within the 1e-5 floor: the first in the list
+      {{2e6f, 0, 0}, -1.0f, 1, 1},   // farther than 1000000 from every other, on one itself
+      {{5e6f, 0, 0}, -1.0f, -1, -1},  // farther than 1000000 from all: none
+      {{1.5f, 0, 0}, 0.1f, -1, 2},   // the limit leaves none; the retry finds the nearest
+      {{-1.5f, 0, 0}, 1.5f, 0, 0},   // on the limit counts as inside; of two equally near the first
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nearestFaceCentre(c.p, centres, all, c.limit), c.face);
+    EXPECT_EQ(nearestFaceCentre(index, c.p, c.limit), c.face);
+    EXPECT_EQ(nearestFaceCentreOrAny(c.p, centres, all, c.limit), c.faceOrAny);
+    EXPECT_EQ(nearestFaceCentreOrAny(index, c.p, c.limit), c.faceOrAny);
+  }
+  const std::vector<int> none;
+  const FaceCentreIndex empty(centres, none);
+  EXPECT_EQ(nearestFaceCentreOrAny(empty, {0, 0, 0}, 1.0f), -1);
+  // A centre or a point that is not finite: the scan's answer.
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float3> damaged = {{inf, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  const std::vector<int> three = {0, 1, 2};
+  const FaceCentreIndex scanned(damaged, three);
+  EXPECT_EQ(nearestFaceCentre(scanned, {1.9f, 0, 0}, -1.0f), 2);
+  EXPECT_EQ(nearestFaceCentre(index, {-inf, 0, 0}, -1.0f), nearestFaceCentre({-inf, 0, 0}, centres, all, -1.0f));
+}
+
+}  // namespace
+}  // namespace sl::hair

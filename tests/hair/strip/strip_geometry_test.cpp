@@ -1,0 +1,145 @@
+// The geometry of strip rows: width and V along the hair, the row vertices
+// of each kind with their bow, and the quads with their UV corners.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "hair/strip/strip_kind.h"
+#include "hair/strip/strip_profile.h"
+#include "hair/strip/strip_row.h"
+#include "tests/math/math_expect.h"
+
+namespace sl::hair {
+namespace {
+
+std::vector<float> vAlong(int n, float uvScale) {
+  std::vector<float> v;
+  for (int i = 0; i < n; ++i) v.push_back(rowV(i, n, uvScale));
+  return v;
+}
+
+TEST(StripProfile, VRunsFromRootToTip) {
+  const std::vector<float> three = vAlong(3, 1.0f);
+  const std::vector<float> five = vAlong(5, 1.0f);
+  const float expected3[] = {0.995f, 0.5f, 0.005f};
+  const float expected5[] = {0.995f, 0.7475f, 0.5f, 0.2525f, 0.005f};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(three[static_cast<std::size_t>(i)], expected3[i], 1e-6f) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(five[static_cast<std::size_t>(i)], expected5[i], 1e-6f) << i;
+  // A larger UV scale pushes the inner rows away from the middle.
+  EXPECT_GT(rowV(1, 5, 2.0f), rowV(1, 5, 1.0f));
+  EXPECT_LT(rowV(3, 5, 2.0f), rowV(3, 5, 1.0f));
+}
+
+TEST(StripProfile, WidthFromRootOverMiddleToTip) {
+  const WidthProfile linear{1.0f, 0.5f, 0.1f, 0.0f};
+  // Nine points: middle index 4; exponent 0 changes the width linearly.
+  EXPECT_FLOAT_EQ(widthAt(linear, 0, 9), 1.0f);
+  EXPECT_FLOAT_EQ(widthAt(linear, 2, 9), 0.75f);
+  EXPECT_FLOAT_EQ(widthAt(linear, 4, 9), 0.5f);
+  EXPECT_FLOAT_EQ(widthAt(linear, 6, 9), 0.3f);
+  EXPECT_FLOAT_EQ(widthAt(linear, 8, 9), 0.1f);
+  const WidthProfile curved{1.0f, 0.5f, 0.1f, 1.0f};
+  EXPECT_FLOAT_EQ(widthAt(curved, 2, 9), 0.625f);  // 0.5 + 0.5 * (2/4)^2
+  // Two points have no middle: root and tip width.
+  EXPECT_FLOAT_EQ(widthAt(curved, 0, 2), 1.0f);
+  EXPECT_FLOAT_EQ(widthAt(curved, 1, 2), 0.1f);
+}
+
+TEST(StripKind, BowConstants) {
+  EXPECT_NEAR(kind3Spread(0.0f), 1.0f / 3.0f, 1e-6f);
+  float c = 0, s = 0;
+  kind4Arc(0.0f, c, s);
+  EXPECT_EQ(c, 0.25f);
+  EXPECT_EQ(s, 0.0f);
+  kind4Arc(1.0f, c, s);
+  EXPECT_NEAR(c, 0.353553f, 1e-5f);
+  EXPECT_NEAR(s, 0.146447f, 1e-5f);
+  const StripKind closedOne = makeStripKind(1, true, 0, false, 0);
+  EXPECT_FALSE(closedOne.closed);  // a single column never closes
+  EXPECT_EQ(makeStripKind(3, true, 0, false, 0).polygonsPerRow, 4);
+  EXPECT_FLOAT_EQ(makeStripKind(4, false, 0, true, 0.5f).widthScale, 2.5f);
+}
+
+// A row at the origin, side along +x, hair along +y: the bow bulges to
+// t × s = -z.
+std::vector<float3> row(int columns, float bow, float h = 0.5f) {
+  const StripKind kind = makeStripKind(columns, false, bow, false, 0);
+  std::vector<float3> out(static_cast<std::size_t>(columns + 1));
+  rowVertices(kind, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, h, {0, 0, 0}, out);
+  return out;
+}
+
+TEST(StripRow, WithoutBowTheRowIsEvenlySpacedOnTheSide) {
+  for (int k = 1; k <= 4; ++k) {
+    const std::vector<float3> r = row(k, 0.0f);
+    for (int j = 0; j <= k; ++j) {
+      const float x = 0.5f - static_cast<float>(j) / static_cast<float>(k);
+      EXPECT_TRUE(test::near3(r[static_cast<std::size_t>(j)], {x, 0, 0}, 1e-6f)) << "kind " << k << " column " << j;
+    }
+  }
+}
+
+TEST(StripRow, FullBowPutsKindFourOnTheCircleAt45Degrees) {
+  const std::vector<float3> r = row(4, 1.0f);
+  const float d = 0.353553f;
+  EXPECT_TRUE(test::near3(r[0], {0.5f, 0, 0}, 1e-6f));
+  EXPECT_TRUE(test::near3(r[1], {d, 0, -d}, 1e-5f));
+  EXPECT_TRUE(test::near3(r[2], {0, 0, -0.5f}, 1e-6f));
+  EXPECT_TRUE(test::near3(r[3], {-d, 0, -d}, 1e-5f));
+  EXPECT_TRUE(test::near3(r[4], {-0.5f, 0, 0}, 1e-6f));
+}
+
+TEST(StripRow, KindThreeEdgesHaveEqualLength) {
+  const std::vector<float3> r = row(3, 0.7f);
+  const float a = length(r[1] - r[0]);
+  EXPECT_NEAR(length(r[2] - r[1]), a, 1e-5f);
+  EXPECT_NEAR(length(r[3] - r[2]), a, 1e-5f);
+}
+
+TEST(StripRow, RootExtensionMovesTheWholeRow) {
+  const StripKind kind = makeStripKind(2, false, 1.0f, false, 0);
+  std::vector<float3> moved(3), plain(3);
+  rowVertices(kind, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0.5f, {0, -0.2f, 0}, moved);
+  rowVertices(kind, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0.5f, {0, 0, 0}, plain);
+  for (int j = 0; j < 3; ++j) EXPECT_TRUE(test::near3(moved[static_cast<std::size_t>(j)], plain[static_cast<std::size_t>(j)] + float3{0, -0.2f, 0}, 1e-6f));
+}
+
+float3 quadNormal(const std::vector<float3>& v, std::span<const std::uint32_t> q) {
+  return cross(v[q[1]] - v[q[0]], v[q[2]] - v[q[1]]);
+}
+
+TEST(StripRow, QuadsFaceTheBowSideAndClosedTubesFaceOutward) {
+  // Two rows of a kind-2 strip with full bow, one unit apart along +y.
+  const StripKind open = makeStripKind(2, false, 1.0f, false, 0);
+  const StripKind closed = makeStripKind(2, true, 1.0f, false, 0);
+  std::vector<float3> v(6);
+  rowVertices(open, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0.5f, {0, 0, 0}, std::span(v).subspan(0, 3));
+  rowVertices(open, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, 0.5f, {0, 0, 0}, std::span(v).subspan(3, 3));
+  PolygonLists quads, cornerEdges;
+  EdgePairs edges;
+  UvList uvs;
+  RowEdges rowEdges;
+  rowQuads(closed, 0, 3, 0.995f, 0.5f, rowEdges, {&quads, &cornerEdges, &edges, &uvs});
+  ASSERT_EQ(quads.size(), 3u);
+  EXPECT_EQ(quads, (PolygonLists{{0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}}));  // the closing quad last
+  const float3 front = cross(float3{0, 1, 0}, float3{1, 0, 0});  // t × s
+  EXPECT_GT(dot(quadNormal(v, quads[0]), front), 0.0f);
+  EXPECT_GT(dot(quadNormal(v, quads[1]), front), 0.0f);
+  // The tube's centre lies inside: every face points away from it.
+  const float3 centre = (v[0] + v[1] + v[2] + v[3] + v[4] + v[5]) * (1.0f / 6.0f);
+  for (const auto q : quads) EXPECT_GT(dot(quadNormal(v, q), v[q[0]] - centre), 0.0f);
+
+  ASSERT_EQ(uvs.size(), 3u);
+  EXPECT_EQ(uvs[0][0].u, 0.111f);
+  EXPECT_EQ(uvs[0][1].u, 0.207f);
+  EXPECT_EQ(uvs[0][2].v, 0.5f);
+  EXPECT_EQ(uvs[0][0].v, 0.995f);
+  EXPECT_EQ(uvs[2][0].u, 0.303f);
+  EXPECT_EQ(uvs[2][1].u, 0.111f);
+  EXPECT_EQ(uvs[2][2].u, 0.111f);
+  EXPECT_EQ(uvs[2][3].u, 0.303f);
+}
+
+}  // namespace
+}  // namespace sl::hair

@@ -1,0 +1,300 @@
+// Hair weights: the distance normaliser, the nearest-vertex search, the
+// three weight exports and the face-ignore mask.
+#include <array>
+
+#include "hair/search/nearest_vertices.h"
+#include "hair/weights/distance_weights.h"
+#include "runtime/settings.h"
+#include "tests/hair/hair_fixture.h"
+
+namespace sl::test {
+namespace {
+using hair::hairStateG;
+using testing::ElementsAre;
+using testing::FloatNear;
+using testing::Pointwise;
+
+// ---- Normaliser
+
+struct NormaliserCase {
+  const char* name;
+  std::vector<float> distances;
+  int power;
+  std::vector<float> expected;
+
+  friend void PrintTo(const NormaliserCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DistanceWeights : public testing::TestWithParam<NormaliserCase> {};
+
+TEST_P(DistanceWeights, NearerWeighsMoreAndTheFarthestNothing) {
+  const NormaliserCase& c = GetParam();
+  std::vector<float> weights(c.distances.size(), -1.0f);
+  hair::inverseDistanceWeights(c.distances, c.power, weights);
+  EXPECT_THAT(weights, Pointwise(FloatNear(1e-5f), c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DistanceWeights,
+    testing::Values(NormaliserCase{"one", {2.0f}, 1, {1.0f}},
+                    // shares 0.25 and 0.75, inverted 4 and 4/3 of 16/3, shifted
+                    NormaliserCase{"one_and_three", {1.0f, 3.0f}, 1, {0.5f, 0.0f}},
+                    // squared shares 0.1 and 0.9, inverted 10 and 10/9 of 100/9
+                    NormaliserCase{"squared", {1.0f, 3.0f}, 2, {0.8f, 0.0f}},
+                    NormaliserCase{"three", {1.0f, 2.0f, 3.0f}, 1, {4.0f / 11, 1.0f / 11, 0.0f}},
+                    // a share of 0 inverts at the 1e-5 floor
+                    NormaliserCase{"on_a_vertex", {0.0f, 2.0f}, 1, {99999.0f / 100001, 0.0f}},
+                    // equal shares: every vertex is the farthest
+                    NormaliserCase{"all_on_the_root", {0.0f, 0.0f, 0.0f}, 1, {0.0f, 0.0f, 0.0f}}),
+    [](const testing::TestParamInfo<NormaliserCase>& param) { return std::string(param.param.name); });
+
+// ---- Nearest vertices
+
+std::vector<int> nearestIndices(const float3& p, const std::vector<float3>& positions, std::size_t k,
+                                float limit = -1.0f) {
+  std::array<hair::NearVertex, 4> out{};
+  const int kept = hair::nearestVertices(p, positions, limit, std::span(out.data(), k));
+  std::vector<int> indices;
+  for (int i = 0; i < kept; ++i) indices.push_back(out[static_cast<std::size_t>(i)].index);
+  return indices;
+}
+
+TEST(NearestVertices, EarlierVertexWinsATie) {
+  using testing::UnorderedElementsAre;
+  const std::vector<float3> ring = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};
+  EXPECT_THAT(nearestIndices({0, 0, 0}, ring, 1), ElementsAre(0));
+  EXPECT_THAT(nearestIndices({0, 0, 0}, ring, 2), UnorderedElementsAre(0, 1));
+  // A strictly nearer vertex replaces the later of two equally far ones.
+  const std::vector<float3> closing = {{3, 0, 0}, {0, 3, 0}, {0, 0, 1}};
+  EXPECT_THAT(nearestIndices({0, 0, 0}, closing, 2), UnorderedElementsAre(0, 2));
+}
+
+TEST(NearestVertices, KeepsTheKNearestAndSkipsOutsideTheLimit) {
+  using testing::UnorderedElementsAre;
+  const std::vector<float3> row = {{5, 0, 0}, {1, 0, 0}, {4, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  EXPECT_THAT(nearestIndices({0, 0, 0}, row, 3), UnorderedElementsAre(1, 3, 4));
+  EXPECT_THAT(nearestIndices({0, 0, 0}, row, 4, 2.5f), UnorderedElementsAre(1, 3));
+  EXPECT_TRUE(nearestIndices({0, 0, 0}, {}, 4).empty());
+}
+
+// ---- Weight exports
+
+using WeightExport = void (*)(std::uint64_t, std::uint64_t, std::uint64_t, std::int32_t);
+using WeightTable = hair::SystemTable<std::vector<float>> hair::HairState::*;
+
+class HairWeights : public HairTest {
+ protected:
+  // A scalp of loose vertices with their weights in the group "权".
+  Ref<host::Object> scalpOf(const std::vector<Vec3>& positions, const std::vector<float>& weights) {
+    const auto scalp = makeMeshObject(arena, u8"头皮", {positions, {}});
+    std::vector<VertexWeight> members;
+    for (std::size_t v = 0; v < weights.size(); ++v) members.push_back({static_cast<std::uint32_t>(v), weights[v]});
+    addVertexGroup(arena, scalp, u8"权", members);
+    return scalp;
+  }
+
+  // A loaded system of hairs standing on the roots.
+  Ref<host::ParticleSystem> hairsAt(const std::vector<Vec3>& roots) {
+    std::vector<Strand> hairs;
+    for (const Vec3& r : roots) hairs.push_back(straightStrand(r, {r[0], r[1], r[2] + 1}, 2));
+    const auto system = makeHairSystem(arena, hairs);
+    Δ凷V发(u64(system));
+    return system;
+  }
+
+  std::vector<float>* segmentWeights(Ref<host::ParticleSystem> system) {
+    return hairStateG.weightMapG.find(system.addr());
+  }
+};
+
+struct MapperCase {
+  const char* name;
+  std::vector<Vec3> scalp;
+  std::vector<float> weights;
+  Vec3 root;
+  int power;
+  float expected;
+
+  friend void PrintTo(const MapperCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WeightMapper : public HairWeights, public testing::WithParamInterface<MapperCase> {};
+
+TEST_P(WeightMapper, HairTakesTheBlendOfItsNearestVertices) {
+  const MapperCase& c = GetParam();
+  settings.addString(u8"sp权seg", u8"权");
+  const auto scalp = scalpOf(c.scalp, c.weights);
+  const auto system = hairsAt({c.root});
+  ΔΔ毛发权seg(u64(scalp), u64(holder), u64(system), c.power);
+  ASSERT_NE(segmentWeights(system), nullptr);
+  EXPECT_EQ(hairStateG.weightMapG.current(), segmentWeights(system));
+  EXPECT_THAT(*segmentWeights(system), ElementsAre(FloatNear(c.expected, 1e-5f)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WeightMapper,
+    testing::Values(
+        // Distances 1 and 3 blend 0.5 and 0: half the nearer vertex's weight.
+        MapperCase{"one_and_three", {{0, 0, 0}, {4, 0, 0}}, {0.8f, 0.2f}, {1, 0, 0}, 1, 0.4f},
+        MapperCase{"squared", {{0, 0, 0}, {4, 0, 0}}, {0.8f, 0.2f}, {1, 0, 0}, 2, 0.64f},
+        // k = 3: distances 1, 2, 3 blend 4/11, 1/11 and 0.
+        MapperCase{"three_vertices", {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, {1, 1, 1}, {0, 0, 0}, 1, 5.0f / 11},
+        // k = 4 of five: distances 1 to 4 blend (7.5 + 2.5 + 5/6) / (125/6).
+        MapperCase{"four_of_five",
+                   {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}},
+                   {1, 1, 1, 1, 1},
+                   {0, 0, 0},
+                   1,
+                   0.52f},
+        MapperCase{"one_vertex", {{3, 3, 3}}, {0.7f}, {-5, 2, 0}, 2, 0.7f}),
+    [](const testing::TestParamInfo<MapperCase>& param) { return std::string(param.param.name); });
+
+TEST_F(HairWeights, TranslatedScalpIsComparedInWorldSpace) {
+  settings.addString(u8"sp权seg", u8"权");
+  const auto scalp = scalpOf({{0, 0, 0}, {4, 0, 0}}, {0.8f, 0.2f});
+  setWorldMatrix(scalp, translation({10, 0, 0}));
+  const auto system = hairsAt({{11, 0, 0}});
+  ΔΔ毛发权seg(u64(scalp), u64(holder), u64(system), 1);
+  EXPECT_THAT(*segmentWeights(system), ElementsAre(FloatNear(0.4f, 1e-5f)));
+}
+
+TEST_F(HairWeights, EveryHairGetsAnEntryAndShortHairsKeepTheirs) {
+  settings.addString(u8"sp权seg", u8"权");
+  const auto scalp = scalpOf({{0, 0, 0}, {4, 0, 0}}, {0.8f, 0.2f});
+  const auto system = makeHairSystem(
+      arena, {straightStrand({1, 0, 0}, {1, 0, 1}, 2), {{3, 0, 0}}, straightStrand({3, 0, 0}, {3, 0, 1}, 4)});
+  Δ凷V发(u64(system));
+  hairStateG.weightMapG.use(system.addr()) = {9.0f, 9.0f};
+  ΔΔ毛发权seg(u64(scalp), u64(holder), u64(system), 1);
+  // The one-point hair keeps its 9; the hair at 3 blends 0.5 of 0.2.
+  EXPECT_THAT(*segmentWeights(system), ElementsAre(FloatNear(0.4f, 1e-5f), 9.0f, FloatNear(0.1f, 1e-5f)));
+}
+
+TEST_F(HairWeights, EachExportFillsItsOwnTable) {
+  struct Case {
+    WeightExport run;
+    std::u8string_view setting;
+    WeightTable table;
+  };
+  const Case cases[] = {{ΔΔ毛发权seg, u8"sp权seg", &hair::HairState::weightMapG},
+                        {ΔΔ毛发权栋数, u8"sp权栋", &hair::HairState::columnWeightMapG},
+                        {ΔΔ毛发权三角形, u8"sp权三角形", &hair::HairState::triangleWeightMapG}};
+  const auto scalp = scalpOf({{0, 0, 0}, {4, 0, 0}}, {0.8f, 0.2f});
+  for (const Case& c : cases) {
+    hairStateG = hair::HairState();
+    const auto owner = makeMeshObject(arena, u8"Strips", {});
+    IdProps(arena, owner).addGroup(u8"pp毛发o").addString(c.setting, u8"权");
+    const auto system = hairsAt({{1, 0, 0}});
+    c.run(u64(scalp), u64(owner), u64(system), 1);
+    for (const Case& other : cases) {
+      auto& table = hairStateG.*other.table;
+      if (other.table == c.table) {
+        ASSERT_NE(table.current(), nullptr);
+        EXPECT_THAT(*table.current(), ElementsAre(FloatNear(0.4f, 1e-5f)));
+      } else {
+        EXPECT_TRUE(table.empty());
+      }
+    }
+  }
+}
+
+TEST_F(HairWeights, WithoutAGroupNameNothingIsComputed) {
+  const auto scalp = scalpOf({{0, 0, 0}, {4, 0, 0}}, {0.8f, 0.2f});
+  const auto system = hairsAt({{1, 0, 0}});
+  const auto emptyName = makeMeshObject(arena, u8"Strips", {});
+  IdProps(arena, emptyName).addGroup(u8"pp毛发o").addString(u8"sp权seg", u8"");
+  const auto noGroup = makeMeshObject(arena, u8"Bare", {});
+  for (const auto owner : {holder, emptyName, noGroup}) {
+    hairStateG.weightMapG.use(0x10);  // some other system's entry is current
+    hairStateG.vertexWeightsG = {7.0f};
+    ΔΔ毛发权seg(u64(scalp), u64(owner), u64(system), 1);
+    EXPECT_EQ(hairStateG.weightMapG.current(), nullptr);
+    EXPECT_EQ(segmentWeights(system), nullptr);
+    EXPECT_EQ(hairStateG.vertexWeightsG, std::vector<float>(2, 0.0f));
+  }
+}
+
+TEST_F(HairWeights, GroupMissingOnTheScalpLeavesTheResultAlone) {
+  settings.addString(u8"sp权seg", u8"权");
+  settings.addString(u8"sp权栋", u8"无");
+  const auto scalp = scalpOf({{0, 0, 0}, {4, 0, 0}}, {0.8f, 0.2f});
+  const auto system = hairsAt({{1, 0, 0}});
+  ΔΔ毛发权seg(u64(scalp), u64(holder), u64(system), 1);
+  // The columns' group is not on the scalp: the segment group's weights,
+  // still in the shared sequence, must not be taken for it.
+  ΔΔ毛发权栋数(u64(scalp), u64(holder), u64(system), 1);
+  const std::vector<float>* columns = hairStateG.columnWeightMapG.current();
+  ASSERT_NE(columns, nullptr);
+  EXPECT_TRUE(columns->empty());
+  EXPECT_EQ(hairStateG.vertexWeightsG, std::vector<float>(2, 0.0f));
+  EXPECT_THAT(*segmentWeights(system), ElementsAre(FloatNear(0.4f, 1e-5f)));
+}
+
+TEST_F(HairWeights, ChildrenOnlyWhenAskedAndPresent) {
+  struct Case {
+    std::int32_t wantChildren;  // kMissingInt: the setting is absent
+    bool hasChildren;
+    std::vector<float> expected;
+  };
+  // Parents stand on the heavy vertex, children on the light one.
+  const Case cases[] = {
+      {1, true, {0.0f, 0.0f}}, {kMissingInt, true, {0.0f, 0.0f}}, {0, true, {1.0f}}, {1, false, {1.0f}}};
+  const auto scalp = scalpOf({{0, 0, 0}, {4, 0, 0}}, {1.0f, 0.0f});
+  for (const Case& c : cases) {
+    const auto owner = makeMeshObject(arena, u8"Strips", {});
+    const IdProps group = IdProps(arena, owner).addGroup(u8"pp毛发o");
+    group.addString(u8"sp权seg", u8"权");
+    if (c.wantChildren != kMissingInt) group.addInt(u8"bp要子级", c.wantChildren);
+    const auto system = makeHairSystem(arena, {straightStrand({0, 0, 0}, {0, 0, 1}, 2)});
+    if (c.hasChildren) {
+      addChildPaths(arena, system, {straightStrand({4, 0, 0}, {4, 0, 1}, 2), straightStrand({4, 0, 0}, {4, 0, 1}, 3)});
+    }
+    Δ凷V发(u64(system));
+    ΔΔ毛发权seg(u64(scalp), u64(owner), u64(system), 1);
+    EXPECT_THAT(*segmentWeights(system), Pointwise(FloatNear(1e-4f), c.expected)) << c.wantChildren;
+  }
+}
+
+// ---- Face-ignore mask
+
+class FaceIgnoreMask : public HairTest {
+ protected:
+  void SetUp() override {
+    addVertexGroup(arena, scalp, u8"忽略", {{0, 0.5f}, {1, 0.9f}, {2, 0.2f}});
+    addVertexGroup(arena, scalp, u8"低", {{1, 0.2f}, {5, 0.1f}});
+  }
+
+  std::vector<int> flags() {
+    std::vector<int> out;
+    for (int f = 0; f < hairStateG.faceIgnoreMaskG.size(); ++f) out.push_back(hairStateG.faceIgnoreMaskG[f]);
+    return out;
+  }
+
+  // Three quads in a row: vertex 0 is on face 0, vertex 1 on faces 0 and 1.
+  Ref<host::Object> scalp = makeMeshObject(arena, u8"头皮", gridShape(3, 1));
+};
+
+TEST_F(FaceIgnoreMask, MarksEveryFaceAroundAHeavyVertexOncePerVertex) {
+  EXPECT_EQ(iΔΔ权重面ξ忽略(u64(scalp), SL_U8("忽略")), 3);
+  EXPECT_THAT(flags(), ElementsAre(1, 1, 0));
+  EXPECT_TRUE(hairStateG.faceIgnoreQualifiedG);
+}
+
+TEST_F(FaceIgnoreMask, GroupQualifyingNothingClearsTheMask) {
+  for (const char* group : {SL_U8("低"), SL_U8("无")}) {
+    ASSERT_EQ(iΔΔ权重面ξ忽略(u64(scalp), SL_U8("忽略")), 3);
+    EXPECT_EQ(iΔΔ权重面ξ忽略(u64(scalp), group), 0) << group;
+    EXPECT_THAT(flags(), ElementsAre(0, 0, 0));
+    EXPECT_FALSE(hairStateG.faceIgnoreQualifiedG);
+  }
+}
+
+TEST_F(FaceIgnoreMask, MissingNameGivesMinusOne) {
+  for (const char* group : {static_cast<const char*>(nullptr), ""}) {
+    EXPECT_EQ(iΔΔ权重面ξ忽略(u64(scalp), group), -1);
+    EXPECT_EQ(cap.takeConsole(), "!!! c组名忽略=Ψ0 =0\n");
+  }
+}
+
+}  // namespace
+}  // namespace sl::test
