@@ -7,6 +7,7 @@
 
 namespace {
 using System = sl::host::Ref<sl::host::ParticleSystem>;
+using sl::hair::hairStateG;
 }  // namespace
 
 SL_EXPORT void Δ选择相近点(std::uint64_t system, std::int32_t wholeLongest) {
@@ -16,5 +17,5 @@ SL_EXPORT void Δ选择相近点(std::uint64_t system, std::int32_t wholeLongest
 // The scalp is not read: the hair keys' world positions are in world space
 // already, whatever the scalp's matrix.
 SL_EXPORT void Δ选择相近毛(std::uint64_t /*scalp*/, std::uint64_t system, float boxLimit) {
-  sl::guardedExport(SL_U8("Δ选择相近毛"), [&] { sl::hair::selectCloseHairs(sl::hair::hairStateG, System(system), boxLimit); });
+  sl::guardedExport(SL_U8("Δ选择相近毛"), [&] { sl::hair::selectCloseHairs(hairStateG, System(system), boxLimit); });
 }

@@ -16,6 +16,7 @@ namespace {
 using sl::host::Ref;
 using Object = Ref<sl::host::Object>;
 using System = Ref<sl::host::ParticleSystem>;
+using sl::hair::hairStateG;
 constexpr char kSourceLabel[] = "exports/hair_exports.cpp";
 constexpr char kNoScalp[] = "o 二二 Ψ0";
 constexpr char kNoSystem[] = "psys 二二 NULL";
@@ -26,7 +27,7 @@ void hairWeights(sl::hair::HairWeightKind kind, const char* function, std::uint6
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
   sl::guardedExport(function, [&] {
     SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
-    sl::hair::computeHairWeights(sl::hair::hairStateG, kind, Object(scalp), Object(holder), System(system), power);
+    sl::hair::computeHairWeights(hairStateG, kind, Object(scalp), Object(holder), System(system), power);
   });
 }
 }  // namespace
@@ -34,36 +35,38 @@ void hairWeights(sl::hair::HairWeightKind kind, const char* function, std::uint6
 SL_EXPORT void Δinit状态发0(std::uint64_t holder, std::uint64_t system) {
   const char* function = SL_U8("Δinit状态发0");
   if (!SL_RECORD_GIVEN(system, function, kNoSystem)) return;
-  sl::guardedExport(function, [&] { sl::hair::bindSystemState(sl::hair::hairStateG, Object(holder), System(system)); });
+  sl::guardedExport(function, [&] { sl::hair::bindSystemState(hairStateG, Object(holder), System(system)); });
 }
 
 SL_EXPORT std::uint64_t Δ凷V发(std::uint64_t system) {
-  return sl::guardedExport(SL_U8("Δ凷V发"), std::uint64_t{0},
-                           [&] { return reinterpret_cast<std::uint64_t>(&sl::hair::loadHair(sl::hair::hairStateG, System(system))); });
+  return sl::guardedExport(SL_U8("Δ凷V发"), std::uint64_t{0}, [&] {
+    return reinterpret_cast<std::uint64_t>(&sl::hair::loadHair(hairStateG, System(system)));
+  });
 }
 
 SL_EXPORT std::int32_t bΔ空头发G() {
-  return sl::guardedExport(SL_U8("bΔ空头发G"), 1, [] { return sl::hair::currentHairEmpty(sl::hair::hairStateG) ? 1 : 0; });
+  return sl::guardedExport(SL_U8("bΔ空头发G"), 1, [] { return sl::hair::currentHairEmpty(hairStateG) ? 1 : 0; });
 }
 
 SL_EXPORT std::int32_t iΔ多少根毛卩(std::uint64_t system, std::int32_t withChildren) {
   const char* function = SL_U8("iΔ多少根毛卩");
   if (!SL_RECORD_GIVEN(system, function, kNoSystem)) return 0;
-  return sl::guardedExport(function, 0, [&] { return sl::hair::hairCount(sl::hair::hairStateG, System(system), sl::flagSet(withChildren)); });
+  return sl::guardedExport(function, 0,
+                           [&] { return sl::hair::hairCount(hairStateG, System(system), sl::flagSet(withChildren)); });
 }
 
 SL_EXPORT void Δ〇G(std::uint64_t system) {
-  sl::guardedExport(SL_U8("Δ〇G"), [&] { sl::hair::resetSystem(sl::hair::hairStateG, system); });
+  sl::guardedExport(SL_U8("Δ〇G"), [&] { sl::hair::resetSystem(hairStateG, system); });
 }
 
 SL_EXPORT void Δ灬G() {
-  sl::guardedExport(SL_U8("Δ灬G"), [] { sl::hair::dropAll(sl::hair::hairStateG); });
+  sl::guardedExport(SL_U8("Δ灬G"), [] { sl::hair::dropAll(hairStateG); });
 }
 
 SL_EXPORT float fΔ创建粒子毛发1(std::uint64_t holder, std::uint64_t system) {
   if (!SL_RECORD_GIVEN(system, SL_U8("fΔ创建粒子毛发1"), kNoSystem)) return -1.0f;
   return sl::guardedExport(SL_U8("fΔ创建粒子毛发1"), -1.0f,
-                           [&] { return sl::hair::buildStrandTable(sl::hair::hairStateG, Object(holder), System(system)); });
+                           [&] { return sl::hair::buildStrandTable(hairStateG, Object(holder), System(system)); });
 }
 
 SL_EXPORT void ΔΔ毛发权seg(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t power) {
@@ -83,14 +86,15 @@ SL_EXPORT std::int32_t iΔΔ权重面ξ忽略(std::uint64_t scalp, const char* g
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp)) return -1;
   return sl::guardedExport(function, -1, [&] {
     SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
-    return sl::hair::markIgnoredFaces(sl::hair::hairStateG, Object(scalp), groupName);
+    return sl::hair::markIgnoredFaces(hairStateG, Object(scalp), groupName);
   });
 }
 
 SL_EXPORT std::int32_t iΔ毛点数Max(std::uint64_t holder, std::uint64_t system, std::int32_t adopt) {
   if (!SL_RECORD_GIVEN(system, SL_U8("iΔ毛点数Max"), kNoSystem)) return -1;
-  return sl::guardedExport(SL_U8("iΔ毛点数Max"), -1,
-                           [&] { return sl::hair::maxHairPoints(sl::hair::hairStateG, Object(holder), System(system), sl::flagSet(adopt)); });
+  return sl::guardedExport(SL_U8("iΔ毛点数Max"), -1, [&] {
+    return sl::hair::maxHairPoints(hairStateG, Object(holder), System(system), sl::flagSet(adopt));
+  });
 }
 
 SL_EXPORT void Δ毛发点数面数2(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t weighted) {
@@ -98,6 +102,6 @@ SL_EXPORT void Δ毛发点数面数2(std::uint64_t scalp, std::uint64_t holder, 
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
   sl::guardedExport(function, [&] {
     SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
-    sl::hair::countHairPointsAndFaces(sl::hair::hairStateG, Object(scalp), Object(holder), System(system), sl::flagSet(weighted));
+    sl::hair::countHairPointsAndFaces(hairStateG, Object(scalp), Object(holder), System(system), sl::flagSet(weighted));
   });
 }

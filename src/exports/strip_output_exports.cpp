@@ -11,6 +11,7 @@ namespace {
 using sl::host::Ref;
 using Object = Ref<sl::host::Object>;
 using Mesh = Ref<sl::host::Mesh>;
+using sl::hair::hairStateG;
 constexpr char kSourceLabel[] = "exports/strip_output_exports.cpp";
 constexpr char kNoObject[] = "o 二二 Ψ0";
 constexpr char kNoMesh[] = "me 二二 Ψ0";
@@ -62,7 +63,8 @@ SL_EXPORT void mp_Lf3(std::uint64_t object, float* centres, std::int32_t world, 
   if (!SL_RECORD_GIVEN(centres, function, kNoPositions) || !SL_RECORD_GIVEN(object, function, kNoObject)) return;
   sl::guardedExport(function, [&] {
     if (!meshObjectReady(object, function)) return;
-    sl::hair::writePolygonCentres(sl::hair::hairStateG.geometryG, Object(object), centres, sl::flagSet(world), sl::flagSet(triangles));
+    sl::hair::writePolygonCentres(hairStateG.geometryG, Object(object), centres, sl::flagSet(world),
+                                  sl::flagSet(triangles));
   });
 }
 
@@ -70,7 +72,8 @@ SL_EXPORT void mp_Ψ2f(std::uint64_t object, std::int32_t fanTriangles, const st
   const char* function = SL_U8("mp_Ψ2f");
   if (!SL_RECORD_GIVEN(records, function, "Ψ2f 二二 Ψ0") || !SL_RECORD_GIVEN(object, function, kNoObject)) return;
   sl::guardedExport(function, [&] {
-    if (meshObjectReady(object, function)) sl::hair::writeCentreRecords(sl::hair::hairStateG.geometryG, Object(object), sl::flagSet(fanTriangles), records);
+    if (meshObjectReady(object, function))
+      sl::hair::writeCentreRecords(hairStateG.geometryG, Object(object), sl::flagSet(fanTriangles), records);
   });
 }
 
@@ -87,7 +90,7 @@ SL_EXPORT std::uint64_t oΔ另1物体指针(std::uint64_t object) {
 SL_EXPORT void Δ应用点线面(std::uint64_t, std::uint64_t mesh) {
   const char* function = SL_U8("Δ应用点线面");
   if (!SL_RECORD_GIVEN(mesh, function, kNoMesh)) return;
-  sl::guardedExport(function, [&] { sl::hair::applyBuiltGeometry(sl::hair::hairStateG.geometryG, Mesh(mesh)); });
+  sl::guardedExport(function, [&] { sl::hair::applyBuiltGeometry(hairStateG.geometryG, Mesh(mesh)); });
 }
 
 SL_EXPORT void SetUV(std::uint64_t mesh, std::uint64_t uvSource) {
@@ -95,7 +98,7 @@ SL_EXPORT void SetUV(std::uint64_t mesh, std::uint64_t uvSource) {
   if (!SL_RECORD_GIVEN(mesh, function, kNoMesh)) return;
   sl::guardedExport(function, [&] {
     SL_REPORT_MESH_DAMAGE(Mesh(mesh), function);
-    sl::hair::setUV(sl::hair::hairStateG.uvListG, Mesh(mesh), reinterpret_cast<const sl::hair::UvList*>(uvSource));
+    sl::hair::setUV(hairStateG.uvListG, Mesh(mesh), reinterpret_cast<const sl::hair::UvList*>(uvSource));
   });
 }
 
@@ -112,6 +115,7 @@ SL_EXPORT void Δ创建渐变材质(std::uint64_t, std::uint64_t object, std::in
   const char* function = SL_U8("Δ创建渐变材质");
   if (!SL_RECORD_GIVEN(object, function, kNoObject)) return;
   sl::guardedExport(function, [&] {
-    if (meshObjectReady(object, function)) sl::hair::applyMaterialIndices(sl::hair::hairStateG.materialIndexG, sl::hair::hairStateG.hairPolygonsG, Object(object), hairCount);
+    if (meshObjectReady(object, function))
+      sl::hair::applyMaterialIndices(hairStateG.materialIndexG, hairStateG.hairPolygonsG, Object(object), hairCount);
   });
 }

@@ -155,7 +155,8 @@ int maxHairPoints(HairState& s, Ref<host::Object> holder, Ref<host::ParticleSyst
   const int subdivisions = *g.integer(u"iip曲点分段数", at);
   const bool withChildren = g.flag(u"bp要子级", at) && hasChildren(system);
 
-  const bool hairChanged = changed(s.stateMapG, ChangeFlag::hairCount) || changed(s.stateMapG, ChangeFlag::otherActiveHair);
+  const bool hairChanged =
+      changed(s.stateMapG, ChangeFlag::hairCount) || changed(s.stateMapG, ChangeFlag::otherActiveHair);
   if (hairChanged) {
     // The budget starts at the maximum: without children or curves a hair
     // has no more points to give than its keys.
@@ -218,7 +219,8 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
   resizeChecked(angleLists, c.hairs);
   const int hairs = static_cast<int>(kinds.size());
 
-  const std::vector<float>* segmentWeights = hairWeights(s, s.weightMapG, c.segmentGroup, scalp, system, c.withChildren);
+  const std::vector<float>* segmentWeights =
+      hairWeights(s, s.weightMapG, c.segmentGroup, scalp, system, c.withChildren);
   const std::vector<float>* columnWeights =
       hairWeights(s, s.columnWeightMapG, c.columnGroup, scalp, system, c.withChildren);
   s.hasSegmentWeights = segmentWeights != nullptr;

@@ -103,7 +103,8 @@ void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Particl
     consolef("! ! ψMps粒V毛序V头皮ξ面ΣG.empty\n");
     return;
   }
-  if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.rings.empty()) rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp);
+  if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.rings.empty())
+    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp);
   const ScalpFaces& faces = s.scalpFacesG;
   const std::vector<int> searched = searchSet(static_cast<int>(faces.centres.size()), hairCount, drawSeed);
   const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
@@ -130,7 +131,8 @@ void faceNormalsAlongHairs(HairState& s, Ref<host::Object> scalp, const host::ad
   const host::addr_t system = *systemSlot;
   PerHairPoints& normals = s.faceNormalMapG.use(system);
   restartChecked(normals, hairCount);
-  if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.normals.empty()) rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp);
+  if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.normals.empty())
+    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp);
   const ScalpFaces& faces = s.scalpFacesG;
   const PerHairPoints* resampled = s.resampledMapG.find(system);
   const auto* candidateLists = s.V毛序V检测ξ面lastMapG.find(system);

@@ -27,8 +27,8 @@ bool candidateFacesEmpty(HairState& s, host::Ref<host::ParticleSystem> system);
 // Each hair's sorted candidate faces: the rings of the faces nearest its
 // sample points, less the faces of the ignore mask. drawSeed thins the
 // search on very large scalps (searchSet).
-void findCandidateFaces(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system, int hairCount,
-                        float boxLimit, bool rebuild, std::uint32_t drawSeed);
+void findCandidateFaces(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system,
+                        int hairCount, float boxLimit, bool rebuild, std::uint32_t drawSeed);
 
 // One scalp normal per resampled point of every hair, from the nearest of the
 // hair's candidate faces at its sample points, interpolated between them.

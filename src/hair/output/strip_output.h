@@ -31,12 +31,14 @@ int writePositions(host::Ref<host::Object> object, const float* positions, int c
 // Loads the object's polygons into the polygon buffer (fan triangles too with
 // triangles) and writes each one's corner mean as three floats at
 // centres[3p], carried by Object.obmat with world.
-void writePolygonCentres(BuiltGeometry& geometry, host::Ref<host::Object> object, float* centres, bool world, bool triangles);
+void writePolygonCentres(BuiltGeometry& geometry, host::Ref<host::Object> object, float* centres, bool world,
+                         bool triangles);
 
 // World-space centres of the object's polygons, or with fanTriangles of each
 // polygon's fan triangles; centre i goes to the float3 record whose address
 // is records[i].
-void writeCentreRecords(BuiltGeometry& geometry, host::Ref<host::Object> object, bool fanTriangles, const std::uint64_t* records);
+void writeCentreRecords(BuiltGeometry& geometry, host::Ref<host::Object> object, bool fanTriangles,
+                        const std::uint64_t* records);
 
 // The 64-bit value the object's "oA" property holds in data.val and the word
 // after it; 0 without one.

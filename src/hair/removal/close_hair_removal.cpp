@@ -134,8 +134,8 @@ void restoreProtected(Ref<host::Object> scalp, Ref<host::Object> holder, Ref<hos
 }  // namespace
 
 卍Bool& removeCloseHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Object> holder,
-                        Ref<host::ParticleSystem> system, bool withChildren, int hairCount, float prefilter,
-                        float distance) {
+                         Ref<host::ParticleSystem> system, bool withChildren, int hairCount, float prefilter,
+                         float distance) {
   卍Bool& removed = s.removedHairMapG.use(system.addr());
   if (s.strandPointMapG.empty()) {
     consolef("★ 罒Map Mt.empty()= %d\n", 1);

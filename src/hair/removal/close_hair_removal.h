@@ -19,7 +19,7 @@ struct HairState;
 // already: roots and points are compared as it holds them, whatever the
 // scalp's matrix.
 卍Bool& removeCloseHairs(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::Object> holder,
-                        host::Ref<host::ParticleSystem> system, bool withChildren, int hairCount, float prefilter,
-                        float distance);
+                         host::Ref<host::ParticleSystem> system, bool withChildren, int hairCount, float prefilter,
+                         float distance);
 
 }  // namespace sl::hair

@@ -12,9 +12,9 @@ namespace sl::hair {
 
 // The scalp's polygons in world space, one entry per polygon in mesh order.
 struct ScalpFaces {
-  PerHairPoints points;               // the polygon's corner positions
-  std::vector<float3> centres;        // their mean
-  std::vector<float3> normals;        // unit length or zero
+  PerHairPoints points;                       // the polygon's corner positions
+  std::vector<float3> centres;                // their mean
+  std::vector<float3> normals;                // unit length or zero
   std::vector<std::vector<int>> rings;        // faces sharing a vertex with it
   std::vector<std::vector<int>> vertexFaces;  // per scalp vertex, its faces
 };

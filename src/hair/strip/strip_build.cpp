@@ -166,9 +166,9 @@ void appendRow(std::vector<int>& list, std::uint32_t first, int count) {
 }
 
 // Emits the rows of hair h into vertices and its quads into out.
-void buildHair(std::span<const float3> p, const StripKind& kind, std::span<const int> dropList,
-               const RowSettings& r, const SideInputs& sides, SideDraws& draws, BuildLists& lists,
-               std::vector<float3>& vertices, const QuadSink& out) {
+void buildHair(std::span<const float3> p, const StripKind& kind, std::span<const int> dropList, const RowSettings& r,
+               const SideInputs& sides, SideDraws& draws, BuildLists& lists, std::vector<float3>& vertices,
+               const QuadSink& out) {
   const int n = static_cast<int>(p.size());
   if (n == 0) return;
   const int rowSize = kind.columns + 1;
@@ -304,7 +304,8 @@ void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip,
     reserveFor(s.uvListG, expected * 4 * 1.2);
   }
 
-  const bool normalsDue = hairsChanged || isChanged(ChangeFlag::segmentCount) || isChanged(ChangeFlag::twisted) || forceNormals;
+  const bool normalsDue =
+      hairsChanged || isChanged(ChangeFlag::segmentCount) || isChanged(ChangeFlag::twisted) || forceNormals;
   if (normalsDue && !b.random) faceNormalsAlongHairs(s, scalp, &key, hairs, 1, isChanged(ChangeFlag::scalpChanged));
 
   const RowSettings r = readRowSettings(settings);
@@ -330,6 +331,7 @@ void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip,
   const auto* normals = s.faceNormalMapG.find(key);
   const auto* candidates = s.V毛序V检测ξ面lastMapG.find(key);
   const host::MeshView scalpMesh = host::walkableMeshOf(scalp);
+  const std::span<const float3> faceNormals = s.scalpFacesG.normals;
   SideDraws draws{drawSeed, s.sideDrawCountG};
   for (int h = 0; h < hairs; ++h) {
     const bool isRemoved = removed[h] != 0;
@@ -341,9 +343,9 @@ void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip,
       const std::span<const float3> points = entryOf(resampled, h);
       const StripKind kind = makeStripKind(columns, closed, r.bow, s.hasColumnWeights, r.autoWidth);
       const SideInputs sides{points, entryOf(normals, h), entryOf(candidates, h), scalp, scalpMesh, r.smooth,
-                            s.scalpFacesG.normals};
-      buildHair(points, kind, r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{}, r, sides, draws,
-                lists, geometry.vertices, quads);
+                             faceNormals};
+      buildHair(points, kind, r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{}, r, sides, draws, lists,
+                geometry.vertices, quads);
     }
     // A hair's polygons take consecutive numbers.
     s.hairPolygonsG.append(std::views::iota(firstPolygon, static_cast<int>(s.uvListG.size())));
@@ -353,8 +355,8 @@ void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip,
 
   if (geometry.vertices.empty()) consolef("★★Resize  无 V  iSize ＜ 1, iSize=%d", 0);
 
-  const bool positionsOnly = !isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::twisted) ||
-                             isChanged(ChangeFlag::updateMaterial);
+  const bool positionsOnly =
+      !isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::twisted) || isChanged(ChangeFlag::updateMaterial);
   if (positionsOnly && strip != scalp) updatePositionsInPlace(strip, scalp, geometry.vertices);
 
   copyOut(lists.roots, out.roots);

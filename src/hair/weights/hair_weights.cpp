@@ -72,8 +72,8 @@ float rootWeight(const float3& root, const PointOrderTree& vertices, const std::
 
 }  // namespace
 
-void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
-                         const char* groupName, int power, bool withChildren, float limit, std::vector<float>* result) {
+void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system, const char* groupName,
+                         int power, bool withChildren, float limit, std::vector<float>* result) {
   fillGroupWeights(s.vertexWeightsG, scalp, groupName);
   const int vertexCount = host::walkableMeshOf(scalp).totvert;
   if (s.vertexWeightsG.empty() || result == nullptr) {

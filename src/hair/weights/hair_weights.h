@@ -13,16 +13,15 @@ struct HairState;
 enum class HairWeightKind { segments, columns, triangles };
 
 // Maps the group named by the kind's setting onto the system's hairs.
-void computeHairWeights(HairState& s, HairWeightKind kind, host::Ref<host::Object> scalp, host::Ref<host::Object> holder,
-                        host::Ref<host::ParticleSystem> system, int power);
+void computeHairWeights(HairState& s, HairWeightKind kind, host::Ref<host::Object> scalp,
+                        host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system, int power);
 
 // Each hair's weight from the scalp vertices nearest its root (k = 4, or the
 // vertex count when smaller), blended by inverseDistanceWeights. With no
 // result list, or no weights for the group, the shared vertex weights become
 // zeros instead. A limit above 0 skips vertices outside that box.
 void mapWeightsOntoHairs(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system,
-                         const char* groupName, int power, bool withChildren, float limit,
-                         std::vector<float>* result);
+                         const char* groupName, int power, bool withChildren, float limit, std::vector<float>* result);
 
 // Marks in the face-ignore mask every polygon around a vertex whose weight in
 // the group is above 0.2; gives the number of marks, -1 without a name.

@@ -34,7 +34,8 @@ class CloseHairRemoval : public HairTest {
   }
 
   std::vector<int> remove(Ref<host::ParticleSystem> system, int hairCount, float distance, float prefilter = 0.0f) {
-    return flagsOf(hair::removeCloseHairs(hair::hairStateG, scalp, holder, system, false, hairCount, prefilter, distance));
+    return flagsOf(
+        hair::removeCloseHairs(hair::hairStateG, scalp, holder, system, false, hairCount, prefilter, distance));
   }
 
   std::vector<int> remove(const std::vector<Strand>& strands, float distance, float prefilter = 0.0f) {

@@ -78,8 +78,8 @@ TEST(SideDirection, RandomSidesLieAcrossTheHairAndFollowTheirDraws) {
   }
   EXPECT_EQ(draws.counter, 4u * 3u * 40000u);  // three components a side
   // Components (x, y) drawn: (1, -0.8), (1, 1), (1, 0), (-0.4, -0.2).
-  const float3 expected[] = {unitOrZero(float3{0.8f, 1, 0}), unitOrZero(float3{-1, 1, 0}), {0, 1, 0},
-                             unitOrZero(float3{0.2f, -0.4f, 0})};
+  const float3 expected[] = {
+      unitOrZero(float3{0.8f, 1, 0}), unitOrZero(float3{-1, 1, 0}), {0, 1, 0}, unitOrZero(float3{0.2f, -0.4f, 0})};
   for (std::size_t i = 0; i < sides.size(); ++i) EXPECT_TRUE(test::near3(sides[i], expected[i], 1e-6f)) << i;
   // The same seed and counter draw the same side again.
   SideDraws again{1000, 2 * 3 * 40000};
