@@ -14,6 +14,8 @@
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
 #include "hair/geometry/built_geometry.h"
+#include "hair/strip/side_direction.h"
+#include "hair/strip/strip_build.h"
 #include "runtime/settings.h"
 #include "support/host_builders.h"
 #include "tests/math/math_expect.h"
@@ -174,21 +176,32 @@ TEST_F(StripBuild, HairsAlongTheScalpNormalFallBackToFaceNormalThenFaceEdge) {
   EXPECT_TRUE(test::near3(vertices()[hair1] - vertices()[hair1 + 1], {-0.8f, 0, 0}, 1e-5f));
 }
 
-TEST_F(StripBuild, RandomSidesDifferBetweenBuilds) {
+TEST_F(StripBuild, RandomSidesFollowTheSeedAndTheDrawCount) {
   flag(u"bp随机方向") = 1;
   grow({lyingHair(1.5f, 5), lyingHair(3.5f, 5), lyingHair(5.0f, 5)});
-  prepareAndBuild();
-  const auto first = vertices();
-  bool anyDiffers = false;
-  for (int attempt = 0; attempt < 3 && !anyDiffers; ++attempt) {
-    prepareAndBuild();
-    anyDiffers = vertices() != first;
+  const auto buildFrom = [&](std::uint64_t seed, std::uint64_t drawCount) {
+    test::Capture quiet;
+    prepare();
+    hairStateG.sideDrawCountG = drawCount;
+    buildStrips(hairStateG, scalp, strip, system, false, false, seed, {});
+    return vertices();
+  };
+  const std::vector<float3> first = buildFrom(1000, 0);
+  // One side a hair, of three components that move the count on twice each.
+  const std::uint64_t drawn = 3 * 3 * 40000;
+  EXPECT_EQ(hairStateG.sideDrawCountG, drawn);
+  // Every row of a hair (five rows of two vertices) runs against the side
+  // that randomSide draws from the same seed and count.
+  SideDraws draws{1000, 0};
+  for (std::size_t hair = 0; hair < 3; ++hair) {
+    const float3 side = randomSide({1, 0, 0}, draws);
+    for (std::size_t row = 5 * hair; row < 5 * hair + 5; ++row) {
+      EXPECT_TRUE(test::near3(unitOrZero(first[2 * row] - first[2 * row + 1]), side, 1e-5f)) << hair << " " << row;
+    }
   }
-  EXPECT_TRUE(anyDiffers);
-  // Each random side still lies across its hair.
-  for (std::size_t row = 0; row < first.size(); row += 2) {
-    EXPECT_NEAR(dot(first[row] - first[row + 1], {1, 0, 0}), 0.0f, 1e-5f) << row;
-  }
+  EXPECT_EQ(buildFrom(1000, 0), first);
+  EXPECT_NE(buildFrom(1000, drawn), first);  // a later build draws on
+  EXPECT_NE(buildFrom(2000, 0), first);
 }
 
 TEST_F(StripBuild, BowShapesTheRows) {
