@@ -15,10 +15,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "host/host_values.h"
@@ -329,6 +332,23 @@ int addVertexGroup(HostArena& arena, Ref<host::Object> object, std::u8string_vie
 // the first block, which becomes its reference key; the new block becomes the
 // active one.
 Ref<host::KeyBlock> addShapeKey(HostArena& arena, Ref<host::Object> object, const std::vector<Vec3>& positions);
+
+// ---- The add-on's settings
+
+// Setting values by name; a name's prefix gives its type ("fp" a float,
+// every other prefix an int, as the add-on names them).
+using SettingValues = std::vector<std::pair<std::u8string_view, double>>;
+using SettingProps = std::map<std::u8string, Ref<host::IDProperty>, std::less<>>;
+
+// Adds each setting to the group and gives the added properties by name.
+SettingProps addSettings(const IdProps& group, const SettingValues& values);
+
+// Every member of "pp毛发o" that a whole strip build reads, set for a first
+// build: the hair, face, UV, scalp and system change flags raised, 5 points
+// per hair, one column, no curves, no removal, widths 0.4, 0.2 and 0.1 with
+// exponent 0, no bow or root extension. `overrides` replaces the values of
+// the members it names.
+SettingValues stripBuildSettings(const SettingValues& overrides = {});
 
 // ---- Particle hair
 

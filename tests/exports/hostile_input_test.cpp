@@ -290,21 +290,7 @@ class HairScene {
   explicit HairScene(const std::vector<Strand>& strands = threeHairs()) {
     Δ灬G();
     hair::hairStateG = {};
-    const std::pair<const char8_t*, std::int32_t> ints[] = {
-        {u8"bp毛发数变了", 1}, {u8"bp面点数变了", 1}, {u8"bp毛seg数变了", 0}, {u8"bptwisted", 0},
-        {u8"bp更新权", 0}, {u8"bp更新mat", 0}, {u8"bpUV变了", 1}, {u8"bp换了头皮", 1}, {u8"bp不同激活毛发", 1},
-        {u8"bp要子级", 0}, {u8"ip毛发数", 0}, {u8"iip毛点数Now", 5}, {u8"iip毛点数Max", 5},
-        {u8"bp分段数超过毛点", 0}, {u8"iip分段数增加", 0}, {u8"iip栋数", 1}, {u8"ip减栋数", 0},
-        {u8"bp夹角精减", 0}, {u8"ip夹角精减fac", 170}, {u8"iip曲点分段数", 4}, {u8"bp三角形", 0},
-        {u8"bp删除相近毛", 0}, {u8"bp随机方向", 0}, {u8"bp平滑Λ", 0}, {u8"bp自动弓方向", 0},
-        {u8"bp修正与隔点线Λ", 0}};
-    for (const auto& [name, value] : ints) props_[name] = settings.addInt(name, value);
-    const std::pair<const char8_t*, float> floats[] = {
-        {u8"fp节偏移", 1}, {u8"fp最长毛", 0}, {u8"fp删除距离fac", 0.01f}, {u8"fp宽因子", 1},
-        {u8"fp自动宽因子", 0}, {u8"fp根宽", 0.4f}, {u8"fp中宽", 0.2f}, {u8"fp尾宽", 0.1f},
-        {u8"fp宽指数", 1}, {u8"fp根延长", 0}, {u8"fp弓因子", 0}, {u8"fpUV缩放因子", 1},
-        {u8"fp扭曲距离阈值", 0}};
-    for (const auto& [name, value] : floats) props_[name] = settings.addFloat(name, value);
+    props_ = addSettings(settings, stripBuildSettings({{u8"fp宽指数", 1}}));
     grow(strands);
   }
 
@@ -388,7 +374,7 @@ class HairScene {
   std::size_t hairs = 0;
 
  private:
-  std::map<std::u8string, Ref<host::IDProperty>> props_;
+  SettingProps props_;
 };
 
 // A full request on sound or damaged records: what it built, printed and
