@@ -110,15 +110,19 @@ void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Particl
   const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
   const FaceCentreIndex index(faces.centres, searched);
 
+  // Each search starts from the face the one before found: consecutive
+  // sample points, and the roots of hairs grown face by face, lie close.
+  int seed = -1;
   for (int h = 0; h < hairCount && static_cast<std::size_t>(h) < lists.size(); ++h) {
     const std::span<const float3> points = pointsOf(strands, static_cast<std::size_t>(h));
     std::vector<int>& candidates = lists[static_cast<std::size_t>(h)];
     candidates.clear();
     if (points.size() < 2) continue;
     for (int i : hairSampleIndices(static_cast<int>(points.size()))) {
-      const int f = nearestFaceCentreOrAny(index, points[static_cast<std::size_t>(i)], boxLimit);
-      if (f >= 0) candidates.insert(candidates.end(), faces.rings[static_cast<std::size_t>(f)].begin(),
-                                    faces.rings[static_cast<std::size_t>(f)].end());
+      const FoundFace found = nearestFaceFrom(index, points[static_cast<std::size_t>(i)], boxLimit, seed);
+      if (found.place >= 0) seed = found.place;
+      if (found.face >= 0) candidates.insert(candidates.end(), faces.rings[static_cast<std::size_t>(found.face)].begin(),
+                                             faces.rings[static_cast<std::size_t>(found.face)].end());
     }
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());

@@ -1,6 +1,7 @@
 #include "hair/search/nearest_face.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sl::hair {
 namespace {
@@ -8,6 +9,12 @@ namespace {
 constexpr float kMinDistance = 1e-5f;
 constexpr float kFarthest = 1000000.0f;
 
+// Above this bound on a squared gap the gap's computed length is above
+// distance: the bound clears distance squared by a margin (1e-6 relative)
+// far wider than the rounding of the square, its conversion and the root.
+float squaredGapAbove(float distance) {
+  return static_cast<float>(static_cast<double>(distance) * static_cast<double>(distance) * (1.0 + 1e-6));
+}
 
 }  // namespace
 
@@ -55,34 +62,59 @@ FaceCentreIndex::FaceCentreIndex(std::span<const float3> centres, std::span<cons
 
 // The scan keeps the first face of the least distance below 1000000, that is
 // the least (distance, place in the list). The tree meets the faces in
-// another order, so the search keeps that least pair itself, and passes over
+// another order, so the search keeps that least pair itself, starting from
+// the seed face when it qualifies as the scan would count it, and passes over
 // a box only when no centre in it can come as near (its gap bounds their
 // distances from below) or lies inside the limit box: it finds the same face.
-int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit) {
-  if (!index.tree_.usable() || !isFinite(p)) return nearestFaceCentre(p, index.centres_, index.faces_, limit);
+int FaceCentreIndex::nearestPlace(const float3& p, float limit, int seedPlace) const {
   int best = -1;  // place in the list
   float bestDistance = kFarthest;
-  const auto consider = [&](std::size_t j) {
-    const float3& c = index.sorted_.centres[j];
-    if (limit > 0.0f && outsideBox(p, c, limit)) return;
-    const float d = std::max(length(c - p), kMinDistance);
-    const int place = index.sorted_.places[j];
+  float pruneAbove = squaredGapAbove(bestDistance);
+  const auto keep = [&](int place, float d) {
     if (d < bestDistance || (d == bestDistance && best >= 0 && place < best)) {
       bestDistance = d;
       best = place;
+      pruneAbove = squaredGapAbove(bestDistance);
     }
   };
-  index.tree_.forEachRunNearFirst(
+  if (seedPlace >= 0 && static_cast<std::size_t>(seedPlace) < faces_.size()) {
+    const int f = faces_[static_cast<std::size_t>(seedPlace)];
+    if (f >= 0 && static_cast<std::size_t>(f) < centres_.size()) {
+      const float3& c = centres_[static_cast<std::size_t>(f)];
+      if (!(limit > 0.0f && outsideBox(p, c, limit))) keep(seedPlace, std::max(length(c - p), kMinDistance));
+    }
+  }
+  tree_.forEachRunByGap(
       p,
-      [&](const float3& lo, const float3& hi) {
-        const float3 g = gapToBox(p, lo, hi);
+      [&](const float3& g) {
         if (limit > 0.0f && (g.x > limit || g.y > limit || g.z > limit)) return true;
-        return std::max(length(g), kMinDistance) > bestDistance;
+        return lengthSquared(g) > pruneAbove;
       },
       [&](std::size_t first, std::size_t last) {
-        for (std::size_t j = first; j < last; ++j) consider(j);
+        for (std::size_t j = first; j < last; ++j) {
+          const float3& c = sorted_.centres[j];
+          if (limit > 0.0f && outsideBox(p, c, limit)) continue;
+          const float squared = lengthSquared(c - p);
+          // Farther than the best for certain: it can neither replace nor tie.
+          if (squared > pruneAbove) continue;
+          keep(sorted_.places[j], std::max(std::sqrt(squared), kMinDistance));
+        }
       });
-  return best < 0 ? -1 : index.faces_[static_cast<std::size_t>(best)];
+  return best;
+}
+
+int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit) {
+  if (!index.tree_.usable() || !isFinite(p)) return nearestFaceCentre(p, index.centres_, index.faces_, limit);
+  const int place = index.nearestPlace(p, limit, -1);
+  return place < 0 ? -1 : index.faces_[static_cast<std::size_t>(place)];
+}
+
+FoundFace nearestFaceFrom(const FaceCentreIndex& index, const float3& p, float limit, int seedPlace) {
+  if (!index.tree_.usable() || !isFinite(p))
+    return {-1, nearestFaceCentreOrAny(p, index.centres_, index.faces_, limit)};
+  int place = index.nearestPlace(p, limit, seedPlace);
+  if (place < 0 && limit > 0.0f) place = index.nearestPlace(p, 0.0f, seedPlace);
+  return {place, place < 0 ? -1 : index.faces_[static_cast<std::size_t>(place)]};
 }
 
 int nearestFaceCentreOrAny(const FaceCentreIndex& index, const float3& p, float limit) {

@@ -20,6 +20,13 @@ int nearestFaceCentre(const float3& p, std::span<const float3> centres, std::spa
 // leaves no face.
 int nearestFaceCentreOrAny(const float3& p, std::span<const float3> centres, std::span<const int> faces, float limit);
 
+// A face found in an index's list: its place in the list and the face, or
+// -1 for none (the place is also -1 when the search had to scan linearly).
+struct FoundFace {
+  int place = -1;
+  int face = -1;
+};
+
 // The centres of a list of faces in a tree of boxes, sorted through space,
 // for many searches over the same list. The centres and the list must
 // outlive the index.
@@ -28,8 +35,12 @@ class FaceCentreIndex {
   FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces);
 
   friend int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit);
+  friend FoundFace nearestFaceFrom(const FaceCentreIndex& index, const float3& p, float limit, int seedPlace);
 
  private:
+  // The place in the list of the face nearestFaceCentre finds, or -1.
+  int nearestPlace(const float3& p, float limit, int seedPlace) const;
+
   // The faces of the list that name a centre, sorted: their places in the
   // list and their centres.
   struct Sorted {
@@ -47,5 +58,12 @@ class FaceCentreIndex {
 // The face nearestFaceCentre finds in the index's list.
 int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit);
 int nearestFaceCentreOrAny(const FaceCentreIndex& index, const float3& p, float limit);
+
+// The face nearestFaceCentreOrAny finds, searched from the face at seedPlace
+// of the list (any place, or -1): when that face qualifies, its distance
+// bounds the search from above, and a seed near the answer (the previous
+// point's face along a hair) lets it pass over almost every box. The answer
+// is the same whatever the seed.
+FoundFace nearestFaceFrom(const FaceCentreIndex& index, const float3& p, float limit, int seedPlace);
 
 }  // namespace sl::hair

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -46,20 +47,16 @@ class PointOrderTree {
   }
 
   // As forEachRun, but taking first, of the two halves of a box, the one
-  // nearer to centre (for searches that do not depend on the order).
+  // nearer to centre, for searches that do not depend on the order and judge
+  // a box by its gap from centre alone: pass(gapToBox(centre, box)).
   template <class Pass, class Run>
-  void forEachRunNearFirst(const float3& centre, Pass&& pass, Run&& run) const {
-    if (!points_.empty()) walkNearFirst(centre, 1, 0, leafCount_, pass, run);
-  }
+  void forEachRunByGap(const float3& centre, Pass&& pass, Run&& run) const;
 
  private:
   static constexpr std::size_t kRunLength = 8;
 
   template <class Pass, class Run>
   void walk(std::size_t node, std::size_t firstLeaf, std::size_t leaves, Pass& pass, Run& run) const;
-  template <class Pass, class Run>
-  void walkNearFirst(const float3& centre, std::size_t node, std::size_t firstLeaf, std::size_t leaves, Pass& pass,
-                     Run& run) const;
 
   std::span<const float3> points_;
   std::size_t leafCount_ = 1;  // a power of two
@@ -81,21 +78,41 @@ void PointOrderTree::walk(std::size_t node, std::size_t firstLeaf, std::size_t l
   walk(2 * node + 1, firstLeaf + leaves / 2, leaves / 2, pass, run);
 }
 
+// Depth first without recursion: a box waits on the stack with its gap until
+// its turn, when the bound found so far may let the search pass over it. The
+// stack holds at most one waiting half per level of the tree.
 template <class Pass, class Run>
-void PointOrderTree::walkNearFirst(const float3& centre, std::size_t node, std::size_t firstLeaf, std::size_t leaves,
-                                   Pass& pass, Run& run) const {
-  const std::size_t first = firstLeaf * kRunLength;
-  if (first >= points_.size() || pass(lo_[node], hi_[node])) return;
-  if (leaves == 1) {
-    run(first, std::min(first + kRunLength, points_.size()));
-    return;
+void PointOrderTree::forEachRunByGap(const float3& centre, Pass&& pass, Run&& run) const {
+  if (points_.empty()) return;
+  struct Waiting {
+    std::size_t node, firstLeaf, leaves;
+    float3 gap;
+  };
+  const auto waiting = [&](std::size_t node, std::size_t firstLeaf, std::size_t leaves) {
+    return Waiting{node, firstLeaf, leaves, gapToBox(centre, lo_[node], hi_[node])};
+  };
+  std::array<Waiting, 8 * sizeof(std::size_t) + 1> stack;
+  std::size_t top = 0;
+  stack[top++] = waiting(1, 0, leafCount_);
+  while (top > 0) {
+    const Waiting box = stack[--top];
+    if (pass(box.gap)) continue;
+    const std::size_t first = box.firstLeaf * kRunLength;
+    if (box.leaves == 1) {
+      run(first, std::min(first + kRunLength, points_.size()));
+      continue;
+    }
+    const std::size_t half = box.leaves / 2;
+    const Waiting left = waiting(2 * box.node, box.firstLeaf, half);
+    if ((box.firstLeaf + half) * kRunLength >= points_.size()) {
+      stack[top++] = left;
+      continue;
+    }
+    const Waiting right = waiting(2 * box.node + 1, box.firstLeaf + half, half);
+    const bool rightFirst = lengthSquared(right.gap) < lengthSquared(left.gap);
+    stack[top++] = rightFirst ? left : right;
+    stack[top++] = rightFirst ? right : left;
   }
-  const std::size_t half = leaves / 2;
-  const bool rightFirst = (firstLeaf + half) * kRunLength < points_.size() &&
-                          lengthSquared(gapToBox(centre, lo_[2 * node + 1], hi_[2 * node + 1])) <
-                              lengthSquared(gapToBox(centre, lo_[2 * node], hi_[2 * node]));
-  walkNearFirst(centre, 2 * node + (rightFirst ? 1 : 0), firstLeaf + (rightFirst ? half : 0), half, pass, run);
-  walkNearFirst(centre, 2 * node + (rightFirst ? 0 : 1), firstLeaf + (rightFirst ? 0 : half), half, pass, run);
 }
 
 }  // namespace sl::hair

@@ -228,6 +228,64 @@ TEST(NearestFaceIndex, GivesTheScansFaceOnRandomScenes) {
   }
 }
 
+// Seeds for a search of q whose answer lies at place answer: none, the
+// answer, the last other place exactly as near (a tie the earlier place
+// must still win; the lattice and duplicated faces give many), a few drawn
+// places (bad seeds, or ones outside the limit box), and places past the list.
+std::vector<int> seedsOf(const Scene& scene, const std::vector<int>& list, const float3& q, float limit, int answer,
+                         Draw& d) {
+  std::vector<int> seeds = {-1, answer, static_cast<int>(list.size()), static_cast<int>(list.size()) + 5};
+  const auto distanceTo = [&](int place) {
+    const int f = list[static_cast<std::size_t>(place)];
+    if (f < 0 || static_cast<std::size_t>(f) >= scene.points.size()) return -1.0f;
+    const float3& c = scene.points[static_cast<std::size_t>(f)];
+    if (limit > 0.0f && outsideBox(q, c, limit)) return -1.0f;
+    return std::max(length(c - q), 1e-5f);
+  };
+  if (answer >= 0) {
+    for (int place = static_cast<int>(list.size()) - 1; place > answer; --place) {
+      if (sameBits(distanceTo(place), distanceTo(answer))) {
+        seeds.push_back(place);
+        break;
+      }
+    }
+  }
+  for (int k = 0; k < 3 && !list.empty(); ++k) seeds.push_back(d.below(static_cast<int>(list.size())));
+  return seeds;
+}
+
+TEST(NearestFaceIndex, GivesTheScansFaceFromAnySeedOnRandomScenes) {
+  int tiedSeeds = 0;
+  for (std::uint32_t seed = 1; seed <= kScenes; ++seed) {
+    SCOPED_TRACE(testing::Message() << "scene " << seed);
+    const Scene scene = sceneOf(seed);
+    Draw d(seed * 7919u);
+    const std::vector<int> list = faceListOf(d.below(3), static_cast<int>(scene.points.size()), d);
+    const FaceCentreIndex index(scene.points, list);
+    for (const float3& q : scene.queries) {
+      for (float limit : kLimits) {
+        const int expected = nearestFaceCentreOrAny(q, scene.points, list, limit);
+        const FoundFace unseeded = nearestFaceFrom(index, q, limit, -1);
+        ASSERT_EQ(unseeded.face, expected) << "limit " << limit;
+        if (expected >= 0) {
+          ASSERT_EQ(list[static_cast<std::size_t>(unseeded.place)], expected);
+        }
+        // The answer under the limit, or under the retry without it.
+        const int limited = nearestFaceCentre(q, scene.points, list, limit);
+        const float searched = limited >= 0 ? limit : 0.0f;
+        const std::vector<int> seeds = seedsOf(scene, list, q, searched, unseeded.place, d);
+        tiedSeeds += seeds.size() > 7 ? 1 : 0;
+        for (int s : seeds) {
+          const FoundFace found = nearestFaceFrom(index, q, limit, s);
+          ASSERT_EQ(found.face, expected) << "limit " << limit << " seed " << s;
+          ASSERT_EQ(found.place, unseeded.place) << "limit " << limit << " seed " << s;
+        }
+      }
+    }
+  }
+  EXPECT_GT(tiedSeeds, 100);  // the scenes do try exactly tied seeds
+}
+
 TEST(NearestFaceIndex, KeepsTheScansEdgeCases) {
   const std::vector<float3> centres = {{0, 0, 0}, {2e6f, 0, 0}, {1e-6f, 0, 0}, {3, 0, 0}, {-3, 0, 0}};
   const std::vector<int> all = {0, 1, 2, 3, 4};
