@@ -1,6 +1,7 @@
 #include "hair/search/nearest_face.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace sl::hair {
@@ -51,14 +52,21 @@ FaceCentreIndex::Sorted FaceCentreIndex::sortedFaces(std::span<const float3> cen
   if (!std::all_of(listed.centres.begin(), listed.centres.end(), isFinite)) return listed;
   Sorted sorted;
   for (int i : spatialOrder(listed.centres)) {
+    const float3& c = listed.centres[static_cast<std::size_t>(i)];
     sorted.places.push_back(listed.places[static_cast<std::size_t>(i)]);
-    sorted.centres.push_back(listed.centres[static_cast<std::size_t>(i)]);
+    sorted.centres.push_back(c);
+    sorted.xs.push_back(c.x);
+    sorted.ys.push_back(c.y);
+    sorted.zs.push_back(c.z);
   }
   return sorted;
 }
 
 FaceCentreIndex::FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces)
-    : centres_(centres), faces_(faces), sorted_(sortedFaces(centres, faces)), tree_(sorted_.centres) {}
+    : centres_(centres),
+      faces_(faces),
+      sorted_(sortedFaces(centres, faces)),
+      tree_(sorted_.centres, PointOrderTree::kLongRun) {}
 
 // The scan keeps the first face of the least distance below 1000000, that is
 // the least (distance, place in the list). The tree meets the faces in
@@ -91,13 +99,21 @@ int FaceCentreIndex::nearestPlace(const float3& p, float limit, int seedPlace) c
         return lengthSquared(g) > pruneAbove;
       },
       [&](std::size_t first, std::size_t last) {
-        for (std::size_t j = first; j < last; ++j) {
-          const float3& c = sorted_.centres[j];
-          if (limit > 0.0f && outsideBox(p, c, limit)) continue;
-          const float squared = lengthSquared(c - p);
+        // The squared distances of the whole run first, as lengthSquared(c - p)
+        // computes them, in a loop the compiler runs several lanes wide.
+        std::array<float, PointOrderTree::kLongRun> squared;
+        const std::size_t n = last - first;
+        for (std::size_t k = 0; k < n; ++k) {
+          const float dx = sorted_.xs[first + k] - p.x;
+          const float dy = sorted_.ys[first + k] - p.y;
+          const float dz = sorted_.zs[first + k] - p.z;
+          squared[k] = dx * dx + dy * dy + dz * dz;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
           // Farther than the best for certain: it can neither replace nor tie.
-          if (squared > pruneAbove) continue;
-          keep(sorted_.places[j], std::max(std::sqrt(squared), kMinDistance));
+          if (squared[k] > pruneAbove) continue;
+          if (limit > 0.0f && outsideBox(p, sorted_.centres[first + k], limit)) continue;
+          keep(sorted_.places[first + k], std::max(std::sqrt(squared[k]), kMinDistance));
         }
       });
   return best;

@@ -42,10 +42,12 @@ class FaceCentreIndex {
   int nearestPlace(const float3& p, float limit, int seedPlace) const;
 
   // The faces of the list that name a centre, sorted: their places in the
-  // list and their centres.
+  // list and their centres, also as one array per axis for runs of distances
+  // computed side by side.
   struct Sorted {
     std::vector<int> places;
     std::vector<float3> centres;
+    std::vector<float> xs, ys, zs;
   };
   static Sorted sortedFaces(std::span<const float3> centres, std::span<const int> faces);
 

@@ -48,21 +48,22 @@ std::vector<int> spatialOrder(std::span<const float3> points) {
   return order;
 }
 
-PointOrderTree::PointOrderTree(std::span<const float3> points) : points_(points) {
+PointOrderTree::PointOrderTree(std::span<const float3> points, std::size_t runLength)
+    : points_(points), runLength_(std::clamp<std::size_t>(runLength, 1, kLongRun)) {
   for (const float3& p : points) {
     if (!isFinite(p)) {
       usable_ = false;
       return;
     }
   }
-  const std::size_t runs = (points.size() + kRunLength - 1) / kRunLength;
+  const std::size_t runs = (points.size() + runLength_ - 1) / runLength_;
   while (leafCount_ < runs) leafCount_ *= 2;
   // Leaves past the last point keep an empty box; the walk never enters them.
   lo_.assign(2 * leafCount_, {0, 0, 0});
   hi_.assign(2 * leafCount_, {0, 0, 0});
   for (std::size_t leaf = 0; leaf < runs; ++leaf) {
-    const std::size_t first = leaf * kRunLength;
-    const std::size_t last = std::min(first + kRunLength, points.size());
+    const std::size_t first = leaf * runLength_;
+    const std::size_t last = std::min(first + runLength_, points.size());
     float3 lo = points[first];
     float3 hi = points[first];
     for (std::size_t j = first + 1; j < last; ++j) {

@@ -32,8 +32,14 @@ std::vector<int> spatialOrder(std::span<const float3> points);
 
 class PointOrderTree {
  public:
-  // Indexes points, which must outlive the tree.
-  explicit PointOrderTree(std::span<const float3> points);
+  // Points per run: short runs suit the searches that keep a list in index
+  // order, long ones those that compare the points of a run side by side.
+  static constexpr std::size_t kShortRun = 16;
+  static constexpr std::size_t kLongRun = 32;
+
+  // Indexes points, which must outlive the tree, in runs of runLength
+  // (1 to kLongRun) points.
+  explicit PointOrderTree(std::span<const float3> points, std::size_t runLength = kShortRun);
 
   std::span<const float3> points() const { return points_; }
   // False when a position is not finite: the searches then scan linearly.
@@ -53,12 +59,12 @@ class PointOrderTree {
   void forEachRunByGap(const float3& centre, Pass&& pass, Run&& run) const;
 
  private:
-  static constexpr std::size_t kRunLength = 8;
 
   template <class Pass, class Run>
   void walk(std::size_t node, std::size_t firstLeaf, std::size_t leaves, Pass& pass, Run& run) const;
 
   std::span<const float3> points_;
+  std::size_t runLength_;
   std::size_t leafCount_ = 1;  // a power of two
   // Node boxes in heap order: node 1 holds all points, node i's halves are
   // nodes 2i and 2i + 1, and the leaves are leafCount_ .. 2 leafCount_ - 1.
@@ -68,10 +74,10 @@ class PointOrderTree {
 
 template <class Pass, class Run>
 void PointOrderTree::walk(std::size_t node, std::size_t firstLeaf, std::size_t leaves, Pass& pass, Run& run) const {
-  const std::size_t first = firstLeaf * kRunLength;
+  const std::size_t first = firstLeaf * runLength_;
   if (first >= points_.size() || pass(lo_[node], hi_[node])) return;
   if (leaves == 1) {
-    run(first, std::min(first + kRunLength, points_.size()));
+    run(first, std::min(first + runLength_, points_.size()));
     return;
   }
   walk(2 * node, firstLeaf, leaves / 2, pass, run);
@@ -79,8 +85,9 @@ void PointOrderTree::walk(std::size_t node, std::size_t firstLeaf, std::size_t l
 }
 
 // Depth first without recursion: a box waits on the stack with its gap until
-// its turn, when the bound found so far may let the search pass over it. The
-// stack holds at most one waiting half per level of the tree.
+// its turn, when the bound found so far may let the search pass over it; a
+// box the bound already passes over never waits. The stack holds at most one
+// waiting half per level of the tree.
 template <class Pass, class Run>
 void PointOrderTree::forEachRunByGap(const float3& centre, Pass&& pass, Run&& run) const {
   if (points_.empty()) return;
@@ -88,30 +95,36 @@ void PointOrderTree::forEachRunByGap(const float3& centre, Pass&& pass, Run&& ru
     std::size_t node, firstLeaf, leaves;
     float3 gap;
   };
-  const auto waiting = [&](std::size_t node, std::size_t firstLeaf, std::size_t leaves) {
-    return Waiting{node, firstLeaf, leaves, gapToBox(centre, lo_[node], hi_[node])};
-  };
   std::array<Waiting, 8 * sizeof(std::size_t) + 1> stack;
   std::size_t top = 0;
-  stack[top++] = waiting(1, 0, leafCount_);
+  const auto wait = [&](std::size_t node, std::size_t firstLeaf, std::size_t leaves, const float3& gap) {
+    if (!pass(gap)) stack[top++] = Waiting{node, firstLeaf, leaves, gap};
+  };
+  const auto gapOf = [&](std::size_t node) { return gapToBox(centre, lo_[node], hi_[node]); };
+  wait(1, 0, leafCount_, gapOf(1));
   while (top > 0) {
     const Waiting box = stack[--top];
     if (pass(box.gap)) continue;
-    const std::size_t first = box.firstLeaf * kRunLength;
+    const std::size_t first = box.firstLeaf * runLength_;
     if (box.leaves == 1) {
-      run(first, std::min(first + kRunLength, points_.size()));
+      run(first, std::min(first + runLength_, points_.size()));
       continue;
     }
     const std::size_t half = box.leaves / 2;
-    const Waiting left = waiting(2 * box.node, box.firstLeaf, half);
-    if ((box.firstLeaf + half) * kRunLength >= points_.size()) {
-      stack[top++] = left;
+    const std::size_t left = 2 * box.node;
+    const float3 leftGap = gapOf(left);
+    if ((box.firstLeaf + half) * runLength_ >= points_.size()) {
+      wait(left, box.firstLeaf, half, leftGap);
       continue;
     }
-    const Waiting right = waiting(2 * box.node + 1, box.firstLeaf + half, half);
-    const bool rightFirst = lengthSquared(right.gap) < lengthSquared(left.gap);
-    stack[top++] = rightFirst ? left : right;
-    stack[top++] = rightFirst ? right : left;
+    const float3 rightGap = gapOf(left + 1);
+    if (lengthSquared(rightGap) < lengthSquared(leftGap)) {
+      wait(left, box.firstLeaf, half, leftGap);
+      wait(left + 1, box.firstLeaf + half, half, rightGap);
+    } else {
+      wait(left + 1, box.firstLeaf + half, half, rightGap);
+      wait(left, box.firstLeaf, half, leftGap);
+    }
   }
 }
 
