@@ -4,6 +4,7 @@
 // built geometry stays finite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -13,6 +14,7 @@
 #include "exports/hair_state_instance.h"
 #include "runtime/settings.h"
 #include "support/host_builders.h"
+#include "tests/hair/strip_request.h"
 #include "tests/support/capture.h"
 
 namespace sl::hair {
@@ -26,48 +28,16 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 // Hairs lying on a flat scalp along +x, 1 apart.
 Strand lyingHair(float y, int points) { return straightStrand({0.5f, y, 0.1f}, {2.5f, y, 0.1f}, points); }
 
-bool allFinite(const std::vector<float3>& points) {
-  for (const float3& p : points) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
-  }
-  return true;
-}
+bool allFinite(const std::vector<float3>& points) { return std::ranges::all_of(points, isFinite); }
 
-class DamagedInput : public testing::Test {
+// Every float away from its neutral value, so that reading the neutral one
+// shows in the geometry.
+class DamagedInput : public StripRequest {
  protected:
-  void SetUp() override {
-    Δ灬G();
-    hairStateG = {};
-    // Every float away from its neutral value, so that reading the neutral
-    // one shows in the geometry.
-    addSettings(pp, stripBuildSettings({{u8"iip栋数", 2}, {u8"bp删除相近毛", 1}, {u8"fp节偏移", 0.6f},
-                                        {u8"fp宽因子", 2}, {u8"fp自动宽因子", 0.5f}, {u8"fp根延长", 0.3f},
-                                        {u8"fp弓因子", 0.5f}, {u8"fpUV缩放因子", 2}, {u8"fp扭曲距离阈值", 0.5f}}));
-    group = pp.ref().addr();
-  }
-  void TearDown() override { hairStateG = {}; }
-
-  std::int32_t& flag(const char16_t* name) { return *idpInt(name, &group, {-1, nullptr, nullptr}); }
-  float& real(const char16_t* name) { return *idpFloat(name, &group); }
-
-  void grow(const std::vector<Strand>& strands) {
-    system = makeHairSystem(arena, strands);
-    flag(u"ip毛发数") = static_cast<std::int32_t>(strands.size());
-  }
-
-  // The add-on's request up to the build; the hair count it passes to the
-  // face exports is the setting's.
-  void prepare() {
-    const int n = flag(u"ip毛发数");
-    Δinit状态发0(strip.addr(), system.addr());
-    Δ〇G(system.addr());
-    Δ凷V发(system.addr());
-    fΔ创建粒子毛发1(strip.addr(), system.addr());
-    iΔ毛点数Max(strip.addr(), system.addr(), 0);
-    Δ毛发点数面数2(scalp.addr(), strip.addr(), system.addr(), 0);
-    if (bΔV毛序V检测ξ面lastG是空0(system.addr()) != 0) Δ初始化V毛序V检测ξ面lastG3(n, 0, system.addr());
-    Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, n, 0, 0.0f, 1);
-  }
+  DamagedInput()
+      : StripRequest({{u8"iip栋数", 2}, {u8"bp删除相近毛", 1}, {u8"fp节偏移", 0.6f}, {u8"fp宽因子", 2},
+                      {u8"fp自动宽因子", 0.5f}, {u8"fp根延长", 0.3f}, {u8"fp弓因子", 0.5f}, {u8"fpUV缩放因子", 2},
+                      {u8"fp扭曲距离阈值", 0.5f}}) {}
 
   // The build, with index arrays sized for the hairs the system holds.
   std::vector<std::int32_t> build() {
@@ -99,13 +69,6 @@ class DamagedInput : public testing::Test {
     build();
     return built();
   }
-
-  HostArena arena;
-  Ref<host::Object> scalp = makeMeshObject(arena, u8"Scalp", gridShape(6, 6));
-  Ref<host::Object> strip = makeMeshObject(arena, u8"Strips", {});
-  IdProps pp = IdProps(arena, strip).addGroup(u8"pp毛发o");
-  host::addr_t group = 0;
-  Ref<host::ParticleSystem> system;
 };
 
 TEST_F(DamagedInput, AHairCountAboveTheSystemsHairsBuildsTheHairsItHas) {

@@ -19,6 +19,7 @@
 #include "runtime/settings.h"
 #include "support/host_builders.h"
 #include "tests/math/math_expect.h"
+#include "tests/hair/strip_request.h"
 #include "tests/support/capture.h"
 
 namespace sl::hair {
@@ -35,37 +36,8 @@ struct BuildResult {
   std::int32_t vertices = 0, edges = 0, loops = 0, polygons = 0;
 };
 
-class StripBuild : public testing::Test {
+class StripBuild : public StripRequest {
  protected:
-  void SetUp() override {
-    Δ灬G();
-    hairStateG = {};
-    addSettings(pp, stripBuildSettings());
-    group = pp.ref().addr();
-  }
-  void TearDown() override { hairStateG = {}; }
-
-  std::int32_t& flag(const char16_t* name) { return *idpInt(name, &group, {-1, nullptr, nullptr}); }
-  float& real(const char16_t* name) { return *idpFloat(name, &group); }
-
-  void grow(const std::vector<Strand>& strands) {
-    system = makeHairSystem(arena, strands);
-    flag(u"ip毛发数") = static_cast<std::int32_t>(strands.size());
-  }
-
-  // Steps 1 to 7 of the add-on's request: everything before the build.
-  void prepare() {
-    const int n = flag(u"ip毛发数");
-    Δinit状态发0(strip.addr(), system.addr());
-    Δ〇G(system.addr());
-    Δ凷V发(system.addr());
-    fΔ创建粒子毛发1(strip.addr(), system.addr());
-    iΔ毛点数Max(strip.addr(), system.addr(), 0);
-    Δ毛发点数面数2(scalp.addr(), strip.addr(), system.addr(), 0);
-    if (bΔV毛序V检测ξ面lastG是空0(system.addr()) != 0) Δ初始化V毛序V检测ξ面lastG3(n, 0, system.addr());
-    Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, n, 0, 0.0f, 1);
-  }
-
   BuildResult build() {
     const auto slots = static_cast<std::size_t>(5 * std::max(1, flag(u"ip毛发数")));
     BuildResult r;
@@ -88,13 +60,6 @@ class StripBuild : public testing::Test {
   const std::vector<float3>& vertices() { return hairStateG.geometryG.vertices; }
   const ListTable<std::uint32_t>& polygons() { return hairStateG.geometryG.polygons; }
   const UvList& uvs() { return hairStateG.uvListG; }
-
-  HostArena arena;
-  Ref<host::Object> scalp = makeMeshObject(arena, u8"Scalp", gridShape(6, 6));
-  Ref<host::Object> strip = makeMeshObject(arena, u8"Strips", {});
-  IdProps pp = IdProps(arena, strip).addGroup(u8"pp毛发o");
-  host::addr_t group = 0;
-  Ref<host::ParticleSystem> system;
 };
 
 struct KindCase {
