@@ -36,13 +36,16 @@ TEST(GaussJordanInverse, InvertsRegularMatricesIncludingOnesThatNeedSwaps) {
 }
 
 TEST(GaussJordanInverse, StopsOnAZeroPivotWithThePartialResult) {
-  // Third column zero: the elimination reaches it after two clean steps.
-  const mat4 singular{{{2, 0, 0, 0}, {0, 4, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 1}}};
+  // Entry 2 of every line is zero: the elimination stops there after two
+  // clean steps.
+  const mat4 singular{{{2, 0, 0, 0}, {0, 4, 0, 0}, {0, 0, 0, 0}, {1, 1, 0, 1}}};
   mat4 inverse;
   EXPECT_FALSE(gaussJordanInverse(singular, inverse));
   EXPECT_FLOAT_EQ(inverse.m[0][0], 0.5f);
   EXPECT_FLOAT_EQ(inverse.m[1][1], 0.25f);
   EXPECT_FLOAT_EQ(inverse.m[2][2], 1.0f);  // untouched unit line
+  EXPECT_FLOAT_EQ(inverse.m[3][0], -0.5f);
+  EXPECT_FLOAT_EQ(inverse.m[3][1], -0.25f);
 
   const mat4 zero{};
   EXPECT_FALSE(gaussJordanInverse(zero, inverse));
