@@ -49,6 +49,28 @@ std::span<const float3> pointsOf(const PerHairPoints* table, std::size_t h) {
   return table != nullptr && h < table->size() ? (*table)[h] : std::span<const float3>{};
 }
 
+// The hairs 0 .. hairs - 1 with finite roots in the spatial order of their
+// roots, then the others in index order.
+std::vector<int> hairsNearRootsFirst(const PerHairPoints* table, int hairs) {
+  std::vector<int> rooted;
+  std::vector<float3> roots;
+  std::vector<int> others;
+  for (int h = 0; h < hairs; ++h) {
+    const std::span<const float3> points = pointsOf(table, static_cast<std::size_t>(h));
+    if (!points.empty() && isFinite(points[0])) {
+      rooted.push_back(h);
+      roots.push_back(points[0]);
+    } else {
+      others.push_back(h);
+    }
+  }
+  std::vector<int> order;
+  order.reserve(static_cast<std::size_t>(std::max(hairs, 0)));
+  for (int i : spatialOrder(roots)) order.push_back(rooted[static_cast<std::size_t>(i)]);
+  order.insert(order.end(), others.begin(), others.end());
+  return order;
+}
+
 // Normals between two sample points, linearly from one to the other.
 void interpolateNormals(std::span<float3> normals, int from, int to) {
   if (from == to) {
@@ -110,17 +132,22 @@ void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Particl
   const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
   const FaceCentreIndex index(faces.centres, searched);
 
-  // Each search starts from the face the one before found: consecutive
-  // sample points, and the roots of hairs grown face by face, lie close.
-  int seed = -1;
-  for (int h = 0; h < hairCount && static_cast<std::size_t>(h) < lists.size(); ++h) {
+  // Each search starts from a face found nearby: the root's from the root of
+  // the hair before in space, every later sample point's from the point
+  // before it along the hair. The seeds only speed the searches up; each
+  // hair's list is the same in any order.
+  const int hairs = std::min(hairCount, static_cast<int>(lists.size()));
+  int rootSeed = -1;
+  for (int h : hairsNearRootsFirst(strands, hairs)) {
     const std::span<const float3> points = pointsOf(strands, static_cast<std::size_t>(h));
     std::vector<int>& candidates = lists[static_cast<std::size_t>(h)];
     candidates.clear();
     if (points.size() < 2) continue;
+    int seed = rootSeed;
     for (int i : hairSampleIndices(static_cast<int>(points.size()))) {
       const FoundFace found = nearestFaceFrom(index, points[static_cast<std::size_t>(i)], boxLimit, seed);
       if (found.place >= 0) seed = found.place;
+      if (i == 0) rootSeed = seed;
       if (found.face >= 0) candidates.insert(candidates.end(), faces.rings[static_cast<std::size_t>(found.face)].begin(),
                                              faces.rings[static_cast<std::size_t>(found.face)].end());
     }
