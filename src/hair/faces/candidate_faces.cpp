@@ -66,7 +66,7 @@ std::vector<int> hairsNearRootsFirst(const PerHairPoints* table, int hairs) {
   }
   std::vector<int> order;
   order.reserve(static_cast<std::size_t>(std::max(hairs, 0)));
-  for (int i : spatialOrder(roots)) order.push_back(rooted[static_cast<std::size_t>(i)]);
+  for (int i : spatialOrder(roots, 1)) order.push_back(rooted[static_cast<std::size_t>(i)]);
   order.insert(order.end(), others.begin(), others.end());
   return order;
 }

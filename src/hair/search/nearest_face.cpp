@@ -10,13 +10,6 @@ namespace {
 constexpr float kMinDistance = 1e-5f;
 constexpr float kFarthest = 1000000.0f;
 
-// Above this bound on a squared gap the gap's computed length is above
-// distance: the bound clears distance squared by a margin (1e-6 relative)
-// far wider than the rounding of the square, its conversion and the root.
-float squaredGapAbove(float distance) {
-  return static_cast<float>(static_cast<double>(distance) * static_cast<double>(distance) * (1.0 + 1e-6));
-}
-
 }  // namespace
 
 int nearestFaceCentre(const float3& p, std::span<const float3> centres, std::span<const int> faces, float limit) {
@@ -40,33 +33,11 @@ int nearestFaceCentreOrAny(const float3& p, std::span<const float3> centres, std
   return found >= 0 || limit <= 0.0f ? found : nearestFaceCentre(p, centres, faces, 0.0f);
 }
 
-FaceCentreIndex::Sorted FaceCentreIndex::sortedFaces(std::span<const float3> centres, std::span<const int> faces) {
-  Sorted listed;
-  for (std::size_t place = 0; place < faces.size(); ++place) {
-    const int f = faces[place];
-    if (f < 0 || static_cast<std::size_t>(f) >= centres.size()) continue;
-    listed.places.push_back(static_cast<int>(place));
-    listed.centres.push_back(centres[static_cast<std::size_t>(f)]);
-  }
-  // A centre that is not finite leaves the tree unusable, and the search linear.
-  if (!std::all_of(listed.centres.begin(), listed.centres.end(), isFinite)) return listed;
-  Sorted sorted;
-  for (int i : spatialOrder(listed.centres)) {
-    const float3& c = listed.centres[static_cast<std::size_t>(i)];
-    sorted.places.push_back(listed.places[static_cast<std::size_t>(i)]);
-    sorted.centres.push_back(c);
-    sorted.xs.push_back(c.x);
-    sorted.ys.push_back(c.y);
-    sorted.zs.push_back(c.z);
-  }
-  return sorted;
-}
-
 FaceCentreIndex::FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces)
     : centres_(centres),
       faces_(faces),
-      sorted_(sortedFaces(centres, faces)),
-      tree_(sorted_.centres, PointOrderTree::kLongRun) {}
+      sorted_(sortPoints(centres, faces, PointOrderTree::kLongRun)),
+      tree_(sorted_.positions, PointOrderTree::kLongRun) {}
 
 // The scan keeps the first face of the least distance below 1000000, that is
 // the least (distance, place in the list). The tree meets the faces in
@@ -102,17 +73,11 @@ int FaceCentreIndex::nearestPlace(const float3& p, float limit, int seedPlace) c
         // The squared distances of the whole run first, as lengthSquared(c - p)
         // computes them, in a loop the compiler runs several lanes wide.
         std::array<float, PointOrderTree::kLongRun> squared;
-        const std::size_t n = last - first;
-        for (std::size_t k = 0; k < n; ++k) {
-          const float dx = sorted_.xs[first + k] - p.x;
-          const float dy = sorted_.ys[first + k] - p.y;
-          const float dz = sorted_.zs[first + k] - p.z;
-          squared[k] = dx * dx + dy * dy + dz * dz;
-        }
-        for (std::size_t k = 0; k < n; ++k) {
+        squaredDistances(sorted_, first, last, p, squared.data());
+        for (std::size_t k = 0, n = last - first; k < n; ++k) {
           // Farther than the best for certain: it can neither replace nor tie.
           if (squared[k] > pruneAbove) continue;
-          if (limit > 0.0f && outsideBox(p, sorted_.centres[first + k], limit)) continue;
+          if (limit > 0.0f && outsideBox(p, sorted_.positions[first + k], limit)) continue;
           keep(sorted_.places[first + k], std::max(std::sqrt(squared[k]), kMinDistance));
         }
       });

@@ -41,19 +41,10 @@ class FaceCentreIndex {
   // The place in the list of the face nearestFaceCentre finds, or -1.
   int nearestPlace(const float3& p, float limit, int seedPlace) const;
 
-  // The faces of the list that name a centre, sorted: their places in the
-  // list and their centres, also as one array per axis for runs of distances
-  // computed side by side.
-  struct Sorted {
-    std::vector<int> places;
-    std::vector<float3> centres;
-    std::vector<float> xs, ys, zs;
-  };
-  static Sorted sortedFaces(std::span<const float3> centres, std::span<const int> faces);
-
   std::span<const float3> centres_;
   std::span<const int> faces_;
-  Sorted sorted_;
+  // The faces of the list that name a centre, sorted through space.
+  SortedPoints sorted_;
   PointOrderTree tree_;
 };
 

@@ -91,4 +91,25 @@ int nearestPoints(const PointOrderTree& tree, const float3& centre, Skip&& skip,
   return list.kept();
 }
 
+// The points of a set sorted through space, for k-nearest searches that
+// meet them nearest first and need not replay the scan's order.
+class NearestPointIndex {
+ public:
+  // Indexes points, which must outlive the index.
+  explicit NearestPointIndex(std::span<const float3> points);
+
+  // The points the scan of nearestPoints keeps (nothing skipped), nearest
+  // first and by index among equals: out.size() of them, or all that lie
+  // inside the limit box when fewer. The scan keeps the k nearest whenever
+  // the k-th is strictly nearer than the next; at a tie there its choice
+  // depends on the order it met the points in, and this gives -1 for the
+  // caller to run the scan. Also -1 where a position or the centre is not
+  // finite.
+  int nearestUnlessTied(const float3& centre, float limit, std::span<NearPoint> out) const;
+
+ private:
+  SortedPoints sorted_;
+  PointOrderTree tree_;
+};
+
 }  // namespace sl::hair

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 
 namespace sl::hair {
@@ -10,42 +11,86 @@ namespace {
 float3 lower(const float3& a, const float3& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 float3 upper(const float3& a, const float3& b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
-// Spreads the low 21 bits of v to every third bit.
-std::uint64_t spread(std::uint64_t v) {
-  v &= 0x1fffff;
-  v = (v | v << 32) & 0x1f00000000ffffull;
-  v = (v | v << 16) & 0x1f0000ff0000ffull;
-  v = (v | v << 8) & 0x100f00f00f00f00full;
-  v = (v | v << 4) & 0x10c30c30c30c30c3ull;
-  v = (v | v << 2) & 0x1249249249249249ull;
-  return v;
+float3 lowerCorner(std::span<const float3> points, std::span<const int> order) {
+  float3 lo = points[static_cast<std::size_t>(order[0])];
+  for (int i : order) lo = lower(lo, points[static_cast<std::size_t>(i)]);
+  return lo;
+}
+
+float3 upperCorner(std::span<const float3> points, std::span<const int> order) {
+  float3 hi = points[static_cast<std::size_t>(order[0])];
+  for (int i : order) hi = upper(hi, points[static_cast<std::size_t>(i)]);
+  return hi;
+}
+
+float axisOf(const float3& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+
+// Orders the points of `order`, which fill the first of `runs` runs (a power
+// of two), so that each half of the runs holds the points below and above a
+// cut across the longest side of their box.
+void splitIntoRuns(std::span<const float3> points, std::span<int> order, std::size_t runs, std::size_t runLength) {
+  if (runs <= 1 || order.size() <= 1) return;
+  const std::size_t leftSize = std::min(order.size(), runs / 2 * runLength);
+  if (leftSize < order.size()) {
+    const float3 extent = upperCorner(points, order) - lowerCorner(points, order);
+    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
+    std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(leftSize), order.end(), [&](int a, int b) {
+      const float pa = axisOf(points[static_cast<std::size_t>(a)], axis);
+      const float pb = axisOf(points[static_cast<std::size_t>(b)], axis);
+      return pa != pb ? pa < pb : a < b;
+    });
+  }
+  splitIntoRuns(points, order.first(leftSize), runs / 2, runLength);
+  splitIntoRuns(points, order.subspan(leftSize), runs / 2, runLength);
 }
 
 }  // namespace
 
-std::vector<int> spatialOrder(std::span<const float3> points) {
-  float3 lo = points.empty() ? float3{0, 0, 0} : points[0];
-  float3 hi = lo;
-  for (const float3& p : points) {
-    lo = lower(lo, p);
-    hi = upper(hi, p);
-  }
-  const auto cell = [](float v, float from, float to) {
-    const double span = static_cast<double>(to) - static_cast<double>(from);
-    const double t = span > 0.0 ? (static_cast<double>(v) - static_cast<double>(from)) / span : 0.0;
-    return static_cast<std::uint64_t>(std::clamp(t, 0.0, 1.0) * 2097151.0);
-  };
-  std::vector<std::pair<std::uint64_t, int>> keyed(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const float3& p = points[i];
-    const std::uint64_t code =
-        spread(cell(p.x, lo.x, hi.x)) | spread(cell(p.y, lo.y, hi.y)) << 1 | spread(cell(p.z, lo.z, hi.z)) << 2;
-    keyed[i] = {code, static_cast<int>(i)};
-  }
-  std::sort(keyed.begin(), keyed.end());
+namespace {
+
+// The leaves of a tree over that many points: their runs, up to a power of two.
+std::size_t leafCountFor(std::size_t points, std::size_t runLength) {
+  const std::size_t runs = (points + runLength - 1) / runLength;
+  std::size_t leaves = 1;
+  while (leaves < runs) leaves *= 2;
+  return leaves;
+}
+
+}  // namespace
+
+std::vector<int> spatialOrder(std::span<const float3> points, std::size_t runLength) {
   std::vector<int> order(points.size());
-  for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
+  std::iota(order.begin(), order.end(), 0);
+  runLength = std::max<std::size_t>(runLength, 1);
+  splitIntoRuns(points, order, leafCountFor(points.size(), runLength), runLength);
   return order;
+}
+
+SortedPoints sortPoints(std::span<const float3> points, std::span<const int> chosen, std::size_t runLength) {
+  SortedPoints listed;
+  for (std::size_t place = 0; place < chosen.size(); ++place) {
+    const int i = chosen[place];
+    if (i < 0 || static_cast<std::size_t>(i) >= points.size()) continue;
+    listed.places.push_back(static_cast<int>(place));
+    listed.positions.push_back(points[static_cast<std::size_t>(i)]);
+  }
+  if (!std::all_of(listed.positions.begin(), listed.positions.end(), isFinite)) return listed;
+  SortedPoints sorted;
+  const std::size_t n = listed.places.size();
+  sorted.places.reserve(n);
+  sorted.positions.reserve(n);
+  sorted.xs.reserve(n);
+  sorted.ys.reserve(n);
+  sorted.zs.reserve(n);
+  for (int i : spatialOrder(listed.positions, runLength)) {
+    const float3& q = listed.positions[static_cast<std::size_t>(i)];
+    sorted.places.push_back(listed.places[static_cast<std::size_t>(i)]);
+    sorted.positions.push_back(q);
+    sorted.xs.push_back(q.x);
+    sorted.ys.push_back(q.y);
+    sorted.zs.push_back(q.z);
+  }
+  return sorted;
 }
 
 PointOrderTree::PointOrderTree(std::span<const float3> points, std::size_t runLength)
@@ -57,7 +102,7 @@ PointOrderTree::PointOrderTree(std::span<const float3> points, std::size_t runLe
     }
   }
   const std::size_t runs = (points.size() + runLength_ - 1) / runLength_;
-  while (leafCount_ < runs) leafCount_ *= 2;
+  leafCount_ = leafCountFor(points.size(), runLength_);
   // Leaves past the last point keep an empty box; the walk never enters them.
   lo_.assign(2 * leafCount_, {0, 0, 0});
   hi_.assign(2 * leafCount_, {0, 0, 0});

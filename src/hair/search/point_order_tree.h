@@ -25,10 +25,47 @@ inline float3 gapToBox(const float3& p, const float3& lo, const float3& hi) {
           std::max({lo.z - p.z, p.z - hi.z, 0.0f})};
 }
 
-// The places 0 .. n - 1 of finite points, sorted along a Z-order curve
-// through their bounding box (ties by place), so that consecutive places lie
-// close in space; a tree over the points in this order has tight runs.
-std::vector<int> spatialOrder(std::span<const float3> points);
+// The places 0 .. n - 1 of finite points in the order of a k-d split: the
+// points are cut in two across the longest side of their box, as the halves
+// of a PointOrderTree with runs of runLength cut them, and each half again,
+// down to single runs. A tree over the points in this order has tight,
+// compact boxes at every level.
+std::vector<int> spatialOrder(std::span<const float3> points, std::size_t runLength);
+
+// Chosen points sorted through space, for searches that meet them nearest
+// first: their places in the choice and their positions, also as one array
+// per axis for runs of distances computed side by side.
+struct SortedPoints {
+  std::vector<int> places;
+  std::vector<float3> positions;
+  std::vector<float> xs, ys, zs;
+};
+
+// The points named by chosen (indices into points; those past the end are
+// left out) in spatialOrder. When a chosen point is not finite they stay in
+// their order, without the per-axis arrays, and a tree over them is unusable.
+// The order is cut for a tree with runs of runLength.
+SortedPoints sortPoints(std::span<const float3> points, std::span<const int> chosen, std::size_t runLength);
+
+// The squared distances from p to the sorted points [first, last), as
+// lengthSquared(q - p) computes them, into squared[0 .. last - first).
+inline void squaredDistances(const SortedPoints& sorted, std::size_t first, std::size_t last, const float3& p,
+                             float* squared) {
+  const std::size_t n = last - first;
+  for (std::size_t k = 0; k < n; ++k) {
+    const float dx = sorted.xs[first + k] - p.x;
+    const float dy = sorted.ys[first + k] - p.y;
+    const float dz = sorted.zs[first + k] - p.z;
+    squared[k] = dx * dx + dy * dy + dz * dz;
+  }
+}
+
+// Above this bound on a squared gap the gap's computed length is above
+// distance: the bound clears distance squared by a margin (1e-6 relative)
+// far wider than the rounding of the square, its conversion and the root.
+inline float squaredGapAbove(float distance) {
+  return static_cast<float>(static_cast<double>(distance) * static_cast<double>(distance) * (1.0 + 1e-6));
+}
 
 class PointOrderTree {
  public:

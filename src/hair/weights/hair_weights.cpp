@@ -53,10 +53,19 @@ void fillGroupWeights(std::vector<float>& vertexWeights, Ref<host::Object> scalp
   集1组点权(vertexWeights, scalp, groupName);
 }
 
-float rootWeight(const float3& root, const PointOrderTree& vertices, const std::vector<float>& vertexWeights, int k,
-                 int power, float limit) {
+// The scalp vertices a root takes its weight from, in both searches' forms:
+// nearest first where that is the scan's choice, else the scan itself.
+struct ScalpVertexSearch {
+  NearestPointIndex nearestFirst;
+  PointOrderTree scanOrder;
+};
+
+float rootWeight(const float3& root, const ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights,
+                 int k, int power, float limit) {
   std::array<NearVertex, kNearestVertices> near{};
-  const int kept = nearestVertices(vertices, root, limit, std::span(near.data(), static_cast<std::size_t>(k)));
+  const std::span<NearVertex> out(near.data(), static_cast<std::size_t>(k));
+  int kept = vertices.nearestFirst.nearestUnlessTied(root, limit, out);
+  if (kept < 0) kept = nearestVertices(vertices.scanOrder, root, limit, out);
   std::array<float, kNearestVertices> distances{};
   std::array<float, kNearestVertices> blend{};
   for (int i = 0; i < kept; ++i) distances[static_cast<std::size_t>(i)] = near[static_cast<std::size_t>(i)].distance;
@@ -82,7 +91,7 @@ void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Partic
   }
   const int k = std::min(vertexCount, kNearestVertices);
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
-  const PointOrderTree vertices(positions);
+  const ScalpVertexSearch vertices{NearestPointIndex(positions), PointOrderTree(positions)};
   const int hairs = std::max(0, withChildren ? system.get(F::ParticleSystem::totchild)
                                              : system.get(F::ParticleSystem::totpart));
   result->resize(static_cast<std::size_t>(hairs));

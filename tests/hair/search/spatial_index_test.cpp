@@ -192,6 +192,73 @@ TEST(NearestPointsIndex, PassesOverRunsThatCannotChangeTheList) {
   }
 }
 
+// ---- Nearest points, nearest first: the scan's set where it is settled
+
+bool nearerPair(const NearPoint& a, const NearPoint& b) {
+  return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
+}
+
+// The distances of the points the scan would consider, nearest first.
+std::vector<float> qualifyingDistances(const Scene& scene, const float3& q, float limit) {
+  std::vector<float> distances;
+  for (const float3& p : scene.points) {
+    if (!(limit > 0.0f && outsideBox(q, p, limit))) distances.push_back(length(p - q));
+  }
+  std::sort(distances.begin(), distances.end());
+  return distances;
+}
+
+TEST(NearestPointsNearestFirst, GivesTheScansSetNearestFirstOrOwnsATie) {
+  int settled = 0;
+  int tied = 0;
+  for (std::uint32_t seed = 1; seed <= kScenes; ++seed) {
+    SCOPED_TRACE(testing::Message() << "scene " << seed);
+    const Scene scene = sceneOf(seed);
+    const NearestPointIndex index(scene.points);
+    const Skips none{std::vector<std::uint8_t>(scene.points.size(), 0)};
+    for (const float3& q : scene.queries) {
+      for (std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{4}}) {
+        for (float limit : kLimits) {
+          std::vector<NearPoint> linear(k, {-7, -7.0f});
+          std::vector<NearPoint> first(k, {-7, -7.0f});
+          const int a = nearestPoints(q, scene.points, none, limit, linear);
+          const int b = index.nearestUnlessTied(q, limit, first);
+          if (b < 0) {
+            // Only a tie between the k-th and the next point hands back.
+            const std::vector<float> d = qualifyingDistances(scene, q, limit);
+            ASSERT_GT(d.size(), k);
+            EXPECT_EQ(d[k - 1], d[k]);
+            ++tied;
+            continue;
+          }
+          ASSERT_EQ(a, b) << "k " << k << " limit " << limit;
+          std::sort(linear.begin(), linear.begin() + a, nearerPair);
+          for (int i = 0; i < a; ++i) {
+            ASSERT_EQ(linear[static_cast<std::size_t>(i)].index, first[static_cast<std::size_t>(i)].index) << i;
+            ASSERT_TRUE(sameBits(linear[static_cast<std::size_t>(i)].distance, first[static_cast<std::size_t>(i)].distance));
+          }
+          ++settled;
+        }
+      }
+    }
+  }
+  // The scenes hold both kinds, in earnest.
+  EXPECT_GT(settled, 10000);
+  EXPECT_GT(tied, 1000);
+}
+
+TEST(NearestPointsNearestFirst, HandsBackWherePositionsOrTheCentreAreNotFinite) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<NearPoint> out(1);
+  const NearestPointIndex damaged(std::vector<float3>{{0, 0, 0}, {inf, 0, 0}});
+  EXPECT_EQ(damaged.nearestUnlessTied({0.2f, 0, 0}, -1.0f, out), -1);
+  const std::vector<float3> fine = {{0, 0, 0}, {1, 0, 0}};
+  const NearestPointIndex index(fine);
+  EXPECT_EQ(index.nearestUnlessTied({inf, 0, 0}, -1.0f, out), -1);
+  EXPECT_EQ(index.nearestUnlessTied({0.9f, 0, 0}, -1.0f, out), 1);
+  EXPECT_EQ(out[0].index, 1);
+}
+
 // ---- Nearest face centre: the face, with the box limit and its retry
 
 // Every face in order, a thinned list in order, or a shuffled list with
