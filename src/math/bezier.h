@@ -31,6 +31,7 @@ class 卍贝兹 {
   void setPoints(std::span<const float3> points);
 
   int nodeCount() const { return static_cast<int>(nodes_.size()); }
+  std::span<const BezierNode> nodes() const { return nodes_; }
   int lastIndex() const { return nodeCount() - 1; }
 
   // Node i. An index outside the nodes is printed and clamped; a curve
@@ -46,6 +47,12 @@ class 卍贝兹 {
   std::vector<BezierNode> nodes_;
   std::vector<float3> samples_;
 };
+
+// Whether the curve was fitted to these very points (bit for bit) and
+// sampled with perSpan points on every span, so that doing it again would
+// give the same curve. False for fewer than two points: fitting those again
+// gives its report.
+bool fittedTo(const 卍贝兹& curve, std::span<const float3> points, int perSpan);
 
 // Samples the curve: counts[i] points on span i (node i to node i + 1) after
 // the first node, each span ending exactly on its end node, so the sample

@@ -1,5 +1,7 @@
 #include "math/bezier.h"
 
+#include <cstring>
+
 #include "diagnostics/console.h"
 
 namespace sl {
@@ -24,6 +26,18 @@ void 卍贝兹::setPoints(std::span<const float3> points) {
     nodes_[i].index = static_cast<std::int32_t>(i);
     nodes_[i].position = points[i];
   }
+}
+
+bool fittedTo(const 卍贝兹& curve, std::span<const float3> points, int perSpan) {
+  const std::size_t n = points.size();
+  const std::span<const BezierNode> nodes = curve.nodes();
+  if (n < 2 || nodes.size() != n || perSpan < 1) return false;
+  const std::size_t samples = n == 2 ? 2 : 1 + (n - 1) * static_cast<std::size_t>(perSpan);
+  if (static_cast<std::size_t>(curve.sampleCount()) != samples) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::memcmp(&nodes[i].position, &points[i], sizeof(float3)) != 0) return false;
+  }
+  return true;
 }
 
 BezierNode& 卍贝兹::node(int i) {

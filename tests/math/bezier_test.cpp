@@ -114,6 +114,31 @@ TEST(Bezier3, BrokenPreconditionsReportAndKeepTheSamples) {
   }
 }
 
+// A fit may be kept only where fitting again would give it unchanged.
+TEST(BezierFittedTo, HoldsOnlyForTheSamePointsAndSpanCounts) {
+  const std::vector<float3> points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  卍贝兹 curve = curveThrough(points);
+  贝兹3(std::vector<int>{4, 4}, curve);
+  EXPECT_TRUE(fittedTo(curve, points, 4));
+  EXPECT_FALSE(fittedTo(curve, points, 5));
+  std::vector<float3> moved = points;
+  moved[1].y = -0.0f;  // equal as a number, another bit pattern
+  EXPECT_FALSE(fittedTo(curve, moved, 4));
+  moved = points;
+  moved.pop_back();
+  EXPECT_FALSE(fittedTo(curve, moved, 4));
+  EXPECT_FALSE(fittedTo(curveThrough(points), points, 4));  // never sampled
+
+  // Two points sample to themselves whatever the count; one point is
+  // always fitted again, for its report.
+  const std::vector<float3> pair = {points[0], points[1]};
+  卍贝兹 two = curveThrough(pair);
+  贝兹3(std::vector<int>{4}, two);
+  EXPECT_TRUE(fittedTo(two, pair, 9));
+  const std::vector<float3> single = {points[0]};
+  EXPECT_FALSE(fittedTo(curveThrough(single), single, 4));
+}
+
 TEST(BezierNodeAccess, OutOfRangeIndicesPrintAndClamp) {
   test::Capture cap;
   卍贝兹 curve = curveThrough({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}});

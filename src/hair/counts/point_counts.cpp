@@ -228,10 +228,16 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
 
   std::vector<卍贝兹>* fits = nullptr;
   if (c.curves) {
+    // The largest-point count may have fitted the same points already.
     fits = &s.curveFitMapG.use(key);
-    fits->assign(static_cast<std::size_t>(hairs), 卍贝兹{});
-    for (std::size_t i = 0; strands != nullptr && i < fits->size() && i < strands->size(); ++i) {
-      fitCurve((*fits)[i], (*strands)[i], c.subdivisions);
+    fits->resize(static_cast<std::size_t>(hairs));
+    for (std::size_t i = 0; i < fits->size(); ++i) {
+      const bool held = strands != nullptr && i < strands->size();
+      const std::span<const float3> points = held ? (*strands)[i] : std::span<const float3>{};
+      卍贝兹& fit = (*fits)[i];
+      if (held && fittedTo(fit, points, std::max(c.subdivisions, kMinSubdivisions))) continue;
+      fit = 卍贝兹{};
+      if (held) fitCurve(fit, points, c.subdivisions);
     }
   } else {
     s.curveFitMapG.clearCurrent();
