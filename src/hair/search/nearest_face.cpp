@@ -12,17 +12,23 @@ constexpr float kFarthest = 1000000.0f;
 
 }  // namespace
 
+// A centre whose squared distance lies above the bound for the best is
+// farther for certain and needs no root taken.
 int nearestFaceCentre(const float3& p, std::span<const float3> centres, std::span<const int> faces, float limit) {
   int best = -1;
   float bestDistance = kFarthest;
+  float pruneAbove = squaredGapAbove(bestDistance);
   for (int f : faces) {
     if (f < 0 || static_cast<std::size_t>(f) >= centres.size()) continue;
     const float3& c = centres[static_cast<std::size_t>(f)];
     if (limit > 0.0f && outsideBox(p, c, limit)) continue;
-    const float d = std::max(length(c - p), kMinDistance);
+    const float squared = lengthSquared(c - p);
+    if (squared > pruneAbove) continue;
+    const float d = std::max(std::sqrt(squared), kMinDistance);
     if (d < bestDistance) {
       bestDistance = d;
       best = f;
+      pruneAbove = squaredGapAbove(bestDistance);
     }
   }
   return best;
