@@ -114,7 +114,23 @@ def probe_edit_bone():
     bpy.ops.object.mode_set(mode="OBJECT")
 
 
+def probe_block_header():
+    # Blocks that Blender's release allocator hands out carry their length
+    # (rounded up to 4) in the 8 bytes in front: what the library writes in
+    # front of the records it makes for this host, so that Blender frees them.
+    obj = bpy.data.objects.new("probe blocks", None)
+    obj["number"] = 1
+    obj["words"] = "text here"
+    group = word(obj.as_pointer() + 136)
+    first = word(group + 96)
+    check("IDProperty blocks: 136, the length in the 8 bytes before",
+          word(group - 8) == 136 and word(first - 8) == 136)
+    check("string data block: 10 bytes rounded to 12 before it", word(word(word(first) + 88) - 8) == 12)
+    bpy.data.objects.remove(obj)
+
+
 probe_context()
+probe_block_header()
 bpy.ops.mesh.primitive_uv_sphere_add(location=(2, 0, 0))
 sphere = bpy.context.object
 probe_mesh(sphere)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "diagnostics/console.h"
+#include "host/host_build.h"
 #include "platform/platform.h"
 
 namespace sl::host {
@@ -12,40 +13,61 @@ namespace {
 
 BlockStats blockStatsG;
 
+// Where a build's allocator keeps what it reads back, relative to the
+// header's start.
+struct BlockLayout {
+  std::size_t plainHeader;    // header of a plain block
+  std::size_t alignedHeader;  // header of an aligned block
+  std::size_t lengthFromEnd;  // the length's distance back from the block
+  std::size_t alignmentFromEnd;
+  std::size_t mappedBit;      // 0: no mapped blocks
+  std::size_t alignedBit;
+  bool wholeAlignmentPadding;  // a whole alignment in front where the header fits it
+};
+
+constexpr BlockLayout kGuardedLayout{56, 56, 48, 2, 1, 2, false};
+constexpr BlockLayout kReleaseLayout{8, 16, 8, 16, 0, 1, true};
+
+const BlockLayout& activeLayout() {
+  return activeHostBuild() == HostBuild::blender280 ? kGuardedLayout : kReleaseLayout;
+}
+
 std::size_t roundUp4(std::size_t len) { return (len + 3) & ~std::size_t{3}; }
 
-// Padding in front of the header so that the caller's address is aligned.
-std::size_t alignedPadding(std::size_t alignment) {
-  return (alignment - kBlockHeaderSize % alignment) % alignment;
+// Padding in front of the header so that the caller's address is aligned,
+// as the build's allocator computes it again when it frees the block.
+std::size_t alignedPadding(const BlockLayout& layout, std::size_t alignment) {
+  const std::size_t rest = layout.alignedHeader % alignment;
+  return layout.wholeAlignmentPadding ? alignment - rest : (alignment - rest) % alignment;
 }
 
-std::byte* headerOf(const void* block) {
-  return static_cast<std::byte*>(const_cast<void*>(block)) - kBlockHeaderSize;
-}
-
-std::size_t storedLength(const std::byte* header) {
+std::size_t readWord(const void* block, std::size_t back) {
   std::size_t v;
-  std::memcpy(&v, header + kBlockLengthOffset, sizeof v);
+  std::memcpy(&v, static_cast<const std::byte*>(block) - back, sizeof v);
   return v;
 }
 
+std::size_t kindBits(const BlockLayout& layout) { return layout.mappedBit | layout.alignedBit; }
+
 // Writes the header of a fresh block and counts it; gives the caller's part.
-void* openBlock(std::byte* header, std::size_t len, std::size_t flags, std::uint16_t alignment) {
-  std::memset(header, 0, kBlockHeaderSize);
+void* openBlock(const BlockLayout& layout, std::byte* header, std::size_t headerSize, std::size_t len,
+                std::size_t flags, std::uint16_t alignment) {
+  std::memset(header, 0, headerSize);
+  std::byte* block = header + headerSize;
   const std::size_t stored = len | flags;
-  std::memcpy(header + kBlockLengthOffset, &stored, sizeof stored);
-  std::memcpy(header + kBlockAlignmentOffset, &alignment, sizeof alignment);
+  std::memcpy(block - layout.lengthFromEnd, &stored, sizeof stored);
+  if (flags & layout.alignedBit) std::memcpy(block - layout.alignmentFromEnd, &alignment, sizeof alignment);
   blockStatsG.blocks.fetch_add(1);
   const std::size_t inUse = blockStatsG.inUse.fetch_add(len) + len;
-  if (flags & kBlockMappedBit) blockStatsG.mappedInUse.fetch_add(len);
+  if (layout.mappedBit != 0 && (flags & layout.mappedBit)) blockStatsG.mappedInUse.fetch_add(len);
   std::size_t peak = blockStatsG.peak.load();
   while (inUse > peak && !blockStatsG.peak.compare_exchange_weak(peak, inUse)) {
   }
-  return header + kBlockHeaderSize;
+  return block;
 }
 
 bool fitsWithHeader(std::size_t len, std::size_t extra) {
-  return len <= SIZE_MAX - kBlockHeaderSize - extra - 3;
+  return len <= SIZE_MAX - kGuardedLayout.alignedHeader - extra - 3;
 }
 
 void reportFailure(const char* kind, std::size_t len, const char* label) {
@@ -53,40 +75,38 @@ void reportFailure(const char* kind, std::size_t len, const char* label) {
            static_cast<unsigned>(blockStatsG.inUse.load()));
 }
 
+// A plain block from malloc or calloc.
+void* plainBlock(std::size_t len, bool zeroed, const char* kind, const char* label) {
+  const BlockLayout& layout = activeLayout();
+  if (fitsWithHeader(len, 0)) {
+    len = roundUp4(len);
+    const std::size_t total = len + layout.plainHeader;
+    if (auto* header = static_cast<std::byte*>(zeroed ? std::calloc(1, total) : std::malloc(total))) {
+      return openBlock(layout, header, layout.plainHeader, len, 0, 0);
+    }
+  }
+  reportFailure(kind, len, label);
+  return nullptr;
+}
+
 }  // namespace
 
 const BlockStats& blockStats() { return blockStatsG; }
 
-void* allocBlock(std::size_t len, const char* label) {
-  if (fitsWithHeader(len, 0)) {
-    len = roundUp4(len);
-    if (auto* header = static_cast<std::byte*>(std::malloc(len + kBlockHeaderSize))) {
-      return openBlock(header, len, 0, 0);
-    }
-  }
-  reportFailure("Malloc", len, label);
-  return nullptr;
-}
+void* allocBlock(std::size_t len, const char* label) { return plainBlock(len, false, "Malloc", label); }
 
-void* callocBlock(std::size_t len, const char* label) {
-  if (fitsWithHeader(len, 0)) {
-    len = roundUp4(len);
-    if (auto* header = static_cast<std::byte*>(std::calloc(1, len + kBlockHeaderSize))) {
-      return openBlock(header, len, 0, 0);
-    }
-  }
-  reportFailure("Calloc", len, label);
-  return nullptr;
-}
+void* callocBlock(std::size_t len, const char* label) { return plainBlock(len, true, "Calloc", label); }
 
 void* allocAlignedBlock(std::size_t len, std::size_t alignment, const char* label) {
+  const BlockLayout& layout = activeLayout();
   const bool validAlignment = alignment != 0 && alignment < 1024 && (alignment & (alignment - 1)) == 0;
   if (validAlignment && fitsWithHeader(len, alignment)) {
     len = roundUp4(len);
-    const std::size_t padding = alignedPadding(alignment);
+    const std::size_t padding = alignedPadding(layout, alignment);
     if (auto* base = static_cast<std::byte*>(
-            platform::alignedAlloc(len + padding + kBlockHeaderSize, alignment < 8 ? 8 : alignment))) {
-      return openBlock(base + padding, len, kBlockAlignedBit, static_cast<std::uint16_t>(alignment));
+            platform::alignedAlloc(len + padding + layout.alignedHeader, alignment < 8 ? 8 : alignment))) {
+      return openBlock(layout, base + padding, layout.alignedHeader, len, layout.alignedBit,
+                       static_cast<std::uint16_t>(alignment));
     }
   }
   reportFailure("Malloc", len, label);
@@ -94,10 +114,12 @@ void* allocAlignedBlock(std::size_t len, std::size_t alignment, const char* labe
 }
 
 void* mapBlock(std::size_t len, const char* label) {
+  const BlockLayout& layout = activeLayout();
+  if (layout.mappedBit == 0) return plainBlock(len, true, "Malloc", label);
   if (fitsWithHeader(len, 0)) {
     len = roundUp4(len);
-    if (auto* header = static_cast<std::byte*>(platform::mapPages(len + kBlockHeaderSize))) {
-      return openBlock(header, len, kBlockMappedBit, 0);
+    if (auto* header = static_cast<std::byte*>(platform::mapPages(len + layout.plainHeader))) {
+      return openBlock(layout, header, layout.plainHeader, len, layout.mappedBit, 0);
     }
   }
   reportFailure("Malloc", len, label);
@@ -105,7 +127,8 @@ void* mapBlock(std::size_t len, const char* label) {
 }
 
 std::size_t blockLength(const void* block) {
-  return storedLength(headerOf(block)) & ~(kBlockMappedBit | kBlockAlignedBit);
+  const BlockLayout& layout = activeLayout();
+  return readWord(block, layout.lengthFromEnd) & ~kindBits(layout);
 }
 
 void freeBlock(void* block) {
@@ -113,20 +136,23 @@ void freeBlock(void* block) {
     consolef("Attempt to free Ψ0 pointer\n");
     return;
   }
-  std::byte* header = headerOf(block);
-  const std::size_t stored = storedLength(header);
-  const std::size_t len = stored & ~(kBlockMappedBit | kBlockAlignedBit);
+  const BlockLayout& layout = activeLayout();
+  const std::size_t stored = readWord(block, layout.lengthFromEnd);
+  const std::size_t len = stored & ~kindBits(layout);
   blockStatsG.blocks.fetch_sub(1);
   blockStatsG.inUse.fetch_sub(len);
-  if (stored & kBlockMappedBit) {
+  auto* bytes = static_cast<std::byte*>(block);
+  if (layout.mappedBit != 0 && (stored & layout.mappedBit)) {
     blockStatsG.mappedInUse.fetch_sub(len);
-    if (!platform::unmapPages(header, len + kBlockHeaderSize)) consolef("  ★★★Couldn't unmap memory\n");
-  } else if (stored & kBlockAlignedBit) {
+    if (!platform::unmapPages(bytes - layout.plainHeader, len + layout.plainHeader)) {
+      consolef("  ★★★Couldn't unmap memory\n");
+    }
+  } else if (stored & layout.alignedBit) {
     std::uint16_t alignment;
-    std::memcpy(&alignment, header + kBlockAlignmentOffset, sizeof alignment);
-    platform::alignedFree(header - alignedPadding(alignment));
+    std::memcpy(&alignment, bytes - layout.alignmentFromEnd, sizeof alignment);
+    platform::alignedFree(bytes - layout.alignedHeader - alignedPadding(layout, alignment));
   } else {
-    std::free(header);
+    std::free(bytes - layout.plainHeader);
   }
 }
 

@@ -1,17 +1,21 @@
 // Blocks for records the library links into host data: each carries the
-// host allocator's 56-byte header, so that the host can free what we make.
+// header that the active host build's own allocator reads when it frees
+// them, so that the host can free what we make.
+//   Blender 2.80 (guarded allocator): a 56-byte header, the length (with
+//   bit 0 for mapped and bit 1 for aligned blocks) at 8 and the alignment at
+//   54; padding for alignment goes in front of the header.
+//   Blender 3.4 (its release allocator): the length alone in the 8 bytes in
+//   front of the block; an aligned block has its alignment in the 8 before
+//   that, bit 0 of the length set, and the padding in front of both. Mapped
+//   blocks are plain ones there.
+// A block is freed under the host build it was made under (the add-on names
+// its host once per process).
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 
 namespace sl::host {
-
-inline constexpr std::size_t kBlockHeaderSize = 56;
-inline constexpr std::size_t kBlockLengthOffset = 8;
-inline constexpr std::size_t kBlockAlignmentOffset = 54;
-inline constexpr std::size_t kBlockMappedBit = 1;
-inline constexpr std::size_t kBlockAlignedBit = 2;
 
 // Process-wide statistics, updated atomically as the host's are.
 struct BlockStats {

@@ -5,20 +5,33 @@
 #include <cstring>
 
 #include "host/block_allocator.h"
+#include "host/host_build.h"
 #include "tests/support/capture.h"
 
 namespace sl::host {
 namespace {
 
+// Where each build's allocator reads a block's length and alignment back,
+// and its kind bits: 2.80's guarded 56-byte header, 3.4's release header.
+struct HostHeader {
+  std::ptrdiff_t lengthAt, alignmentAt;
+  std::uint64_t mappedBit, alignedBit;
+};
+
+HostHeader hostHeader() {
+  return activeHostBuild() == HostBuild::blender280 ? HostHeader{-56 + 8, -56 + 54, 1, 2}
+                                                    : HostHeader{-8, -16, 0, 1};
+}
+
 std::uint64_t headerLength(const void* block) {
   std::uint64_t v;
-  std::memcpy(&v, static_cast<const std::byte*>(block) - 56 + 8, sizeof v);
+  std::memcpy(&v, static_cast<const std::byte*>(block) + hostHeader().lengthAt, sizeof v);
   return v;
 }
 
 std::uint16_t headerAlignment(const void* block) {
   std::uint16_t v;
-  std::memcpy(&v, static_cast<const std::byte*>(block) - 56 + 54, sizeof v);
+  std::memcpy(&v, static_cast<const std::byte*>(block) + hostHeader().alignmentAt, sizeof v);
   return v;
 }
 
@@ -29,12 +42,13 @@ TEST(BlockAllocator, HeaderCarriesRoundedLengthAndKindBits) {
   void* mapped = mapBlock(4096, "mapped");
   ASSERT_TRUE(plain && zeroed && aligned && mapped);
 
+  const HostHeader h = hostHeader();
   EXPECT_EQ(headerLength(plain), 12u);
   EXPECT_EQ(headerLength(zeroed), 8u);
-  EXPECT_EQ(headerLength(aligned), 8u | 2u);
+  EXPECT_EQ(headerLength(aligned), 8u | h.alignedBit);
   EXPECT_EQ(headerAlignment(aligned), 64u);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(aligned) % 64, 0u);
-  EXPECT_EQ(headerLength(mapped), 4096u | 1u);
+  EXPECT_EQ(headerLength(mapped), 4096u | h.mappedBit);
   EXPECT_EQ(blockLength(aligned), 8u);
 
   const auto* bytes = static_cast<const unsigned char*>(zeroed);
@@ -54,7 +68,8 @@ TEST(BlockAllocator, StatisticsFollowEveryBlock) {
   void* m = mapBlock(50, "m");
   EXPECT_EQ(s.blocks, blocks + 2);
   EXPECT_EQ(s.inUse, inUse + 100 + 52);
-  EXPECT_EQ(s.mappedInUse, mapped + 52);
+  // Blender 3.4's allocator maps no blocks: they are plain ones.
+  EXPECT_EQ(s.mappedInUse, mapped + (hostHeader().mappedBit != 0 ? 52 : 0));
   EXPECT_GE(s.peak, inUse + 152);
 
   freeBlock(a);
