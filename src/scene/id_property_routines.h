@@ -17,10 +17,10 @@ using host::Ref;
 struct IdpTemplate {
   std::int32_t i = 0;
   float f = 0.0f;
-  struct {
+  struct ArrayOf {
     std::int32_t len = 0;
     IdPropType type = IdPropType::Float;
-  } array;
+  } array{};
   const char* string = nullptr;  // UTF-8, terminated
   host::addr_t id = 0;           // a data-block
 };
