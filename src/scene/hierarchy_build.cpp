@@ -48,30 +48,8 @@ void bindForBuild(HierarchyCache& cache, Context context) {
   bindContext(context);
 }
 
-}  // namespace
-
-void printEmptyMap() { consolef("★ 罒Map Mt.empty()= %d\n", 1); }
-
-Ref<host::Scene> sceneOf(Context context) { return Ref<host::Scene>(context.get(F::bContext::data_scene)); }
-
-addr_t baseSearch(HierarchyCache& cache, addr_t object, Ref<host::Scene> scene) {
-  if (!scene) return 0;
-  addr_t& item = cache.Mo物baceG[scene.addr()][object];
-  if (item != 0) return item;
-  addr_t found = firstBaseOf(object, defaultViewLayer(scene));
-  CurrentContext& bound = currentContextG;
-  if (found == 0 && bound.contextG) {
-    bound.mainG = mainOf(bound.contextG);
-    forEachScene(bound.mainG, [&](Ref<host::Scene> other) {
-      if (other == scene) return true;
-      found = firstBaseOf(object, defaultViewLayer(other));
-      return found == 0;
-    });
-  }
-  item = found;
-  return found;
-}
-
+// Fills parent's Vpare from its children, collected already, and theirs
+// below them, depth first, each object once.
 void fillFromChildren(HierarchyCache& cache, addr_t parent, Ref<host::Scene> scene, std::vector<addr_t> children) {
   struct Pending {
     addr_t parent;
@@ -100,6 +78,30 @@ void fillFromChildren(HierarchyCache& cache, addr_t parent, Ref<host::Scene> sce
       if (!grandchildren.empty()) pending.push_back({child, std::move(grandchildren)});
     }
   }
+}
+
+}  // namespace
+
+void printEmptyMap() { consolef("★ 罒Map Mt.empty()= %d\n", 1); }
+
+Ref<host::Scene> sceneOf(Context context) { return Ref<host::Scene>(context.get(F::bContext::data_scene)); }
+
+addr_t baseSearch(HierarchyCache& cache, addr_t object, Ref<host::Scene> scene) {
+  if (!scene) return 0;
+  addr_t& item = cache.Mo物baceG[scene.addr()][object];
+  if (item != 0) return item;
+  addr_t found = firstBaseOf(object, defaultViewLayer(scene));
+  CurrentContext& bound = currentContextG;
+  if (found == 0 && bound.contextG) {
+    bound.mainG = mainOf(bound.contextG);
+    forEachScene(bound.mainG, [&](Ref<host::Scene> other) {
+      if (other == scene) return true;
+      found = firstBaseOf(object, defaultViewLayer(other));
+      return found == 0;
+    });
+  }
+  item = found;
+  return found;
 }
 
 bool subtreeFill(HierarchyCache& cache, addr_t parent, Ref<host::Scene> scene) {
@@ -160,9 +162,7 @@ bool upwardLink(HierarchyCache& cache, addr_t object, Ref<host::Scene> scene) {
     upwardLink(cache, object, scene);
     return false;
   }
-  if (auto children = collectChildren(object, scene, kCollectFunction); !children.empty()) {
-    fillFromChildren(cache, object, scene, std::move(children));
-  }
+  subtreeFill(cache, object, scene);
   attachToParent(cache, object, parent, scene);
   return false;
 }
@@ -257,9 +257,7 @@ void enterObject(HierarchyCache& cache, addr_t object, Context context) {
   CurrentContext& bound = currentContextG;
   const Ref<host::Scene> scene = sceneOf(context) ? sceneOf(context) : bound.sceneG;
   bound.sceneG = scene;
-  if (auto children = collectChildren(object, scene, kCollectFunction); !children.empty()) {
-    fillFromChildren(cache, object, scene, std::move(children));
-  }
+  subtreeFill(cache, object, scene);
   const addr_t parent = parentOf(object);
   if (parent == 0) return;
   Vpare& siblings = cache.Mo父VpareG[parent];

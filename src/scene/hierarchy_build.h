@@ -19,12 +19,10 @@ Ref<host::Scene> sceneOf(Context context);
 // cached. A null scene has no bases.
 addr_t baseSearch(HierarchyCache& cache, addr_t object, Ref<host::Scene> scene);
 
-// Gives parent's Vpare one record per child (in that order) and fills the
-// children's own below them; false when parent has no children in scene.
+// Gives parent's Vpare one record per child in the scene (in base order) and
+// fills the children's own below them; false, changing nothing, when parent
+// has no children there.
 bool subtreeFill(HierarchyCache& cache, addr_t parent, Ref<host::Scene> scene);
-// The same from children already collected.
-void fillFromChildren(HierarchyCache& cache, addr_t parent, Ref<host::Scene> scene,
-                      std::vector<addr_t> children);
 
 // Enters object in its parent's Vpare and links the parent's own record to
 // it; true when the object's base was already cached.

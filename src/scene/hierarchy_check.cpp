@@ -1,7 +1,5 @@
 #include "scene/hierarchy_check.h"
 
-#include <utility>
-
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
 #include "scene/record_walk.h"
@@ -80,9 +78,7 @@ int checkSubtreeInScene(HierarchyCache& cache, Ref<host::Scene> scene, addr_t ob
     const int verdict = verdictOf(cache, object);
     if (verdict == 2) return 2;
     if (verdict == 0) {
-      if (auto children = collectChildren(object, scene, SL_U8("Qo父罒子")); !children.empty()) {
-        fillFromChildren(cache, object, scene, std::move(children));
-      }
+      subtreeFill(cache, object, scene);
       if (const addr_t parent = parentOf(object)) attachToParent(cache, object, parent, scene);
       return 2;
     }
