@@ -1,20 +1,16 @@
 // The hierarchy cache: build, extend, prune, check and discard it.
 #include "diagnostics/report.h"
 #include "exports/exports.h"
-#include "exports/scene_state_instance.h"
+#include "exports/scene_export_terms.h"
 #include "runtime/export_guard.h"
 #include "scene/hierarchy_check.h"
 #include "scene/scene_lists.h"
 
 using sl::scene::hierarchyCacheG;
-using Context = sl::host::Ref<sl::host::bContext>;
-using Scene = sl::host::Ref<sl::host::Scene>;
+using namespace sl::scene::exports;
 
 namespace {
 constexpr char kSourceLabel[] = "exports/hierarchy_exports.cpp";
-constexpr char kNoContext[] = "C 二二 Ψ0";
-constexpr char kNoObject[] = "o 二二 Ψ0";
-constexpr char kNoScene[] = "scene 二二 Ψ0";
 }  // namespace
 
 SL_EXPORT void 凷o(std::uint64_t context) {

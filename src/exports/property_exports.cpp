@@ -1,13 +1,13 @@
 // The scene's check flag, property presence and creation, and the stored name.
 #include "diagnostics/report.h"
 #include "exports/exports.h"
-#include "exports/scene_state_instance.h"
+#include "exports/scene_export_terms.h"
 #include "runtime/export_guard.h"
 #include "runtime/host_context.h"
 #include "scene/hierarchy_build.h"
 #include "scene/id_property_checks.h"
 
-using Context = sl::host::Ref<sl::host::bContext>;
+using namespace sl::scene::exports;
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr std::int32_t kNoContextAnswer = -2;
 std::int32_t useCheckFlag(std::uint64_t context, sl::scene::CheckFlag use, const sl::SourceLocation& at) {
   if (context == 0) return kNoContextAnswer;
   const auto scene = sl::scene::sceneOf(Context(context));
-  if (!SL_RECORD_GIVEN(scene.addr(), at.function, "scene 二二 Ψ0")) return kNoContextAnswer;
+  if (!SL_RECORD_GIVEN(scene.addr(), at.function, kNoScene)) return kNoContextAnswer;
   return sl::guardedExport(at.function, -1, [&] {
     sl::currentContextG.sceneG = scene;
     return sl::scene::useCheckFlag(scene, use, at);
@@ -40,7 +40,7 @@ SL_EXPORT std::int32_t i属性检测(std::uint64_t context) {
 
 SL_EXPORT std::int32_t 卩属性(const char* name, std::uint64_t slot) {
   const char* function = SL_U8("卩属性");
-  if (!SL_RECORD_GIVEN(name, function, "s 二二 Ψ0") || !SL_RECORD_GIVEN(slot, function, "slot 二二 Ψ0")) return 0;
+  if (!SL_RECORD_GIVEN(name, function, "s 二二 Ψ0") || !SL_RECORD_GIVEN(slot, function, kNoSlot)) return 0;
   return sl::guardedExport(function, 0, [&] {
     return sl::scene::groupHoldsName(name, reinterpret_cast<sl::PropertySlot>(slot));
   });

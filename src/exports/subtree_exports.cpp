@@ -1,7 +1,7 @@
 // Queries and operations on cached subtrees, and the selected objects.
 #include "diagnostics/report.h"
 #include "exports/exports.h"
-#include "exports/scene_state_instance.h"
+#include "exports/scene_export_terms.h"
 #include "runtime/export_guard.h"
 #include "runtime/host_context.h"
 #include "scene/region_redraw.h"
@@ -9,14 +9,10 @@
 #include "scene/subtree_ops.h"
 
 using sl::scene::hierarchyCacheG;
-using Context = sl::host::Ref<sl::host::bContext>;
+using namespace sl::scene::exports;
 
 namespace {
 constexpr char kSourceLabel[] = "exports/subtree_exports.cpp";
-constexpr char kNoContext[] = "C 二二 Ψ0";
-constexpr char kNoObject[] = "o 二二 Ψ0";
-constexpr char kNoScene[] = "scene 二二 Ψ0";
-constexpr char kNoSlot[] = "slot 二二 Ψ0";
 }  // namespace
 
 SL_EXPORT std::uint64_t* VoPushChild(std::uint64_t* slot, std::uint64_t object, std::int32_t deep) {
