@@ -64,3 +64,41 @@ SL_EXPORT void Δ应用点线面(std::uint64_t unused, std::uint64_t mesh);
 SL_EXPORT void SetUV(std::uint64_t mesh, std::uint64_t uvSource);
 SL_EXPORT float fΔ1毛累长LIB(std::uint64_t particle, float* positions);
 SL_EXPORT void Δ创建渐变材质(std::uint64_t unused, std::uint64_t object, std::int32_t hairCount, std::uint64_t unused2);
+
+// Object hierarchy cache.
+SL_EXPORT void 凷o(std::uint64_t context);
+SL_EXPORT void 重凷o(std::uint64_t context);
+SL_EXPORT void 凷Base(std::uint64_t context, std::int32_t reset);
+SL_EXPORT void Δ检查重填Mo物baceG(std::uint64_t object, std::uint64_t context);
+SL_EXPORT void ΔΔ灬父子层级SLIB();
+SL_EXPORT void 十1o(std::uint64_t object, std::uint64_t context);
+SL_EXPORT void 链1o(std::uint64_t object, std::uint64_t context);
+SL_EXPORT void 一1o(std::uint64_t object, std::uint64_t scene);
+SL_EXPORT std::int32_t i凷空o(std::uint64_t context, std::uint64_t object);
+SL_EXPORT std::int32_t i凷空1场o(std::uint64_t scene, std::uint64_t object);
+SL_EXPORT std::int32_t 卩o(std::uint64_t object);
+SL_EXPORT std::uint64_t Mo父VpareG巜();
+
+// Subtree queries, visibility and selection; the selected objects.
+SL_EXPORT std::uint64_t* VoPushChild(std::uint64_t* slot, std::uint64_t object, std::int32_t deep);
+SL_EXPORT std::int32_t iΔ有无效物pare(std::uint64_t object);
+SL_EXPORT void 显子数(std::uint64_t object, std::uint64_t context, std::uint64_t unused, std::int32_t* counts);
+SL_EXPORT void 隐显o属性(std::uint64_t object, std::uint64_t context, std::int32_t mode, std::int32_t subtree,
+                     std::int32_t self);
+SL_EXPORT void Θ(std::uint64_t object, std::uint64_t context, std::int32_t children, std::int32_t self,
+                 std::int32_t unhide, std::int32_t render, std::int32_t redraw);
+SL_EXPORT void LinkO(std::uint64_t context, std::uint64_t object, std::int32_t skipMap);
+SL_EXPORT void UnlinkO(std::uint64_t context);
+SL_EXPORT void outline_delete_hierarchy(std::uint64_t unused, std::uint64_t scene, std::uint64_t base);
+SL_EXPORT void 卩泄漏();
+SL_EXPORT void 隐显o();
+SL_EXPORT std::uint64_t* selected_objects(std::uint64_t* slot, std::uint64_t context);
+
+// ID property exports and the stored name.
+SL_EXPORT std::int32_t i1属性(std::uint64_t context);
+SL_EXPORT std::int32_t i〇属性(std::uint64_t context);
+SL_EXPORT std::int32_t i属性检测(std::uint64_t context);
+SL_EXPORT std::int32_t 卩属性(const char* name, std::uint64_t slot);
+SL_EXPORT void ΔΔ创建字典属性(std::uint64_t unused, std::uint64_t block);
+SL_EXPORT std::int32_t SetNameS(const char* text);
+SL_EXPORT std::int32_t GetNameS(char* buffer);

@@ -3,9 +3,10 @@
     blender -b --factory-startup --python-exit-code 1 --python tests/blender/test_addon.py
 
 Registration, the settings group, the panel and the errors run here. The
-checks that drive the library's strip build (strips_check.py) and the
-install of the zip (zip_install_check.py) run in Blenders of their own, so
-that a fault in the library is reported as a failure of that run."""
+checks that drive the library's strip build (strips_check.py), its hierarchy
+exports (hierarchy_check.py) and the install of the zip
+(zip_install_check.py) run in Blenders of their own, so that a fault in the
+library is reported as a failure of that run."""
 
 import os
 import pathlib
@@ -239,6 +240,13 @@ class ZipTest(unittest.TestCase):
 class LibraryStripsTest(unittest.TestCase):
     def test_strips_in_blender(self):
         passed, report = run_blender(HERE / "strips_check.py")
+        self.assertTrue(passed, report)
+        print(report[-4000:])
+
+
+class LibraryHierarchyTest(unittest.TestCase):
+    def test_hierarchy_in_blender(self):
+        passed, report = run_blender(HERE / "hierarchy_check.py")
         self.assertTrue(passed, report)
         print(report[-4000:])
 

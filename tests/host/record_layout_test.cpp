@@ -107,6 +107,8 @@ constexpr ExpectedField kExpectedFields[] = {
     {"CustomData", "layers", kAbsent, 0}, {"CustomData", "typemap", kAbsent, 8}, {"CustomData", "totlayer", kAbsent, 220},
     {"CustomDataLayer", "type", kAbsent, 0}, {"CustomDataLayer", "active", kAbsent, 12},
     {"CustomDataLayer", "name", kAbsent, 32}, {"CustomDataLayer", "data", kAbsent, 96},
+
+    {"ID", "tag", 100, 108}, {"Base", "prev", 8, 8},
 };
 
 struct ExpectedSize {
@@ -117,6 +119,7 @@ struct ExpectedSize {
 
 constexpr ExpectedSize kExpectedSizes[] = {
     {"ID", 160, 192}, {"CustomDataLayer", 0, 112}, {"MPoly", 12, 12}, {"MLoop", 8, 8}, {"MLoopUV", 12, 12}, {"MEdge", 12, 12}, {"MVert", 20, 16}, {"MDeformVert", 16, 16}, {"MDeformWeight", 8, 8}, {"ParticleData", 200, 200}, {"HairKey", 36, 36}, {"PTCacheEditPoint", 16, 16}, {"PTCacheEditKey", 56, 56}, {"ParticleCacheKey", 60, 60},
+    {"IDProperty", 128, 136},
 };
 
 template <class Rows, class Match>
