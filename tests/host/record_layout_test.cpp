@@ -107,6 +107,8 @@ constexpr ExpectedField kExpectedFields[] = {
     {"CustomData", "layers", kAbsent, 0}, {"CustomData", "typemap", kAbsent, 8}, {"CustomData", "totlayer", kAbsent, 220},
     {"CustomDataLayer", "type", kAbsent, 0}, {"CustomDataLayer", "active", kAbsent, 12},
     {"CustomDataLayer", "name", kAbsent, 32}, {"CustomDataLayer", "data", kAbsent, 96},
+
+    {"bPoseChannel", "name", 40, 40}, {"bPoseChannel", "bone", 120, 120}, {"bPoseChannel", "chan_mat", 280, 312},
 };
 
 struct ExpectedSize {
