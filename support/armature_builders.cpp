@@ -54,7 +54,8 @@ Ref<host::bPoseChannel> makePoseChannel(HostArena& arena, std::u8string_view nam
   setText(channel, F::bPoseChannel::name, name);
   channel.set(F::bPoseChannel::bone, bone.addr());
   setFloats(channel, F::bPoseChannel::chan_mat, kIdentity);
-  setFloats(channel, F::bPoseChannel::pose_mat, floatsOf(bone, F::Bone::arm_mat));
+  setFloats(channel, F::bPoseChannel::pose_mat, bone ? floatsOf(bone, F::Bone::arm_mat) : kIdentity);
+  if (!bone) return channel;
   setFloats(channel, F::bPoseChannel::pose_head, floatsOf(bone, F::Bone::arm_head));
   setFloats(channel, F::bPoseChannel::pose_tail, floatsOf(bone, F::Bone::arm_tail));
   return channel;

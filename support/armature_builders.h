@@ -17,7 +17,8 @@ namespace sl::hostbuild {
 Ref<host::Bone> makeBone(HostArena& arena, const Vec3& head, const Vec3& tail, float roll = 0.0f);
 
 // The pose channel of a bone in its rest pose: chan_mat the identity,
-// pose_mat = arm_mat, pose_head and pose_tail at arm_head and arm_tail.
+// pose_mat = arm_mat, pose_head and pose_tail at arm_head and arm_tail. A
+// null bone gives a channel without one, posed at the origin.
 Ref<host::bPoseChannel> makePoseChannel(HostArena& arena, std::u8string_view name, Ref<host::Bone> bone);
 
 // Pose channels of a chain of bones from joint to joint (bone i runs from
