@@ -41,13 +41,7 @@ void rollPair(EditBone first, EditBone second, bool flipZ) {
 }  // namespace
 
 void alignEditChainWithRolls(EditBone a, EditBone b, EditBone c, bool flipZ) {
-  const auto flat = flattenMiddleBone({pointOf(a, F::EditBone::head), pointOf(b, F::EditBone::head),
-                                       pointOf(b, F::EditBone::tail), pointOf(c, F::EditBone::tail)});
-  if (!flat) return;
-  setPoint(b, F::EditBone::head, flat->head);
-  setPoint(a, F::EditBone::tail, flat->head);
-  setPoint(b, F::EditBone::tail, flat->tail);
-  setPoint(c, F::EditBone::head, flat->tail);
+  if (!flattenThreeBones(a, b, c, F::EditBone::head, F::EditBone::tail)) return;
   rollPair(a, b, flipZ);
   rollPair(b, c, flipZ);
 }

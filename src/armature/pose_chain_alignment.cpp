@@ -28,13 +28,7 @@ void alignChainUpright(Ref<host::Bone> a, Ref<host::Bone> b) {
 }
 
 void alignChainToItsPlane(Ref<host::Bone> a, Ref<host::Bone> b, Ref<host::Bone> c) {
-  const auto flat = flattenMiddleBone({pointOf(a, F::Bone::arm_head), pointOf(b, F::Bone::arm_head),
-                                       pointOf(b, F::Bone::arm_tail), pointOf(c, F::Bone::arm_tail)});
-  if (!flat) return;
-  setPoint(b, F::Bone::arm_head, flat->head);
-  setPoint(a, F::Bone::arm_tail, flat->head);
-  setPoint(b, F::Bone::arm_tail, flat->tail);
-  setPoint(c, F::Bone::arm_head, flat->tail);
+  flattenThreeBones(a, b, c, F::Bone::arm_head, F::Bone::arm_tail);
 }
 
 }  // namespace sl::armature

@@ -32,20 +32,24 @@ struct NamedRollExport {
 const NamedRollExport kRollExports[] = {{"mat3_to_vec_roll_EXP", mat3_to_vec_roll_EXP},
                                         {"f33_axis丶roll", f33_axis丶roll}};
 
+struct MatrixRoll {
+  const char* what;
+  Mat3 m;
+  float roll;
+};
+const MatrixRoll kMatrixRolls[] = {
+    {"identity", {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0.0f},
+    {"quarter turn about Y", {0, 0, -1, 0, 1, 0, 1, 0, 0}, kHalfPi},
+    {"the host's frame", kHostFrame, 0.700000048f},
+};
+
+// Column 1 zero: no direction, no roll.
+constexpr Mat3 kNoDirection{1, 0, 0, 0, 0, 0, 0, 0, 1};
+
 TEST(RollExports, GiveTheDirectionAndRollOfAMatrix) {
-  struct Case {
-    const char* what;
-    Mat3 m;
-    float roll;
-  };
-  const Case cases[] = {
-      {"identity", {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0.0f},
-      {"quarter turn about Y", {0, 0, -1, 0, 1, 0, 1, 0, 0}, kHalfPi},
-      {"the host's frame", kHostFrame, 0.700000048f},
-  };
   test::Capture cap;
   for (const NamedRollExport& e : kRollExports) {
-    for (const Case& c : cases) {
+    for (const MatrixRoll& c : kMatrixRolls) {
       SCOPED_TRACE(std::string(e.name) + ", " + c.what);
       float vec[3] = {9, 9, 9};
       float roll = 9;
@@ -61,13 +65,12 @@ TEST(RollExports, GiveTheDirectionAndRollOfAMatrix) {
 }
 
 TEST(RollExports, AMatrixWithoutDirectionGivesRollZeroAndReports) {
-  const Mat3 m{1, 0, 0, 0, 0, 0, 0, 0, 1};
   for (const NamedRollExport& e : kRollExports) {
     SCOPED_TRACE(e.name);
     test::Capture cap;
     float vec[3] = {9, 9, 9};
     float roll = 9;
-    EXPECT_EQ(e.call(m.data(), vec, &roll), 0.0f);
+    EXPECT_EQ(e.call(kNoDirection.data(), vec, &roll), 0.0f);
     EXPECT_EQ(roll, 0.0f);
     EXPECT_TRUE(test::nearVec3({vec[0], vec[1], vec[2]}, {0, 0, 0}, 0.0));
     ASSERT_EQ(cap.boxes().size(), 1u);
@@ -102,18 +105,9 @@ TEST(PoseBoneRoll, ReadsTheRollOfTheRestMatrixAndWritesNothing) {
 }
 
 TEST(ApplyRoll, StoresTheRollOfTheMatrixInTheBoneOnly) {
-  struct Case {
-    const char* what;
-    Mat3 m;
-    float roll;
-  };
-  const Case cases[] = {
-      {"identity", {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0.0f},
-      {"the host's frame", kHostFrame, 0.700000048f},
-  };
   HostArena arena;
   test::Capture cap;
-  for (const Case& c : cases) {
+  for (const MatrixRoll& c : kMatrixRolls) {
     SCOPED_TRACE(c.what);
     const auto bone = hostbuild::makeBone(arena, {0, 0, 0}, {0, 0, 1}, 1.5f);
     const test::RecordCopy before(bone);
@@ -128,9 +122,8 @@ TEST(ApplyRoll, AMatrixWithoutDirectionLeavesTheRollAndReports) {
   HostArena arena;
   const auto bone = hostbuild::makeBone(arena, {0, 0, 0}, {0, 0, 1}, 1.5f);
   const test::RecordCopy before(bone);
-  const Mat3 m{1, 0, 0, 0, 0, 0, 0, 0, 1};
   test::Capture cap;
-  EXPECT_EQ(Δ应用pb骨roll(m.data(), bone.addr()), 0.0f);
+  EXPECT_EQ(Δ应用pb骨roll(kNoDirection.data(), bone.addr()), 0.0f);
   EXPECT_TRUE(before.unchanged());
   ASSERT_EQ(cap.boxes().size(), 1u);
   EXPECT_THAT(cap.boxes()[0].body, HasSubstr("条件 : f33[1] 二二 Ψ0"));
@@ -139,7 +132,7 @@ TEST(ApplyRoll, AMatrixWithoutDirectionLeavesTheRollAndReports) {
 TEST(PoseBoneRoll, ARestMatrixWithoutDirectionGivesRollZeroAndReports) {
   HostArena arena;
   const auto bone = hostbuild::makeBone(arena, {0, 0, 0}, {1, 2, 3}, 0.7f);
-  hostbuild::setFloats(bone, F::Bone::bone_mat, {1, 0, 0, 0, 0, 0, 0, 0, 1});
+  hostbuild::setFloats(bone, F::Bone::bone_mat, kNoDirection);
   test::Capture cap;
   EXPECT_EQ(fΔ计算pb骨roll(hostbuild::makePoseChannel(arena, u8"Bone", bone).addr()), 0.0f);
   ASSERT_EQ(cap.boxes().size(), 1u);
