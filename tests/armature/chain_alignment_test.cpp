@@ -98,15 +98,18 @@ TEST(AlignBoneToWorld, GivesTheBoneXAlongMinusYAndYAlongItsDirection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.tail));
-    PoseChain chain({c.head, c.tail});
+    // The middle bone of a chain; its neighbours stay.
+    PoseChain chain({{-1, 0, 0}, c.head, c.tail, {0, 0, 5}});
     test::Capture cap;
-    Δ一pb骨对齐世界(chain.channels[0].addr());
-    const auto m = hostbuild::floatsOf(chain.bones[0], F::Bone::bone_mat);
+    Δ一pb骨对齐世界(chain.channels[1].addr());
+    const auto m = hostbuild::floatsOf(chain.bones[1], F::Bone::bone_mat);
     for (std::size_t col = 0; col < 3; ++col) {
       EXPECT_TRUE(nearVec3({m[col * 3], m[col * 3 + 1], m[col * 3 + 2]}, c.columns[col], 1e-6)) << "column " << col;
     }
-    EXPECT_TRUE(chain.boneCopies[0].unchangedBut(F::Bone::bone_mat));
-    EXPECT_TRUE(chain.channelCopies[0].unchanged());
+    EXPECT_TRUE(chain.boneCopies[1].unchangedBut(F::Bone::bone_mat));
+    for (std::size_t i : {0u, 2u}) EXPECT_TRUE(chain.boneCopies[i].unchanged());
+    for (const auto& copy : chain.channelCopies) EXPECT_TRUE(copy.unchanged());
+    EXPECT_TRUE(chain.armatureCopy.unchanged());
     EXPECT_EQ(cap.console(), "");
   }
 }
@@ -136,9 +139,10 @@ TEST(AlignChainUpright, MovesTheJointOntoTheUprightPlaneThroughTheEnds) {
     const char* what;
     std::vector<Vec3> joints;
   };
+  // Three-bone chains: the first two bones are aligned, the third stays.
   const Case cases[] = {
-      {"on the X axis", {{0, 0, 0}, {1, 1, 1}, {2, 0, -1}}},
-      {"slanted", {{0.2f, -0.1f, 0.5f}, {1.0f, 0.9f, 1.3f}, {1.9f, -0.3f, -0.4f}}},
+      {"on the X axis", {{0, 0, 0}, {1, 1, 1}, {2, 0, -1}, {3, 1, 0}}},
+      {"slanted", {{0.2f, -0.1f, 0.5f}, {1.0f, 0.9f, 1.3f}, {1.9f, -0.3f, -0.4f}, {2.6f, 0.5f, 0.2f}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,10 +155,10 @@ TEST(AlignChainUpright, MovesTheJointOntoTheUprightPlaneThroughTheEnds) {
         projectOntoPlane(c.joints[1], root, {end[0] - root[0], end[1] - root[1], 0.0}, {0.0, 0.0, 1.0});
     EXPECT_TRUE(nearVec3(chain.armTail(0), joint, kTol));
     EXPECT_TRUE(nearVec3(chain.armHead(1), joint, kTol));
-    chain.expectOnlyJointsChanged({false, true}, {true, false});
+    chain.expectOnlyJointsChanged({false, true, false}, {true, false, false});
     EXPECT_EQ(cap.console(), "");
   }
-  // The Part's own example: the joint lands at (1, 0, 1).
+  // A joint at (1, 1, 1) between (0, 0, 0) and (2, 0, −1) lands at (1, 0, 1).
   PoseChain chain({{0, 0, 0}, {1, 1, 1}, {2, 0, -1}});
   Δ二pb骨对齐地面(chain.channels[0].addr(), chain.channels[1].addr());
   EXPECT_TRUE(nearVec3(chain.armHead(1), {1, 0, 1}, 1e-6));
