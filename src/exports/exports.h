@@ -102,3 +102,24 @@ SL_EXPORT std::int32_t 卩属性(const char* name, std::uint64_t slot);
 SL_EXPORT void ΔΔ创建字典属性(std::uint64_t unused, std::uint64_t block);
 SL_EXPORT std::int32_t SetNameS(const char* text);
 SL_EXPORT std::int32_t GetNameS(char* buffer);
+
+// Bone roll, bone matrices and inversions. Matrices are the caller's float
+// arrays, column by column: nine floats for a 3x3, sixteen for a 4x4.
+SL_EXPORT float mat3_to_vec_roll_EXP(const float* matrix, float* outVec, float* outRoll);
+SL_EXPORT float f33_axis丶roll(const float* matrix, float* outVec, float* outRoll);
+SL_EXPORT float fΔ计算pb骨roll(std::uint64_t channel);
+SL_EXPORT float Δ应用pb骨roll(const float* matrix, std::uint64_t bone);
+SL_EXPORT void Δ得pb骨bone_mat(std::uint64_t channel, float* out);
+SL_EXPORT std::int32_t ΔΔ反转f44一为f44二(const float* source, float* inverse);
+SL_EXPORT void Δ逆矩阵(std::uint64_t object);
+SL_EXPORT std::int32_t ΔΔ物体三(std::uint64_t any, std::uint64_t value, std::uint64_t unused, std::uint64_t unused2);
+SL_EXPORT void ΔΔ骨骼三物体3(std::uint64_t restHead, std::uint64_t poseHead, std::uint64_t unused, std::uint64_t pose,
+                          std::uint64_t channelMatrix, std::uint64_t rest, std::uint64_t unused2,
+                          std::uint64_t channel);
+
+// Bone chain alignment.
+SL_EXPORT void Δ一pb骨对齐世界(std::uint64_t channel);
+SL_EXPORT void Δ二pb骨对齐地面(std::uint64_t first, std::uint64_t second);
+SL_EXPORT void Δ三pb骨对齐(std::uint64_t unused, std::uint64_t unused2, std::uint64_t first, std::uint64_t second,
+                       std::uint64_t third);
+SL_EXPORT void Δ3eb骨对齐roll(std::uint64_t first, std::uint64_t second, std::uint64_t third, const char* axis);

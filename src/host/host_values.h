@@ -8,6 +8,7 @@ namespace sl::host {
 // Object.type
 inline constexpr std::int16_t kObjectMesh = 1;
 inline constexpr std::int16_t kObjectCurve = 2;
+inline constexpr std::int16_t kObjectArmature = 25;
 // ScrArea.spacetype
 inline constexpr char kSpaceView3D = 1;
 inline constexpr char kSpaceNode = 16;

@@ -42,7 +42,7 @@ bool buildFrame(const float3* x, const float3* y, const float3* z, int mode, con
     if (given[i] != nullptr) continue;
     crossIntoAxis(i);
     if (isDegenerate(g.axes[i])) {
-      consolef("%s", kCollinearMessages[i]);
+      printCollinearAxis(i);
       return false;
     }
   }
@@ -59,18 +59,21 @@ bool buildFrame(const float3* x, const float3* y, const float3* z, int mode, con
 
 }  // namespace
 
-void mat4_from_axes(mat4& out, const float3* x, const float3* y, const float3* z,
+void printCollinearAxis(int axis) { consolef("%s", kCollinearMessages[axis]); }
+
+bool mat4_from_axes(mat4& out, const float3* x, const float3* y, const float3* z,
                     const float3* location, int mode, const float3* scale) {
-  if (buildFrame(x, y, z, mode, scale) && location != nullptr) {
-    setColumn(axisFrameG.matrix, 3, *location);
-  }
+  const bool built = buildFrame(x, y, z, mode, scale);
+  if (built && location != nullptr) setColumn(axisFrameG.matrix, 3, *location);
   out = axisFrameG.matrix;
+  return built;
 }
 
-void mat3_from_axes(mat3& out, const float3* x, const float3* y, const float3* z, int mode,
+bool mat3_from_axes(mat3& out, const float3* x, const float3* y, const float3* z, int mode,
                     const float3* scale) {
-  buildFrame(x, y, z, mode, scale);
+  const bool built = buildFrame(x, y, z, mode, scale);
   for (int i = 0; i < 3; ++i) setColumn(out, i, column(axisFrameG.matrix, i));
+  return built;
 }
 
 }  // namespace sl

@@ -10,7 +10,8 @@
 // A cross product is taken only from non-degenerate inputs; otherwise the
 // axis keeps its value from the previous call, since the builders remember
 // their axes between calls. When the absent axis ends up degenerate, a
-// "!!! 两向量成一直线 X/Y/Z" line is printed and out is the identity.
+// "!!! 两向量成一直线 X/Y/Z" line is printed, out is the identity and the
+// builders give false; they give true for a frame built from the axes.
 #pragma once
 
 #include "math/matrix.h"
@@ -18,10 +19,14 @@
 namespace sl {
 
 // Columns 0 to 2 the axes, column 3 the location or (0, 0, 0).
-void mat4_from_axes(mat4& out, const float3* x, const float3* y, const float3* z,
+bool mat4_from_axes(mat4& out, const float3* x, const float3* y, const float3* z,
                     const float3* location, int mode, const float3* scale);
 
-void mat3_from_axes(mat3& out, const float3* x, const float3* y, const float3* z, int mode,
+bool mat3_from_axes(mat3& out, const float3* x, const float3* y, const float3* z, int mode,
                     const float3* scale);
+
+// The line of an axis (0 X, 1 Y, 2 Z) that two vectors in one line cannot
+// give, for callers that find such inputs before building a frame.
+void printCollinearAxis(int axis);
 
 }  // namespace sl

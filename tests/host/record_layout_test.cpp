@@ -109,6 +109,7 @@ constexpr ExpectedField kExpectedFields[] = {
     {"CustomDataLayer", "name", kAbsent, 32}, {"CustomDataLayer", "data", kAbsent, 96},
 
     {"ID", "tag", 100, 108}, {"Base", "prev", 8, 8},
+    {"bPoseChannel", "name", 40, 40}, {"bPoseChannel", "bone", 120, 120}, {"bPoseChannel", "chan_mat", 280, 312},
 };
 
 struct ExpectedSize {

@@ -33,7 +33,7 @@ TEST(Mat4FromAxes, CompletesTheAbsentAxisAndPlacesTheLocation) {
   test::Capture cap;
   const float3 x{2, 0, 0}, loc{4, 5, 6};
   mat4 m = garbageMat4();
-  mat4_from_axes(m, &x, &kY, nullptr, &loc, 0, nullptr);
+  EXPECT_TRUE(mat4_from_axes(m, &x, &kY, nullptr, &loc, 0, nullptr));
   EXPECT_TRUE(nearColumns(rotationOf(m), {kX, kY, kZ}, 0.0f));
   EXPECT_EQ(column(m, 3), loc);
   EXPECT_EQ(m.m[0][3], 0.0f);
@@ -102,7 +102,7 @@ TEST(Mat4FromAxes, CollinearInputsPrintTheAxisAndGiveTheIdentity) {
     SCOPED_TRACE(c.line);
     test::Capture cap;
     mat4 m = garbageMat4();
-    mat4_from_axes(m, c.x, c.y, c.z, &loc, 1, nullptr);
+    EXPECT_FALSE(mat4_from_axes(m, c.x, c.y, c.z, &loc, 1, nullptr));
     EXPECT_TRUE(isUnitMat4(m));
     EXPECT_EQ(cap.console(), c.line);
   }
@@ -127,7 +127,7 @@ TEST(Mat3FromAxes, BuildsTheSameFrameWithoutLocation) {
   EXPECT_EQ(cap.takeConsole(), "");
 
   const float3 along{0, 0, -5};
-  mat3_from_axes(m, nullptr, &y, &along, 1, nullptr);
+  EXPECT_FALSE(mat3_from_axes(m, nullptr, &y, &along, 1, nullptr));
   EXPECT_EQ(std::memcmp(&m, &kUnitMat3, sizeof m), 0);
   EXPECT_EQ(cap.console(), "!!! 两向量成一直线 X\n");
 }

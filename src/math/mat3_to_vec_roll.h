@@ -1,0 +1,19 @@
+// The roll of a bone frame: the turn about its own Y axis (column 1) that
+// carries the frame the host builds for that direction with roll 0 onto it
+// (the host's mat3_to_vec_roll).
+#pragma once
+
+#include <optional>
+
+#include "math/matrix.h"
+
+namespace sl {
+
+// vec, when given, gets column 1 of m as it stands. The roll is
+// atan2(R[2][0], R[2][2]) with R = Z⁻¹ · m, Z the roll-0 frame of the unit
+// column 1 and Z⁻¹ its adjugate inverse. A column 1 that gives no direction
+// (degenerate) has no roll: nullopt, where the host's unguarded normalise
+// would spread NaN.
+std::optional<float> mat3_to_vec_roll(const mat3& m, float3* vec);
+
+}  // namespace sl
