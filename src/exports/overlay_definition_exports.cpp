@@ -22,6 +22,11 @@ bool pairGiven(const std::int32_t* pair, const char* message) {
   SL_REPORT(SL_U8("py_定义画数"), message, "◆", "__");
   return false;
 }
+template <class Record>
+void copyOutTo(const char* functionU8, const char* condition, const Record& source, Record* destination) {
+  if (!SL_RECORD_GIVEN(destination, functionU8, condition)) return;
+  sl::guardedExport(functionU8, [&] { sl::overlay::copyOut(source, *destination); });
+}
 }  // namespace
 
 // A missing pair or a size below 0 or beyond the list limit changes nothing.
@@ -87,27 +92,19 @@ SL_EXPORT void 〇画艹dr() { sl::overlay::switchListsOff(overlayListsG); }
 
 // The copy-out exports fill a record of the caller's that shares the layout.
 SL_EXPORT void 巜画点(sl::overlay::DrawPoints* destination) {
-  const char* function = SL_U8("巜画点");
-  if (!SL_RECORD_GIVEN(destination, function, "L点 二二 NULL")) return;
-  sl::guardedExport(function, [&] { sl::overlay::copyOut(overlayListsG.mainPoints, *destination); });
+  copyOutTo(SL_U8("巜画点"), "L点 二二 NULL", overlayListsG.mainPoints, destination);
 }
 
 SL_EXPORT void 巜画线(sl::overlay::DrawLines* destination) {
-  const char* function = SL_U8("巜画线");
-  if (!SL_RECORD_GIVEN(destination, function, "L线 二二 NULL")) return;
-  sl::guardedExport(function, [&] { sl::overlay::copyOut(overlayListsG.mainLines, *destination); });
+  copyOutTo(SL_U8("巜画线"), "L线 二二 NULL", overlayListsG.mainLines, destination);
 }
 
 SL_EXPORT void 巜画厶(sl::overlay::DrawPolys* destination) {
-  const char* function = SL_U8("巜画厶");
-  if (!SL_RECORD_GIVEN(destination, function, "L厶 二二 NULL")) return;
-  sl::guardedExport(function, [&] { sl::overlay::copyOut(overlayListsG.triangles, *destination); });
+  copyOutTo(SL_U8("巜画厶"), "L厶 二二 NULL", overlayListsG.triangles, destination);
 }
 
 SL_EXPORT void 巜画囗(sl::overlay::DrawPolys* destination) {
-  const char* function = SL_U8("巜画囗");
-  if (!SL_RECORD_GIVEN(destination, function, "L囗 二二 NULL")) return;
-  sl::guardedExport(function, [&] { sl::overlay::copyOut(overlayListsG.quads, *destination); });
+  copyOutTo(SL_U8("巜画囗"), "L囗 二二 NULL", overlayListsG.quads, destination);
 }
 
 SL_EXPORT void 巜V段序V2一一绑彡画G(const std::int32_t* count, const sl::overlay::EntryList* source) {

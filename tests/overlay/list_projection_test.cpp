@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/report.h"
 #include "overlay/list_projection.h"
 #include "tests/overlay/overlay_expect.h"
 
@@ -279,10 +280,11 @@ TEST(Projection, EntriesLongerThanTheirBufferEntryWriteOnlyWhatFits) {
 }
 
 TEST(Projection, TextsFillTheirSlotsCutAtACharacterBoundary) {
+  const std::string threeBytes = SL_U8("中");  // three bytes in UTF-8
   TextList texts;
   texts.entries = {{{0.5f, 0.5f, 0}, {1, 1, 1}}, {{0, 0, 0}, {1, 1, 1}}, {{0.5f, 0.5f, 0}, {1, 1, 1}}};
   // 62 ASCII bytes then a three-byte character would cross the 63-byte room.
-  texts.texts = {std::string(62, 'a') + "中", "hidden", "short"};
+  texts.texts = {std::string(62, 'a') + threeBytes, "hidden", "short"};
   texts.count = 3;
   std::vector<LabelEntry> labels(3);
   std::vector<char> slots(3 * kTextSlotBytes, 'x');
@@ -294,8 +296,8 @@ TEST(Projection, TextsFillTheirSlotsCutAtACharacterBoundary) {
 
   EXPECT_EQ(textSlotLength(std::string(63, 'b')), 63u);
   EXPECT_EQ(textSlotLength(std::string(64, 'b')), 63u);
-  EXPECT_EQ(textSlotLength(std::string(61, 'b') + "中"), 61u);
-  EXPECT_EQ(textSlotLength(std::string(60, 'b') + "中"), 63u);
+  EXPECT_EQ(textSlotLength(std::string(61, 'b') + threeBytes), 61u);
+  EXPECT_EQ(textSlotLength(std::string(60, 'b') + threeBytes), 63u);
 }
 
 }  // namespace
