@@ -50,6 +50,8 @@ void onBoundView(const char* functionU8, Fn&& work) {
 }
 }  // namespace
 
+// Buffers: one entry per main dot, polyline and segment (the main points' and
+// lines' capacities) and per triangle, quad and face (their capacities).
 SL_EXPORT void 下上画bl(std::int32_t* dotCount, float* dots, float* dotColour, std::int32_t* segmentCount,
                      float* segments, float* segmentColour, std::int32_t* polylineCount, float* polylines,
                      float* polylineColour, std::int32_t* triangleCount, float* triangles, std::int32_t* quadCount,
@@ -67,8 +69,8 @@ SL_EXPORT void 下上画bl(std::int32_t* dotCount, float* dots, float* dotColour
   });
 }
 
-// The counts go to element `slot` of each count array; a negative slot is
-// refused.
+// The counts go to element `slot` of each count array (slot + 1 ints or
+// more); a negative slot is refused. Buffers as for 下上画bl.
 SL_EXPORT void 下上画1丅一乛(std::int32_t slot, std::int32_t* dotCounts, float* dots, float* dotColour,
                         std::int32_t* segmentCounts, float* segments, float* segmentColour,
                         std::int32_t* polylineCounts, float* polylines, float* polylineColour) {
@@ -88,6 +90,8 @@ SL_EXPORT void 下上画1丅一乛(std::int32_t slot, std::int32_t* dotCounts, f
   });
 }
 
+// Count arrays of 4 ints; buffers: one entry per dot and polyline of each
+// curve set, per main segment and per face.
 SL_EXPORT void 下上曲线画(std::int32_t* dotCounts, float* dots1, float* dotColour1, float* dots2, float* dotColour2,
                       float* dots3, float* dotColour3, float* dots4, float* dotColour4, std::int32_t* segmentCount,
                       float* segments, float* segmentColour, std::int32_t* polylineCounts, float* polylines1,
@@ -114,6 +118,8 @@ SL_EXPORT void 下上曲线画(std::int32_t* dotCounts, float* dots1, float* dot
   });
 }
 
+// Count arrays of 4 ints; buffers: one entry per dot (1) and segment (200) of
+// each circle set once defined.
 SL_EXPORT void 下上圆画(std::int32_t* dotCounts, float* dots1, float* dotColour1, std::int32_t* segmentCounts,
                      float* segments1, float* segmentColour1, float* dots2, float* dotColour2, float* segments2,
                      float* segmentColour2, float* dots3, float* dotColour3, float* segments3, float* segmentColour3,
@@ -133,6 +139,7 @@ SL_EXPORT void 下上圆画(std::int32_t* dotCounts, float* dots1, float* dotCol
   });
 }
 
+// One 64-byte entry per main marker (the marker capacity).
 SL_EXPORT void 下上点厶画(std::int32_t* markerCount, float* markers) {
   onBoundView(SL_U8("下上点厶画"), [&](const sl::RegionProjection& view) {
     const ov::MarkerShape shape{static_cast<float>(overlayListsG.markerHalfWidth),
@@ -141,13 +148,15 @@ SL_EXPORT void 下上点厶画(std::int32_t* markerCount, float* markers) {
   });
 }
 
-// project != 0: screen positions; 0: world positions.
+// One 32-byte entry per number. project != 0: screen positions; 0: world
+// positions.
 SL_EXPORT void 下上数画(std::int32_t* count, float* numbers, std::int32_t project) {
   onBoundView(SL_U8("下上数画"), [&](const sl::RegionProjection& view) {
     ov::projectNumbers(view, overlayListsG.numbers, count, entries<ov::LabelEntry>(numbers), project != 0);
   });
 }
 
+// One 32-byte entry per text in labels and 64 bytes per text in textSlots.
 // The opposite sense: raw != 0 keeps world positions, 0 gives screen ones.
 SL_EXPORT void 下上字画(std::int32_t* count, float* labels, char* textSlots, std::int32_t raw) {
   onBoundView(SL_U8("下上字画"), [&](const sl::RegionProjection& view) {
