@@ -36,6 +36,18 @@ bool viewBound(const char* functionU8) {
   return g.regionG && g.rv3dG;
 }
 
+// The window's last event in the bound region's pixels; reported when the
+// region, the window or its event is missing.
+std::optional<sl::view::RegionMouse> eventMouse(const char* functionU8, Context c) {
+  if (!sl::currentContextG.regionG) {
+    sl::view::reportUnbound(functionU8, "regionG");
+    return std::nullopt;
+  }
+  const auto mouse = sl::view::regionMouse(sl::currentContextG, c);
+  if (!mouse) sl::view::reportUnbound(functionU8, "eventstate");
+  return mouse;
+}
+
 // The inverses and device point of a view under a mouse position; empty for
 // a region without area or a singular view.
 struct ViewUnderMouse {
@@ -71,8 +83,7 @@ SL_EXPORT void region_2d_to_vector_3d(std::uint64_t context, float* out) {
     sl::float3 direction{};
     const auto view = contextView(Context(context));
     if (!view) sl::view::reportUnbound(function, "rv3d");
-    const auto mouse = view ? sl::view::regionMouse(sl::currentContextG, Context(context)) : std::nullopt;
-    if (view && !mouse) sl::view::reportUnbound(function, "regionG");
+    const auto mouse = view ? eventMouse(function, Context(context)) : std::nullopt;
     const auto under = mouse ? viewUnderMouse(*view, *mouse) : std::nullopt;
     if (under) direction = sl::view::rayDirection(under->inverses, under->device);
     write(out, direction);
@@ -88,8 +99,8 @@ SL_EXPORT void region_2d_to_location_3d(std::uint64_t context, const float* dept
   sl::guardedExport(function, [&] {
     if (!viewBound(function)) return;
     sl::CurrentContext& g = sl::currentContextG;
-    const auto mouse = sl::view::regionMouse(g, Context(context));
-    if (!mouse) return sl::view::reportUnbound(function, "eventstate");
+    const auto mouse = eventMouse(function, Context(context));
+    if (!mouse) return;
     if (outMouse != nullptr) {
       outMouse[0] = mouse->x;
       outMouse[1] = mouse->y;
@@ -113,8 +124,8 @@ SL_EXPORT void Δ鼠镜位(std::uint64_t context, const std::int32_t* mouse, flo
     if (!viewBound(function)) return;
     sl::CurrentContext& g = sl::currentContextG;
     const auto at = mouse != nullptr ? std::optional(sl::view::RegionMouse{mouse[0], mouse[1]})
-                                     : sl::view::regionMouse(g, Context(context));
-    if (!at) return sl::view::reportUnbound(function, "eventstate");
+                                     : eventMouse(function, Context(context));
+    if (!at) return;
     if (out == nullptr) return;
     const auto under = viewUnderMouse(sl::view::readRegionView(g.regionG, g.rv3dG), *at);
     if (!under) return;

@@ -205,6 +205,7 @@ TEST_F(BoundView, WithoutViewDataNothingIsReadThrough) {
   SetMain(vp.context.addr());
   Δ鼠镜位(vp.context.addr(), nullptr, at, nullptr, 0);
   EXPECT_EQ(at[0], 9.0f);
+  EXPECT_EQ(cap.takeConsole(), " 》》Δ鼠镜位 ,★ eventstate 二二 Ψ0\n");
 }
 
 TEST_F(BoundView, ASingularViewGivesNoRay) {
