@@ -2,6 +2,8 @@
 // the region being drawn.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "exports/exports.h"
 #include "overlay/node_overlay.h"
 #include "support/view_builders.h"
@@ -66,6 +68,18 @@ TEST_F(NodeEditors, AScreenlessContextIsReported) {
   ASSERT_EQ(cap.boxes().size(), 1u);
   EXPECT_NE(cap.boxes()[0].body.find("screen 二二 Ψ0"), std::string::npos);
   EXPECT_TRUE(nodeOverlayG.regions.empty());
+}
+
+TEST_F(NodeEditors, ALoopingSpaceListEndsTheWalk) {
+  sl::test::Capture cap;
+  const auto area = addArea(arena, screen, kSpaceNode);
+  const auto space = addNodeSpace(arena, area, u8"velmor_nodes", addonTree);
+  const auto region = addRegion(arena, area, kRegionWindow);
+  const addr_t self = space.addr();
+  std::memcpy(reinterpret_cast<void*>(space.addr()), &self, sizeof self);  // the space's next link: itself
+  Δ载入v2dLIB(contextFor(region).addr(), 1);
+  EXPECT_EQ(nodeOverlayG.regions.size(), 1u);
+  EXPECT_NE(cap.takeConsole().find("★★★ListBase"), std::string::npos);
 }
 
 TEST_F(NodeEditors, MarksBecomeLinesInRegionPixels) {
