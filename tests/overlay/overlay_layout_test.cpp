@@ -31,59 +31,88 @@ TEST(OverlayLayout, ListsAreBeginEndCapacityTriples) {
   EXPECT_EQ(words[2], list.data() + 10);
 }
 
+struct FieldAt {
+  const char* field;
+  std::size_t offset, expected;
+};
+
 TEST(OverlayLayout, RecordFieldsInOrder) {
-  EXPECT_EQ(offsetof(DrawPoints, dotCapacity), 0u);
-  EXPECT_EQ(offsetof(DrawPoints, markerCapacity), 4u);
-  EXPECT_EQ(offsetof(DrawPoints, dotCount), 8u);
-  EXPECT_EQ(offsetof(DrawPoints, markerCount), 12u);
-  EXPECT_EQ(offsetof(DrawPoints, dots), 16u);
-  EXPECT_EQ(offsetof(DrawPoints, dotScreen), 40u);
-  EXPECT_EQ(offsetof(DrawPoints, markerScreen), 64u);
-  EXPECT_EQ(offsetof(DrawPoints, markers), 88u);
-  EXPECT_EQ(offsetof(DrawPoints, colour), 112u);
-  EXPECT_EQ(sizeof(DrawPoints), 128u);
-
-  EXPECT_EQ(offsetof(DrawLines, polylineCapacity), 0u);
-  EXPECT_EQ(offsetof(DrawLines, segmentCapacity), 4u);
-  EXPECT_EQ(offsetof(DrawLines, polylineCount), 8u);
-  EXPECT_EQ(offsetof(DrawLines, segmentCount), 12u);
-  EXPECT_EQ(offsetof(DrawLines, polylines), 16u);
-  EXPECT_EQ(offsetof(DrawLines, segments), 40u);
-  EXPECT_EQ(offsetof(DrawLines, polylineColour), 64u);
-  EXPECT_EQ(offsetof(DrawLines, segmentColour), 80u);
-  EXPECT_EQ(sizeof(DrawLines), 96u);
-
-  EXPECT_EQ(offsetof(DrawPolys, capacity), 0u);
-  EXPECT_EQ(offsetof(DrawPolys, count), 4u);
-  EXPECT_EQ(offsetof(DrawPolys, entries), 8u);
-  EXPECT_EQ(sizeof(DrawPolys), 32u);
-
-  EXPECT_EQ(sizeof(float3), 12u);
-  EXPECT_EQ(sizeof(Rgba), 16u);
+  const FieldAt fields[] = {
+      {"DrawPoints.dotCapacity", offsetof(DrawPoints, dotCapacity), 0},
+      {"DrawPoints.markerCapacity", offsetof(DrawPoints, markerCapacity), 4},
+      {"DrawPoints.dotCount", offsetof(DrawPoints, dotCount), 8},
+      {"DrawPoints.markerCount", offsetof(DrawPoints, markerCount), 12},
+      {"DrawPoints.dots", offsetof(DrawPoints, dots), 16},
+      {"DrawPoints.dotScreen", offsetof(DrawPoints, dotScreen), 40},
+      {"DrawPoints.markerScreen", offsetof(DrawPoints, markerScreen), 64},
+      {"DrawPoints.markers", offsetof(DrawPoints, markers), 88},
+      {"DrawPoints.colour", offsetof(DrawPoints, colour), 112},
+      {"DrawPoints", sizeof(DrawPoints), 128},
+      {"DrawLines.polylineCapacity", offsetof(DrawLines, polylineCapacity), 0},
+      {"DrawLines.segmentCapacity", offsetof(DrawLines, segmentCapacity), 4},
+      {"DrawLines.polylineCount", offsetof(DrawLines, polylineCount), 8},
+      {"DrawLines.segmentCount", offsetof(DrawLines, segmentCount), 12},
+      {"DrawLines.polylines", offsetof(DrawLines, polylines), 16},
+      {"DrawLines.segments", offsetof(DrawLines, segments), 40},
+      {"DrawLines.polylineColour", offsetof(DrawLines, polylineColour), 64},
+      {"DrawLines.segmentColour", offsetof(DrawLines, segmentColour), 80},
+      {"DrawLines", sizeof(DrawLines), 96},
+      {"DrawPolys.capacity", offsetof(DrawPolys, capacity), 0},
+      {"DrawPolys.count", offsetof(DrawPolys, count), 4},
+      {"DrawPolys.entries", offsetof(DrawPolys, entries), 8},
+      {"DrawPolys", sizeof(DrawPolys), 32},
+      {"float3", sizeof(float3), 12},
+      {"Rgba", sizeof(Rgba), 16},
+  };
+  for (const FieldAt& f : fields) EXPECT_EQ(f.offset, f.expected) << f.field;
 }
 
 TEST(OverlayLayout, CallerEntries) {
-  EXPECT_EQ(sizeof(DotEntry), 8u);
-  EXPECT_EQ(sizeof(SegmentEntry), 16u);
-  EXPECT_EQ(sizeof(PolylineEntry), 32u);
-  EXPECT_EQ(sizeof(Slot), 16u);
-  EXPECT_EQ(sizeof(TriangleEntry), 64u);
-  EXPECT_EQ(sizeof(MarkerEntry), 64u);
-  EXPECT_EQ(sizeof(QuadEntry), 80u);
-  EXPECT_EQ(sizeof(FaceEntry), 80u);
-  EXPECT_EQ(offsetof(TriangleEntry, slots[3]), 48u);  // the colour slot
-  EXPECT_EQ(offsetof(QuadEntry, slots[4]), 64u);
+  const FieldAt fields[] = {
+      {"ScreenPoint.x", offsetof(ScreenPoint, x), 0},
+      {"ScreenPoint.y", offsetof(ScreenPoint, y), 4},
+      {"DotEntry.point", offsetof(DotEntry, point), 0},
+      {"SegmentEntry.points[1]", offsetof(SegmentEntry, points[1]), 8},
+      {"PolylineEntry.points[3]", offsetof(PolylineEntry, points[3]), 24},
+      {"Slot.x", offsetof(Slot, x), 0},
+      {"Slot.y", offsetof(Slot, y), 4},
+      {"Slot.z", offsetof(Slot, z), 8},
+      {"Slot.w", offsetof(Slot, w), 12},
+      {"TriangleEntry colour slot", offsetof(TriangleEntry, slots[3]), 48},
+      {"MarkerEntry colour slot", offsetof(MarkerEntry, slots[3]), 48},
+      {"QuadEntry colour slot", offsetof(QuadEntry, slots[4]), 64},
+      {"FaceEntry triangle colour slot", offsetof(FaceEntry, slots[3]), 48},
+      {"FaceEntry quad colour slot", offsetof(FaceEntry, slots[4]), 64},
+      {"LabelEntry.x", offsetof(LabelEntry, x), 0},
+      {"LabelEntry.y", offsetof(LabelEntry, y), 4},
+      {"LabelEntry.z", offsetof(LabelEntry, z), 8},
+      {"LabelEntry.unused", offsetof(LabelEntry, unused), 12},
+      {"LabelEntry.r", offsetof(LabelEntry, r), 16},
+      {"LabelEntry.g", offsetof(LabelEntry, g), 20},
+      {"LabelEntry.b", offsetof(LabelEntry, b), 24},
+      {"LabelEntry.a", offsetof(LabelEntry, a), 28},
+      {"MarkLine.x0", offsetof(MarkLine, x0), 0},
+      {"MarkLine.y0", offsetof(MarkLine, y0), 4},
+      {"MarkLine.unused0", offsetof(MarkLine, unused0), 8},
+      {"MarkLine.x1", offsetof(MarkLine, x1), 16},
+      {"MarkLine.y1", offsetof(MarkLine, y1), 20},
+      {"MarkLine.unused1", offsetof(MarkLine, unused1), 24},
+      {"MarkLine.r", offsetof(MarkLine, r), 32},
+      {"MarkLine.g", offsetof(MarkLine, g), 36},
+      {"MarkLine.b", offsetof(MarkLine, b), 40},
+      {"MarkLine.drawn", offsetof(MarkLine, drawn), 44},
+  };
+  for (const FieldAt& f : fields) EXPECT_EQ(f.offset, f.expected) << f.field;
 
-  EXPECT_EQ(sizeof(LabelEntry), 32u);
-  EXPECT_EQ(offsetof(LabelEntry, z), 8u);
-  EXPECT_EQ(offsetof(LabelEntry, r), 16u);
-  EXPECT_EQ(offsetof(LabelEntry, a), 28u);
-  EXPECT_EQ(kTextSlotBytes, 64);
-
-  EXPECT_EQ(sizeof(MarkLine), 48u);
-  EXPECT_EQ(offsetof(MarkLine, x1), 16u);
-  EXPECT_EQ(offsetof(MarkLine, r), 32u);
-  EXPECT_EQ(offsetof(MarkLine, drawn), 44u);
+  const FieldAt sizes[] = {
+      {"DotEntry", sizeof(DotEntry), 8},           {"SegmentEntry", sizeof(SegmentEntry), 16},
+      {"PolylineEntry", sizeof(PolylineEntry), 32}, {"Slot", sizeof(Slot), 16},
+      {"TriangleEntry", sizeof(TriangleEntry), 64}, {"MarkerEntry", sizeof(MarkerEntry), 64},
+      {"QuadEntry", sizeof(QuadEntry), 80},         {"FaceEntry", sizeof(FaceEntry), 80},
+      {"LabelEntry", sizeof(LabelEntry), 32},       {"text slot", kTextSlotBytes, 64},
+      {"MarkLine", sizeof(MarkLine), 48},
+  };
+  for (const FieldAt& f : sizes) EXPECT_EQ(f.offset, f.expected) << f.field;
 }
 
 #pragma GCC diagnostic pop
