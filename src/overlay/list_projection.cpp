@@ -41,6 +41,11 @@ void place(Slot& slot, float2 p) {
   slot.y = p.y;
 }
 
+// The saved screen position of entry i, where the list of them reaches it.
+void saveScreen(PointList& screen, std::size_t i, const float3& p) {
+  if (i < screen.size()) screen[i] = p;
+}
+
 bool offOrigin(const float3& p) { return p.x != 0.0f || p.y != 0.0f; }
 bool nearOrigin(const float3& p) { return lengthSquared(p) < kDegenerateLengthSquared; }
 // Segments, polylines, triangles and quads are empty once their first two
@@ -91,18 +96,15 @@ class DotKind {
   void project(std::size_t i, DotEntry& e) {
     const float2 s = projectToRegion(view_, points_.dots[i]);
     e.point = {s.x, s.y};
-    save(i, {s.x, s.y, 0.0f});
+    saveScreen(points_.dotScreen, i, {s.x, s.y, 0.0f});
   }
   void hide(std::size_t i, DotEntry& e) {
     blank(e.point);
-    save(i, {});
+    saveScreen(points_.dotScreen, i, {});
   }
   void hidePast(std::size_t i, DotEntry& e) { hide(i, e); }
 
  private:
-  void save(std::size_t i, const float3& p) {
-    if (i < points_.dotScreen.size()) points_.dotScreen[i] = p;
-  }
   const RegionProjection& view_;
   DrawPoints& points_;
 };
@@ -212,7 +214,7 @@ class MarkerKind {
   void project(std::size_t i, MarkerEntry& e) {
     const PointList& marker = points_.markers[i];
     const float2 s = projectToRegion(view_, pointAt(marker, 0));
-    save(i, {s.x, s.y, 0.0f});
+    saveScreen(points_.markerScreen, i, {s.x, s.y, 0.0f});
     const float a = shape_.halfWidth, b = shape_.halfHeight;
     place(e.slots[0], {s.x - a, s.y - b});
     place(e.slots[1], {s.x + a, s.y - b});
@@ -221,14 +223,11 @@ class MarkerKind {
   }
   void hide(std::size_t i, MarkerEntry& e) {
     for (int k = 0; k < 3; ++k) blank(e.slots[k]);
-    save(i, {});
+    saveScreen(points_.markerScreen, i, {});
   }
   void hidePast(std::size_t i, MarkerEntry& e) { hide(i, e); }
 
  private:
-  void save(std::size_t i, const float3& p) {
-    if (i < points_.markerScreen.size()) points_.markerScreen[i] = p;
-  }
   const RegionProjection& view_;
   DrawPoints& points_;
   MarkerShape shape_;
