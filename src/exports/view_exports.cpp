@@ -6,7 +6,6 @@
 
 #include "diagnostics/report.h"
 #include "exports/exports.h"
-#include "host/host_values.h"
 #include "runtime/export_guard.h"
 #include "runtime/host_context.h"
 #include "view/region_view.h"
@@ -14,7 +13,6 @@
 #include "view/view_rays.h"
 
 namespace {
-namespace F = sl::host::fields;
 using sl::host::Ref;
 using Context = Ref<sl::host::bContext>;
 constexpr char kSourceLabel[] = "exports/view_exports.cpp";
@@ -28,49 +26,6 @@ void write(float* out, const sl::float3& v) {
 
 sl::float3 read3(const float* p) { return {p[0], p[1], p[2]}; }
 
-// The bound region and view data, reported while unbound.
-bool viewBound(const char* functionU8) {
-  const sl::CurrentContext& g = sl::currentContextG;
-  if (!g.regionG) sl::view::reportUnbound(functionU8, "regionG");
-  if (g.regionG && !g.rv3dG) sl::view::reportUnbound(functionU8, "rv3dG");
-  return g.regionG && g.rv3dG;
-}
-
-// The window's last event in the bound region's pixels; reported when the
-// region, the window or its event is missing.
-std::optional<sl::view::RegionMouse> eventMouse(const char* functionU8, Context c) {
-  if (!sl::currentContextG.regionG) {
-    sl::view::reportUnbound(functionU8, "regionG");
-    return std::nullopt;
-  }
-  const auto mouse = sl::view::regionMouse(sl::currentContextG, c);
-  if (!mouse) sl::view::reportUnbound(functionU8, "eventstate");
-  return mouse;
-}
-
-// The inverses and device point of a view under a mouse position; empty for
-// a region without area or a singular view.
-struct ViewUnderMouse {
-  sl::view::ViewInverses inverses;
-  sl::float2 device;
-};
-std::optional<ViewUnderMouse> viewUnderMouse(const sl::view::RegionView& view, sl::view::RegionMouse mouse) {
-  const auto inverses = sl::view::invertView(view);
-  const auto device = sl::view::deviceCoordinates(mouse, view.width, view.height);
-  if (!inverses || !device) return std::nullopt;
-  return ViewUnderMouse{*inverses, *device};
-}
-
-// The context's own 3D view: its region and that region's view data when the
-// context's area is a 3D view.
-std::optional<sl::view::RegionView> contextView(Context c) {
-  const Ref<sl::host::ARegion> region(c.get(F::bContext::wm_region));
-  const Ref<sl::host::ScrArea> area(c.get(F::bContext::wm_area));
-  if (!region || !area || area.get(F::ScrArea::spacetype) != sl::host::kSpaceView3D) return std::nullopt;
-  const Ref<sl::host::RegionView3D> data(region.get(F::ARegion::regiondata));
-  if (!data) return std::nullopt;
-  return sl::view::readRegionView(region, data);
-}
 }  // namespace
 
 // Without 3D-view data on the context, a bound region or a mouse event, out
@@ -81,10 +36,10 @@ SL_EXPORT void region_2d_to_vector_3d(std::uint64_t context, float* out) {
   sl::guardedExport(function, [&] {
     if (out == nullptr) return;
     sl::float3 direction{};
-    const auto view = contextView(Context(context));
+    const auto view = sl::view::contextView(Context(context));
     if (!view) sl::view::reportUnbound(function, "rv3d");
-    const auto mouse = view ? eventMouse(function, Context(context)) : std::nullopt;
-    const auto under = mouse ? viewUnderMouse(*view, *mouse) : std::nullopt;
+    const auto mouse = view ? sl::view::eventMouse(function, Context(context)) : std::nullopt;
+    const auto under = mouse ? sl::view::viewUnderMouse(*view, *mouse) : std::nullopt;
     if (under) direction = sl::view::rayDirection(under->inverses, under->device);
     write(out, direction);
   });
@@ -97,15 +52,15 @@ SL_EXPORT void region_2d_to_location_3d(std::uint64_t context, const float* dept
   const char* function = SL_U8("region_2d_to_location_3d");
   if (!SL_RECORD_GIVEN(context, function, kNoContext)) return;
   sl::guardedExport(function, [&] {
-    if (!viewBound(function)) return;
+    if (!sl::view::viewBound(function)) return;
     sl::CurrentContext& g = sl::currentContextG;
-    const auto mouse = eventMouse(function, Context(context));
+    const auto mouse = sl::view::eventMouse(function, Context(context));
     if (!mouse) return;
     if (outMouse != nullptr) {
       outMouse[0] = mouse->x;
       outMouse[1] = mouse->y;
     }
-    const auto under = viewUnderMouse(sl::view::readRegionView(g.regionG, g.rv3dG), *mouse);
+    const auto under = sl::view::viewUnderMouse(sl::view::readRegionView(g.regionG, g.rv3dG), *mouse);
     if (!under) return;
     if (out != nullptr && depthPoint != nullptr) {
       const auto location = sl::view::locationAtDepth(under->inverses, under->device, read3(depthPoint));
@@ -121,13 +76,13 @@ SL_EXPORT void Δ鼠镜位(std::uint64_t context, const std::int32_t* mouse, flo
   const char* function = SL_U8("Δ鼠镜位");
   if (!SL_RECORD_GIVEN(context, function, kNoContext)) return;
   sl::guardedExport(function, [&] {
-    if (!viewBound(function)) return;
+    if (!sl::view::viewBound(function)) return;
     sl::CurrentContext& g = sl::currentContextG;
     const auto at = mouse != nullptr ? std::optional(sl::view::RegionMouse{mouse[0], mouse[1]})
-                                     : eventMouse(function, Context(context));
+                                     : sl::view::eventMouse(function, Context(context));
     if (!at) return;
     if (out == nullptr) return;
-    const auto under = viewUnderMouse(sl::view::readRegionView(g.regionG, g.rv3dG), *at);
+    const auto under = sl::view::viewUnderMouse(sl::view::readRegionView(g.regionG, g.rv3dG), *at);
     if (!under) return;
     write(out, sl::view::clampedRayOrigin(under->inverses, under->device, clamp));
     if (outViewInverse != nullptr) std::memcpy(outViewInverse, under->inverses.viewInverse.m, 16 * sizeof(float));

@@ -6,6 +6,7 @@
 
 #include "diagnostics/console.h"
 #include "diagnostics/text.h"
+#include "host/host_values.h"
 
 namespace sl::view {
 namespace F = host::fields;
@@ -50,6 +51,32 @@ std::optional<RegionMouse> regionMouse(CurrentContext& current, Ref<host::bConte
   const std::int32_t* rect = current.regionG.ptr(F::ARegion::winrct);  // xmin, xmax, ymin, ymax
   return RegionMouse{clampedDifference(event.get(F::wmEvent::x), rect[0]),
                      clampedDifference(event.get(F::wmEvent::y), rect[2])};
+}
+
+std::optional<RegionView> contextView(Ref<host::bContext> context) {
+  const Ref<host::ARegion> region(context.get(F::bContext::wm_region));
+  const Ref<host::ScrArea> area(context.get(F::bContext::wm_area));
+  if (!region || !area || area.get(F::ScrArea::spacetype) != host::kSpaceView3D) return std::nullopt;
+  const Ref<host::RegionView3D> data(region.get(F::ARegion::regiondata));
+  if (!data) return std::nullopt;
+  return readRegionView(region, data);
+}
+
+bool viewBound(const char* functionU8) {
+  const CurrentContext& g = currentContextG;
+  if (!g.regionG) reportUnbound(functionU8, "regionG");
+  if (g.regionG && !g.rv3dG) reportUnbound(functionU8, "rv3dG");
+  return g.regionG && g.rv3dG;
+}
+
+std::optional<RegionMouse> eventMouse(const char* functionU8, Ref<host::bContext> context) {
+  if (!currentContextG.regionG) {
+    reportUnbound(functionU8, "regionG");
+    return std::nullopt;
+  }
+  const auto mouse = regionMouse(currentContextG, context);
+  if (!mouse) reportUnbound(functionU8, "eventstate");
+  return mouse;
 }
 
 void reportUnbound(const char* functionU8, const char* what) {

@@ -36,6 +36,18 @@ struct RegionMouse {
 // unset. Empty without a window, an event or a bound region.
 std::optional<RegionMouse> regionMouse(CurrentContext& current, host::Ref<host::bContext> context);
 
+// The context's own 3D view: its region and that region's view data, when
+// the context's area is a 3D view and the region has view data.
+std::optional<RegionView> contextView(host::Ref<host::bContext> context);
+
+// Whether currentContextG has a region and view data bound; reported while
+// not.
+bool viewBound(const char* functionU8);
+
+// regionMouse on currentContextG, reported when the bound region, the window
+// or its event is missing.
+std::optional<RegionMouse> eventMouse(const char* functionU8, host::Ref<host::bContext> context);
+
 // Prints the console line of an unbound view value ("regionG", "rv3dG") for
 // the named export.
 void reportUnbound(const char* functionU8, const char* what);

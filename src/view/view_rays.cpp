@@ -35,6 +35,13 @@ std::optional<float2> deviceCoordinates(RegionMouse mouse, int width, int height
   return float2{static_cast<float>(2.0 * mouse.x / width - 1.0), static_cast<float>(2.0 * mouse.y / height - 1.0)};
 }
 
+std::optional<ViewUnderMouse> viewUnderMouse(const RegionView& view, RegionMouse mouse) {
+  const auto inverses = invertView(view);
+  const auto device = deviceCoordinates(mouse, view.width, view.height);
+  if (!inverses || !device) return std::nullopt;
+  return ViewUnderMouse{*inverses, *device};
+}
+
 float3 rayDirection(const ViewInverses& view, float2 device) {
   if (!view.perspective) return unitOrZero(-column(view.viewInverse, 2));
   const auto& m = view.persInverse.m;

@@ -25,6 +25,14 @@ struct ViewInverses {
 // ray somewhere arbitrary.
 std::optional<ViewInverses> invertView(const RegionView& view);
 
+// The inverses and device point of a view under a mouse position.
+struct ViewUnderMouse {
+  ViewInverses inverses;
+  float2 device;
+};
+// Empty for a region without area or a singular view.
+std::optional<ViewUnderMouse> viewUnderMouse(const RegionView& view, RegionMouse mouse);
+
 // Normalised device coordinates of a region pixel: 2 * m / size - 1, in
 // double precision, rounded to float. Empty for a region without area.
 std::optional<float2> deviceCoordinates(RegionMouse mouse, int width, int height);
