@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "overlay/draw_lists.h"
 #include "runtime/export_conventions.h"
 
 // Context and frame.
@@ -123,3 +124,63 @@ SL_EXPORT void Δ二pb骨对齐地面(std::uint64_t first, std::uint64_t second)
 SL_EXPORT void Δ三pb骨对齐(std::uint64_t unused, std::uint64_t unused2, std::uint64_t first, std::uint64_t second,
                        std::uint64_t third);
 SL_EXPORT void Δ3eb骨对齐roll(std::uint64_t first, std::uint64_t second, std::uint64_t third, const char* axis);
+
+// Overlay draw lists: definition, blanking, copy-out. Sizes arrive as pairs
+// of int32 of which the second is read.
+SL_EXPORT void py_定义画数(const std::int32_t* pointPair, const std::int32_t* segmentPair,
+                       const std::int32_t* polylinePair, std::int32_t markerCapacity, std::int32_t triangleCapacity,
+                       std::int32_t quadCapacity, std::int32_t faceCapacity);
+SL_EXPORT void py_定义曲线画数(const std::int32_t* pointPair, const std::int32_t* segmentPair,
+                         const std::int32_t* polylinePair, std::int32_t mainCapacity, std::int32_t unused,
+                         std::int32_t unused2, std::int32_t faceCapacity);
+SL_EXPORT void py_定义V曲线画数();
+SL_EXPORT void py_定义画数2d(std::int32_t n);
+SL_EXPORT void Δ定义画圆数();
+SL_EXPORT void 〇画(std::int32_t keep);
+SL_EXPORT void 〇画dr(std::int32_t keep);
+SL_EXPORT void 〇画艹dr();
+SL_EXPORT void 巜画点(sl::overlay::DrawPoints* destination);
+SL_EXPORT void 巜画线(sl::overlay::DrawLines* destination);
+SL_EXPORT void 巜画厶(sl::overlay::DrawPolys* destination);
+SL_EXPORT void 巜画囗(sl::overlay::DrawPolys* destination);
+SL_EXPORT void 巜V段序V2一一绑彡画G(const std::int32_t* count, const sl::overlay::EntryList* source);
+SL_EXPORT std::uint8_t 停止仌(std::uint8_t v);
+
+// Overlay projection into the caller's buffers (float entries; colours RGBA).
+SL_EXPORT void 下上画bl(std::int32_t* dotCount, float* dots, float* dotColour, std::int32_t* segmentCount,
+                     float* segments, float* segmentColour, std::int32_t* polylineCount, float* polylines,
+                     float* polylineColour, std::int32_t* triangleCount, float* triangles, std::int32_t* quadCount,
+                     float* quads, std::int32_t* faceCount, float* faces);
+SL_EXPORT void 下上画1丅一乛(std::int32_t slot, std::int32_t* dotCounts, float* dots, float* dotColour,
+                        std::int32_t* segmentCounts, float* segments, float* segmentColour,
+                        std::int32_t* polylineCounts, float* polylines, float* polylineColour);
+SL_EXPORT void 下上曲线画(std::int32_t* dotCounts, float* dots1, float* dotColour1, float* dots2, float* dotColour2,
+                      float* dots3, float* dotColour3, float* dots4, float* dotColour4, std::int32_t* segmentCount,
+                      float* segments, float* segmentColour, std::int32_t* polylineCounts, float* polylines1,
+                      float* polylineColour1, float* polylines2, float* polylineColour2, float* polylines3,
+                      float* polylineColour3, float* polylines4, float* polylineColour4, std::int32_t* faceCount,
+                      float* faces);
+SL_EXPORT void 下上圆画(std::int32_t* dotCounts, float* dots1, float* dotColour1, std::int32_t* segmentCounts,
+                     float* segments1, float* segmentColour1, float* dots2, float* dotColour2, float* segments2,
+                     float* segmentColour2, float* dots3, float* dotColour3, float* segments3, float* segmentColour3,
+                     float* dots4, float* dotColour4, float* segments4, float* segmentColour4);
+SL_EXPORT void 下上点厶画(std::int32_t* markerCount, float* markers);
+SL_EXPORT void 下上数画(std::int32_t* count, float* numbers, std::int32_t project);
+SL_EXPORT void 下上字画(std::int32_t* count, float* entries, char* textSlots, std::int32_t raw);
+
+// Node-editor overlay and small drawing helpers.
+SL_EXPORT void Δ载入v2dLIB(std::uint64_t context, std::int32_t reload);
+SL_EXPORT void 下上一一画2d(std::uint64_t context, std::int32_t* count, std::int32_t* lines);
+SL_EXPORT float 工_q(float* q);
+SL_EXPORT float f图点灰(const float* rgba, std::int32_t invert);
+SL_EXPORT void 图点值(const std::uint32_t* image, const std::uint32_t* width, const std::uint32_t* position,
+                    std::uint32_t* out);
+
+// View projection helpers on the bound 3D view.
+SL_EXPORT void region_2d_to_vector_3d(std::uint64_t context, float* out);
+SL_EXPORT void region_2d_to_location_3d(std::uint64_t context, const float* depthPoint, float* out, float* outUp,
+                                        std::int32_t* outMouse);
+SL_EXPORT void Δ鼠镜位(std::uint64_t context, const std::int32_t* mouse, float* out, float* outViewInverse,
+                     float clamp);
+SL_EXPORT void location_3d_to_region_2d凸(std::uint64_t region, std::uint64_t view, const float* point, float* out);
+SL_EXPORT std::int32_t b凷rv3d(std::uint64_t context, std::int32_t force);

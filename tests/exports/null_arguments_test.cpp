@@ -67,4 +67,29 @@ TEST_F(NullArguments, OutputExports) {
   Δ创建渐变材质(0, 0, 3, 0);
 }
 
+TEST_F(NullArguments, OverlayAndViewExports) {
+  py_定义画数(nullptr, nullptr, nullptr, 1, 1, 1, 1);
+  py_定义曲线画数(nullptr, nullptr, nullptr, 1, 0, 0, 1);
+  巜画点(nullptr);
+  巜画线(nullptr);
+  巜画厶(nullptr);
+  巜画囗(nullptr);
+  巜V段序V2一一绑彡画G(nullptr, nullptr);
+  下上画bl(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+          nullptr, nullptr, nullptr);
+  下上点厶画(nullptr, nullptr);
+  Δ载入v2dLIB(0, 1);
+  std::int32_t lines[12], count = 0;
+  下上一一画2d(0, &count, lines);
+  EXPECT_EQ(工_q(nullptr), 0.0f);
+  EXPECT_EQ(f图点灰(nullptr, 1), 0.0f);
+  图点值(nullptr, nullptr, nullptr, nullptr);
+  float out[3];
+  region_2d_to_vector_3d(0, out);
+  region_2d_to_location_3d(0, nullptr, out, nullptr, nullptr);
+  Δ鼠镜位(0, nullptr, out, nullptr, 1.0f);
+  location_3d_to_region_2d凸(0, 0, nullptr, out);
+  EXPECT_EQ(b凷rv3d(0, 1), 0);
+}
+
 }  // namespace
