@@ -64,12 +64,8 @@ check-asan:
 
 # wine sets up its prefix once before the test programs start in parallel.
 # The window tests draw on an X display: a virtual one unless DISPLAY is set.
-# No window manager runs there, so wine is told to manage its windows itself
-# rather than wait for one on every window it hides.
 check-windows:
-	cmake/wine-run.sh wineboot -i >/dev/null 2>&1 || true
-	cmake/wine-run.sh reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-	cd $(WINDOWS_DIR) && $(CURDIR)/cmake/with-display.sh ctest --output-on-failure -j $(JOBS)
+	cmake/with-display.sh cmake/wine-tests.sh $(WINDOWS_DIR) $(JOBS)
 
 DEMO_DIR := build/demo
 demo: deps
