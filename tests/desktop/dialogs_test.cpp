@@ -14,6 +14,7 @@
 
 #include "exports/exports.h"
 #include "platform/desktop.h"
+#include "tests/desktop/desktop_answer.h"
 #include "tests/support/capture.h"
 
 namespace sl {
@@ -22,15 +23,7 @@ namespace {
 // Answers the dialogs with a path, or as a cancel when the path is empty.
 class DialogAnswer {
  public:
-  explicit DialogAnswer(std::string path) : path_(std::move(path)) {
-    observer_.openFileDialog = &DialogAnswer::onOpenFile;
-    observer_.browseForFolder = &DialogAnswer::onBrowse;
-    observer_.ctx = this;
-    platform::setDesktopObserver(&observer_);
-  }
-  ~DialogAnswer() { platform::setDesktopObserver(nullptr); }
-  DialogAnswer(const DialogAnswer&) = delete;
-  DialogAnswer& operator=(const DialogAnswer&) = delete;
+  explicit DialogAnswer(std::string path) : path_(std::move(path)) {}
 
   OPENFILENAMEA file{};          // as the export built it
   std::string fileBuffer;        // the file buffer's bytes as handed over
@@ -66,8 +59,8 @@ class DialogAnswer {
     return self->folderAnswer;
   }
 
-  platform::DesktopObserver observer_{};
   std::string path_;
+  test::DesktopAnswerScope scope_{{&DialogAnswer::onOpenFile, &DialogAnswer::onBrowse, nullptr, nullptr, this}};
 };
 
 std::string bytes(const char* text, std::size_t n) { return {text, n}; }

@@ -10,6 +10,7 @@
 
 #include "exports/exports.h"
 #include "platform/desktop.h"
+#include "tests/desktop/desktop_answer.h"
 #include "tests/desktop/scratch_folder.h"
 #include "tests/support/capture.h"
 
@@ -28,15 +29,7 @@ namespace {
 // result it is given.
 class ShellAnswer {
  public:
-  explicit ShellAnswer(std::intptr_t result) : result_(result) {
-    observer_.shellExecute = &ShellAnswer::onShellExecute;
-    observer_.spawnDetached = &ShellAnswer::onSpawn;
-    observer_.ctx = this;
-    platform::setDesktopObserver(&observer_);
-  }
-  ~ShellAnswer() { platform::setDesktopObserver(nullptr); }
-  ShellAnswer(const ShellAnswer&) = delete;
-  ShellAnswer& operator=(const ShellAnswer&) = delete;
+  explicit ShellAnswer(std::intptr_t result) : result_(result) {}
 
   struct Request {
     std::string verb;
@@ -62,8 +55,8 @@ class ShellAnswer {
     return self->spawnStarts;
   }
 
-  platform::DesktopObserver observer_{};
   std::intptr_t result_;
+  test::DesktopAnswerScope scope_{{nullptr, nullptr, &ShellAnswer::onShellExecute, &ShellAnswer::onSpawn, this}};
 };
 
 #if defined(_WIN32)
