@@ -8,7 +8,6 @@
 #include "desktop/pictures.h"
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
-#include "diagnostics/text.h"
 
 namespace sl::desktop {
 namespace {
