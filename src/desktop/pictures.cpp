@@ -54,7 +54,8 @@ void drawPicture(const char* path, const PictureTarget& target) {
   *target.bitmap = bitmap;
   printPictureLine(bitmap, __LINE__);
   if (bitmap == nullptr) return;
-  platform::blitPicture(bitmap, target.window, target.x, target.y, {target.bitmapInfo, target.windowDc, target.memoryDc});
+  platform::blitPicture(bitmap, target.window, target.x, target.y,
+                        {target.bitmapInfo, target.windowDc, target.memoryDc});
 }
 
 bool fillItemWithPicture(const char* path, const void* drawItem, Handle* cache, Handle* brush) {

@@ -20,7 +20,8 @@ constexpr int kFirstPictureBackground = 100;
 // and values beyond the int range its ends.
 int truncatedToInt(float v) {
   if (std::isnan(v)) return 0;
-  return static_cast<int>(std::clamp(static_cast<double>(v), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+  return static_cast<int>(
+      std::clamp(static_cast<double>(v), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 }  // namespace
@@ -29,10 +30,16 @@ std::uint16_t registerPlainWindowClass(Handle procedure, Handle instance, const 
   return platform::registerPlainClass(procedure, instance, className != nullptr ? className : kDefaultName);
 }
 
-std::uint16_t registerWindowClass(Handle procedure, Handle instance, const char* className, int iconId,
-                                  int smallIconId, int menuId, int stockBrushId) {
-  const platform::ExtendedClass spec{procedure,   instance, className, iconId, smallIconId,
-                                     menuId,      platform::stockObject(stockBrushId), true};
+std::uint16_t registerWindowClass(Handle procedure, Handle instance, const char* className, int iconId, int smallIconId,
+                                  int menuId, int stockBrushId) {
+  const platform::ExtendedClass spec{.procedure = procedure,
+                                     .instance = instance,
+                                     .className = className,
+                                     .iconId = iconId,
+                                     .smallIconId = smallIconId,
+                                     .menuId = menuId,
+                                     .background = platform::stockObject(stockBrushId),
+                                     .arrowCursor = true};
   return platform::registerExtendedClass(spec, nullptr);
 }
 
@@ -48,23 +55,29 @@ int registerAndCreateWindow(const WindowRequest& r, const WindowTexts& texts, co
   const char* title = r.title != nullptr ? r.title : kDefaultName;
   std::snprintf(texts.title, kWindowTextBytes, "%s", title);
   std::snprintf(texts.className, kWindowTextBytes, "%sCls", title);
-  const platform::ExtendedClass spec{r.procedure, *r.instance, texts.className, r.iconId, r.smallIconId,
-                                     r.menuId, backgroundBrush(r.backgroundId, backgroundPicture), false};
+  const platform::ExtendedClass spec{.procedure = r.procedure,
+                                     .instance = *r.instance,
+                                     .className = texts.className,
+                                     .iconId = r.iconId,
+                                     .smallIconId = r.smallIconId,
+                                     .menuId = r.menuId,
+                                     .background = backgroundBrush(r.backgroundId, backgroundPicture),
+                                     .arrowCursor = false};
   if (platform::registerExtendedClass(spec, r.classRecord) == 0) {
     consolef("★★ %s:GetLastError = %d\n", texts.title, static_cast<int>(platform::lastError()));
     platform::errorBox(texts.title, "i注建窗口 This program requires Windows NT!");
     return -1;
   }
-  const platform::WindowRequest window{texts.className,
-                                       texts.title,
-                                       r.style,
-                                       truncatedToInt(r.rectangle[0]),
-                                       truncatedToInt(r.rectangle[1]),
-                                       truncatedToInt(r.rectangle[2]),
-                                       truncatedToInt(r.rectangle[3]),
-                                       r.parent,
-                                       *r.instance,
-                                       r.showCommand};
+  const platform::WindowRequest window{.className = texts.className,
+                                       .title = texts.title,
+                                       .style = r.style,
+                                       .x = truncatedToInt(r.rectangle[0]),
+                                       .y = truncatedToInt(r.rectangle[1]),
+                                       .width = truncatedToInt(r.rectangle[2]),
+                                       .height = truncatedToInt(r.rectangle[3]),
+                                       .parent = r.parent,
+                                       .instance = *r.instance,
+                                       .showCommand = r.showCommand};
   *r.window = platform::createWindow(window);
   if (*r.window == nullptr) {
     consolef("★★ %s:CreateWindowExA GetLastError = %d\n", texts.title, static_cast<int>(platform::lastError()));

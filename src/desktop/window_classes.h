@@ -18,8 +18,8 @@ inline constexpr std::size_t kLongestTitle = kWindowTextBytes - 4;
 
 std::uint16_t registerPlainWindowClass(Handle procedure, Handle instance, const char* className);
 
-std::uint16_t registerWindowClass(Handle procedure, Handle instance, const char* className, int iconId,
-                                  int smallIconId, int menuId, int stockBrushId);
+std::uint16_t registerWindowClass(Handle procedure, Handle instance, const char* className, int iconId, int smallIconId,
+                                  int menuId, int stockBrushId);
 
 // The background of a window class by id: 1 to 99 a stock object, below 1
 // a solid (255, 155, 155) brush, 100 and above a pattern brush of the

@@ -40,7 +40,7 @@ SL_EXPORT std::uint16_t 注册窗口(void* procedure, void* instance, const char
 }
 
 SL_EXPORT std::uint16_t b注册窗口(void* procedure, void* instance, const char* className, std::int32_t iconId,
-                               std::int32_t smallIconId, std::int32_t menuId, std::int32_t brushId) {
+                                  std::int32_t smallIconId, std::int32_t menuId, std::int32_t brushId) {
   const char* function = SL_U8("b注册窗口");
   if (!sl::desktop::desktopWindowsHere(function)) return 0;
   if (!SL_RECORD_GIVEN(procedure, function, "WndProc 二二 Ψ0")) return 0;
@@ -51,9 +51,9 @@ SL_EXPORT std::uint16_t b注册窗口(void* procedure, void* instance, const cha
 }
 
 SL_EXPORT std::int32_t i注建窗口(void* procedure, void* classRecord, void** instance, void** window, void** parent,
-                              const float* rectangle, const char* title, std::int32_t iconId,
-                              std::int32_t smallIconId, std::int32_t menuId, std::int32_t backgroundId,
-                              std::uint32_t style, std::int32_t showCommand) {
+                                 const float* rectangle, const char* title, std::int32_t iconId,
+                                 std::int32_t smallIconId, std::int32_t menuId, std::int32_t backgroundId,
+                                 std::uint32_t style, std::int32_t showCommand) {
   const char* function = SL_U8("i注建窗口");
   if (!sl::desktop::desktopWindowsHere(function)) return 0;
   if (!SL_RECORD_GIVEN(procedure, function, "WndProc 二二 Ψ0")) return 0;
@@ -68,9 +68,19 @@ SL_EXPORT std::int32_t i注建窗口(void* procedure, void* classRecord, void** 
     return 0;
   }
   return sl::guardedExport(function, 0, [&] {
-    const sl::desktop::WindowRequest request{procedure, classRecord, instance,    window,     *parent,
-                                             rectangle, title,       iconId,      smallIconId, menuId,
-                                             backgroundId, style,    showCommand};
+    const sl::desktop::WindowRequest request{.procedure = procedure,
+                                             .classRecord = classRecord,
+                                             .instance = instance,
+                                             .window = window,
+                                             .parent = *parent,
+                                             .rectangle = rectangle,
+                                             .title = title,
+                                             .iconId = iconId,
+                                             .smallIconId = smallIconId,
+                                             .menuId = menuId,
+                                             .backgroundId = backgroundId,
+                                             .style = style,
+                                             .showCommand = showCommand};
     return sl::desktop::registerAndCreateWindow(request, {s窗口, s类名}, backgroundPictureG);
   });
 }
@@ -79,7 +89,8 @@ SL_EXPORT void* hbmp图(const char* path) {
   const char* function = SL_U8("hbmp图");
   if (!sl::desktop::desktopWindowsHere(function)) return nullptr;
   if (!SL_RECORD_GIVEN(path, function, kNoPath)) return nullptr;
-  return sl::guardedExport(function, static_cast<void*>(nullptr), [&] { return sl::desktop::loadPicture(path, function); });
+  return sl::guardedExport(function, static_cast<void*>(nullptr),
+                           [&] { return sl::desktop::loadPicture(path, function); });
 }
 
 SL_EXPORT void 绘1图(const char** path, std::int32_t* x, std::int32_t* y, void* bitmapInfo, void** bitmap,
@@ -114,7 +125,7 @@ SL_EXPORT bool b图_囗(const char* path, void** drawItem, void** cache, void** 
 }
 
 SL_EXPORT std::int32_t 画字(const char* text, std::int32_t* x, std::int32_t* y, void** window, void** dcCache,
-                          const std::int32_t* rgb, std::int32_t* mode) {
+                            const std::int32_t* rgb, std::int32_t* mode) {
   const char* function = SL_U8("画字");
   if (!sl::desktop::desktopWindowsHere(function)) return 0;
   if (!SL_RECORD_GIVEN(text, function, "s 二二 Ψ0")) return 0;
@@ -122,9 +133,8 @@ SL_EXPORT std::int32_t 画字(const char* text, std::int32_t* x, std::int32_t* y
   if (!SL_RECORD_GIVEN(rgb, function, "rgb 二二 Ψ0") || !SL_RECORD_GIVEN(mode, function, "mode 二二 Ψ0")) return 0;
   if (!SL_RECORD_GIVEN(dcCache, function, "hdc 二二 Ψ0") || !SL_RECORD_GIVEN(window, function, kNoWindow)) return 0;
   if (*dcCache == nullptr && !SL_RECORD_GIVEN(*window, function, kNoWindow)) return 0;
-  return sl::guardedExport(function, 0, [&] {
-    return sl::desktop::drawWindowText(text, *x, *y, *window, dcCache, rgb, *mode);
-  });
+  return sl::guardedExport(function, 0,
+                           [&] { return sl::desktop::drawWindowText(text, *x, *y, *window, dcCache, rgb, *mode); });
 }
 
 SL_EXPORT char* 选件(const char* kind, char* destination) {

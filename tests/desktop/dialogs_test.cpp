@@ -25,9 +25,9 @@ class DialogAnswer {
  public:
   explicit DialogAnswer(std::string path) : path_(std::move(path)) {}
 
-  OPENFILENAMEA file{};          // as the export built it
-  std::string fileBuffer;        // the file buffer's bytes as handed over
-  std::string filter;            // the whole filter, up to its closing NUL pair
+  OPENFILENAMEA file{};    // as the export built it
+  std::string fileBuffer;  // the file buffer's bytes as handed over
+  std::string filter;      // the whole filter, up to its closing NUL pair
   BROWSEINFOA folder{};
   std::string folderTitle;
   platform::FolderChoice folderAnswer = platform::FolderChoice::chosen;
@@ -150,7 +150,8 @@ TEST(FolderDialog, RecordAndTheInitialFolderOnceTheDialogIsUp) {
   c.hInstance = GetModuleHandleA(nullptr);
   c.lpszClassName = "FolderDialogStandIn";
   ASSERT_NE(RegisterClassA(&c), 0);
-  const HWND dialog = CreateWindowExA(0, c.lpszClassName, "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, c.hInstance, nullptr);
+  const HWND dialog =
+      CreateWindowExA(0, c.lpszClassName, "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, c.hInstance, nullptr);
   ASSERT_NE(dialog, nullptr);
   messagesSeenG.clear();
   answer.folder.lpfn(dialog, BFFM_SELCHANGED, 0, answer.folder.lParam);

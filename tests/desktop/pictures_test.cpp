@@ -199,7 +199,8 @@ TEST(TextDrawing, BackgroundModeOnlyWhenAboveZero) {
     EXPECT_NE(画字("Hi", &x, &y, &window, &dc, rgb, &mode), 0);
     EXPECT_EQ(GetBkMode(canvas.dc()), c.modeAfter) << c.mode;
     EXPECT_EQ(GetTextColor(canvas.dc()), kBlue);
-    EXPECT_GT(canvas.count([](COLORREF p) { return GetBValue(p) > 150 && GetRValue(p) < 100 && GetGValue(p) < 100; }), 0)
+    EXPECT_GT(canvas.count([](COLORREF p) { return GetBValue(p) > 150 && GetRValue(p) < 100 && GetGValue(p) < 100; }),
+              0)
         << c.mode;
     EXPECT_EQ(canvas.count([](COLORREF p) { return p == RGB(255, 255, 255); }) > 0, c.backgroundPainted) << c.mode;
   }

@@ -31,11 +31,10 @@ TEST(DesktopUnavailable, EachExportPrintsOneLineAndGivesItsNeutralValue) {
   const Case cases[] = {
       {"注册窗口", [&] { return 注册窗口(handle, handle, "C") == 0; }},
       {"b注册窗口", [&] { return b注册窗口(handle, handle, "C", 1, 1, 1, 1) == 0; }},
-      {"i注建窗口", [&] {
-         return i注建窗口(handle, record, &out, &out, &out, rectangle, "T", 0, 0, 0, 0, 0, 1) == 0;
-       }},
+      {"i注建窗口", [&] { return i注建窗口(handle, record, &out, &out, &out, rectangle, "T", 0, 0, 0, 0, 0, 1) == 0; }},
       {"hbmp图", [&] { return hbmp图(path) == nullptr; }},
-      {"绘1图", [&] {
+      {"绘1图",
+       [&] {
          绘1图(&path, &n, &n, record, &out, &out, &out, &out);
          return true;
        }},
@@ -63,8 +62,9 @@ TEST(DesktopUnavailable, DialogsEmptyTheirDestination) {
   EXPECT_EQ(选夹(destination), 0);
   EXPECT_EQ(destination[0], '\0');
   EXPECT_EQ(选夹(nullptr), 0);
-  EXPECT_EQ(cap.console(), "选件: not available on this platform\n选夹: not available on this platform\n"
-                           "选夹: not available on this platform\n");
+  EXPECT_EQ(cap.console(),
+            "选件: not available on this platform\n选夹: not available on this platform\n"
+            "选夹: not available on this platform\n");
 }
 
 #endif

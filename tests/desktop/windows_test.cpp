@@ -63,7 +63,7 @@ class OpenedWindow {
  public:
   OpenedWindow(const char* title, int background, const float (&rectangle)[4] = kRectangle) {
     result = i注建窗口(procedure(), &record, &instance, &window, &parent, rectangle, title, 0, 0, 0, background,
-                     WS_POPUP | WS_VISIBLE, SW_SHOWNOACTIVATE);
+                       WS_POPUP | WS_VISIBLE, SW_SHOWNOACTIVATE);
     className = s类名;
   }
   ~OpenedWindow() {
@@ -128,7 +128,7 @@ TEST(Window, BackgroundById) {
       {0, [](HBRUSH b) { EXPECT_EQ(brushColour(b), RGB(255, 155, 155)); }, ""},
       {-3, [](HBRUSH b) { EXPECT_EQ(brushColour(b), RGB(255, 155, 155)); }, ""},
       {5, [](HBRUSH b) { EXPECT_EQ(b, GetStockObject(5)); }, ""},
-      {99, [](HBRUSH b) { EXPECT_EQ(b, nullptr); }, ""},  // no stock object of that id
+      {99, [](HBRUSH b) { EXPECT_EQ(b, nullptr); }, ""},                      // no stock object of that id
       {100, [](HBRUSH b) { EXPECT_EQ(b, nullptr); }, "idBackground= 100\n"},  // no background picture set
   };
   for (const Case& c : cases) {

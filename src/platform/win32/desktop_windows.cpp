@@ -65,9 +65,9 @@ Handle patternBrushOfPicture(Handle bitmap) {
 }
 
 Handle createWindow(const WindowRequest& r) {
-  const HWND window = CreateWindowExA(0, r.className, r.title, r.style, r.x, r.y, r.width, r.height,
-                                      static_cast<HWND>(r.parent), nullptr, static_cast<HINSTANCE>(r.instance),
-                                      nullptr);
+  const HWND window =
+      CreateWindowExA(0, r.className, r.title, r.style, r.x, r.y, r.width, r.height, static_cast<HWND>(r.parent),
+                      nullptr, static_cast<HINSTANCE>(r.instance), nullptr);
   if (window == nullptr) return nullptr;
   ShowWindow(window, r.showCommand);
   UpdateWindow(window);
