@@ -63,9 +63,9 @@ check-asan:
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # wine sets up its prefix once before the test programs start in parallel.
+# The window tests draw on an X display: a virtual one unless DISPLAY is set.
 check-windows:
-	cmake/wine-run.sh wineboot -i >/dev/null 2>&1 || true
-	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
+	cmake/with-display.sh cmake/wine-tests.sh $(WINDOWS_DIR) $(JOBS)
 
 DEMO_DIR := build/demo
 demo: deps

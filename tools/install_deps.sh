@@ -19,6 +19,8 @@ have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64)
 [ -x /usr/lib/wine/wine64 ] || have wine64 || need+=(wine64)
 have locale-gen || need+=(locales)
 have blender || need+=(blender)
+# A virtual X display for the window tests under wine.
+have Xvfb || need+=(xvfb)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -184,3 +184,32 @@ SL_EXPORT void Δ鼠镜位(std::uint64_t context, const std::int32_t* mouse, flo
                      float clamp);
 SL_EXPORT void location_3d_to_region_2d凸(std::uint64_t region, std::uint64_t view, const float* point, float* out);
 SL_EXPORT std::int32_t b凷rv3d(std::uint64_t context, std::int32_t force);
+
+// Desktop windows, pictures and text. Handles (window procedures, instances,
+// windows, bitmaps, device contexts, brushes) are the window system's;
+// classRecord is a WNDCLASSEXA, bitmapInfo a BITMAP, drawItem points at a
+// DRAWITEMSTRUCT*, rgb holds three ints.
+SL_EXPORT std::uint16_t 注册窗口(void* procedure, void* instance, const char* className);
+SL_EXPORT std::uint16_t b注册窗口(void* procedure, void* instance, const char* className, std::int32_t iconId,
+                               std::int32_t smallIconId, std::int32_t menuId, std::int32_t brushId);
+SL_EXPORT std::int32_t i注建窗口(void* procedure, void* classRecord, void** instance, void** window, void** parent,
+                              const float* rectangle, const char* title, std::int32_t iconId,
+                              std::int32_t smallIconId, std::int32_t menuId, std::int32_t backgroundId,
+                              std::uint32_t style, std::int32_t showCommand);
+SL_EXPORT void* hbmp图(const char* path);
+SL_EXPORT void 绘1图(const char** path, std::int32_t* x, std::int32_t* y, void* bitmapInfo, void** bitmap,
+                     void** windowDc, void** memoryDc, void** window);
+SL_EXPORT bool b图_囗(const char* path, void** drawItem, void** cache, void** brush);
+SL_EXPORT std::int32_t 画字(const char* text, std::int32_t* x, std::int32_t* y, void** window, void** dcCache,
+                          const std::int32_t* rgb, std::int32_t* mode);
+// The last window title and class name of i注建窗口, exported as data.
+SL_EXPORT char s窗口[64];
+SL_EXPORT char s类名[64];
+
+// Files, folders and the shell. Destinations are 260-byte buffers.
+SL_EXPORT char* 选件(const char* kind, char* destination);
+SL_EXPORT std::int32_t 选夹(char* destination);
+SL_EXPORT std::intptr_t 开1夹(const char* path, std::uint64_t unused1, std::uint64_t unused2, std::uint64_t unused3);
+SL_EXPORT void 开1网页(const char* address);
+SL_EXPORT std::int32_t i目录丨文件(const char* path);
+SL_EXPORT void 建目录卩(const char* path);

@@ -6,4 +6,5 @@
 namespace sl::platform {
 void nativeConsoleWrite(const char* bytes, std::size_t n);
 void nativeMessageBox(const char* title, const char* body);
+void nativeErrorBox(const char* title, const char* body);
 }  // namespace sl::platform

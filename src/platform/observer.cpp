@@ -1,5 +1,6 @@
 // Console and message box go through here, so that a test can watch them
 // instead of the real console and a blocking box.
+#include "platform/desktop.h"
 #include "platform/native.h"
 #include "platform/platform.h"
 
@@ -23,6 +24,15 @@ void messageBox(const char* title, const char* body) {
     observerG->messageBox(observerG->ctx, title, body);
   } else {
     nativeMessageBox(title, body);
+  }
+}
+
+// Watched like the plain box: a test sees its title and body.
+void errorBox(const char* title, const char* body) {
+  if (observerG != nullptr && observerG->messageBox != nullptr) {
+    observerG->messageBox(observerG->ctx, title, body);
+  } else {
+    nativeErrorBox(title, body);
   }
 }
 

@@ -116,6 +116,8 @@ void nativeMessageBox(const char* title, const char* body) {
   std::fflush(stderr);
 }
 
+void nativeErrorBox(const char* title, const char* body) { nativeMessageBox(title, body); }
+
 std::uint32_t tickCount() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);

@@ -45,6 +45,10 @@ void nativeMessageBox(const char* title, const char* body) {
   MessageBoxA(nullptr, body, title, MB_OK);
 }
 
+void nativeErrorBox(const char* title, const char* body) {
+  MessageBoxA(nullptr, body, title, MB_OK | MB_ICONERROR);
+}
+
 std::uint32_t tickCount() { return GetTickCount(); }
 
 void* mapPages(std::size_t n) { return VirtualAlloc(nullptr, n, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE); }
