@@ -471,6 +471,7 @@ void printSummary(std::ostream& out, const Options& o, const Summary& s) {
         {"strips", kinds},
         {"vertices", s.mesh.vertices},
         {"edges", s.mesh.edges},
+        {"loops", s.mesh.loops},
         {"polygons", s.mesh.polygons},
         {"output", {{"file", o.output.string()}, {"vertices", s.written.vertices}, {"faces", s.written.faces}}},
         {"seconds", s.seconds}};

@@ -55,16 +55,17 @@ class LineReader {
 
   // An OBJ index of one of `defined` elements, from 1 or counted back from
   // -1, as a 0-based index.
-  std::uint32_t index(std::string_view text, std::size_t defined, const char* what) const {
+  // `which` tells which vertices there are, for the message.
+  std::uint32_t vertexIndex(std::string_view text, std::size_t defined, const char* which) const {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value == 0)
-      fail("\"" + std::string(text) + "\" is not a " + what + " index");
+      fail("\"" + std::string(text) + "\" is not a vertex index");
     const long long count = static_cast<long long>(defined);
     const long long resolved = value < 0 ? count + value : value - 1;
     if (resolved < 0 || resolved >= count) {
-      fail(std::string(what) + " " + std::string(text) + " is out of range: " + std::to_string(defined) + " " + what +
-           (defined == 1 ? "" : "s") + " defined so far");
+      fail("vertex " + std::string(text) + " is out of range: " + std::to_string(defined) +
+           (defined == 1 ? " vertex " : " vertices ") + which);
     }
     return static_cast<std::uint32_t>(resolved);
   }
@@ -75,6 +76,8 @@ class LineReader {
   std::string line_;
   std::size_t number_ = 0;
 };
+
+constexpr const char* kSoFar = "defined so far";
 
 // OBJ's Y up made Z up: (x, y, z) in the file is (x, -z, y).
 Vec3 vertexOf(const LineReader& reader, const std::vector<std::string_view>& words) {
@@ -203,7 +206,7 @@ ScalpInput readScalpObj(std::istream& in, const std::string& label) {
       if (words.size() < 4) reader.fail("a face needs three corners or more");
       std::vector<std::uint32_t> face;
       for (std::size_t c = 1; c < words.size(); ++c)
-        face.push_back(reader.index(vertexPart(words[c]), scalp.shape.positions.size(), "vertex"));
+        face.push_back(reader.vertexIndex(vertexPart(words[c]), scalp.shape.positions.size(), kSoFar));
       for (const std::size_t g : current) {
         for (const std::uint32_t v : face) setWeight(scalp.groups[g], v, 1.0f);
       }
@@ -231,7 +234,7 @@ std::vector<Strand> readHairObj(std::istream& in, const std::string& label) {
       if (words.size() < 3) reader.fail("a hair needs two points or more");
       Strand strand;
       for (std::size_t p = 1; p < words.size(); ++p)
-        strand.push_back(points[reader.index(vertexPart(words[p]), points.size(), "vertex")]);
+        strand.push_back(points[reader.vertexIndex(vertexPart(words[p]), points.size(), kSoFar)]);
       strands.push_back(std::move(strand));
     }
   }
@@ -244,7 +247,7 @@ void readWeights(std::istream& in, const std::string& label, std::size_t vertexC
   for (std::vector<std::string_view> words; reader.next(words);) {
     if (words.empty()) continue;
     if (words.size() != 3) reader.fail("expected GROUP VERTEX WEIGHT");
-    const std::uint32_t vertex = reader.index(words[1], vertexCount, "vertex");
+    const std::uint32_t vertex = reader.vertexIndex(words[1], vertexCount, "in the scalp");
     const float weight = reader.finite(words[2]);
     if (weight < 0.0f || weight > 1.0f) reader.fail("weight " + std::string(words[2]) + " is outside 0 to 1");
     setWeight(groups[groupNamed(groups, u8(words[0]))], vertex, weight);
