@@ -1,12 +1,12 @@
 #include "tools/cli/hair_inputs.h"
 
+#include "tools/sample/obj_writer.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <iomanip>
-#include <limits>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -88,22 +88,6 @@ Vec3 vertexOf(const LineReader& reader, const std::vector<std::string_view>& wor
 
 // The vertex of a `v`, `v/vt`, `v//vn` or `v/vt/vn` corner.
 std::string_view vertexPart(std::string_view corner) { return corner.substr(0, corner.find('/')); }
-
-void writeZUp(std::ostream& out, const Vec3& p) { out << "v " << p[0] << ' ' << p[2] << ' ' << 0.0f - p[1] << '\n'; }
-
-// Restores the stream's precision when the writer is done.
-class LosslessFloats {
- public:
-  explicit LosslessFloats(std::ostream& out)
-      : out_(out), precision_(out.precision(std::numeric_limits<float>::max_digits10)) {}
-  ~LosslessFloats() { out_.precision(precision_); }
-  LosslessFloats(const LosslessFloats&) = delete;
-  LosslessFloats& operator=(const LosslessFloats&) = delete;
-
- private:
-  std::ostream& out_;
-  std::streamsize precision_;
-};
 
 std::size_t groupNamed(std::vector<ScalpGroup>& groups, std::u8string_view name) {
   const auto found = std::find_if(groups.begin(), groups.end(), [&](const ScalpGroup& g) { return g.name == name; });
@@ -334,8 +318,7 @@ void writeHairFile(std::ostream& out, const HairFile& hairs) {
 }
 
 void writeScalpObj(std::ostream& out, const MeshShape& scalp) {
-  const LosslessFloats lossless(out);
-  for (const Vec3& p : scalp.positions) writeZUp(out, p);
+  for (const Vec3& p : scalp.positions) sample::writeYUp(out, "v", p);
   for (const auto& face : scalp.faces) {
     out << 'f';
     for (const std::uint32_t v : face) out << ' ' << v + 1;
@@ -344,10 +327,9 @@ void writeScalpObj(std::ostream& out, const MeshShape& scalp) {
 }
 
 void writeHairObj(std::ostream& out, const std::vector<Strand>& strands) {
-  const LosslessFloats lossless(out);
   std::size_t next = 1;
   for (const Strand& s : strands) {
-    for (const Vec3& p : s) writeZUp(out, p);
+    for (const Vec3& p : s) sample::writeYUp(out, "v", p);
     out << 'l';
     for (std::size_t p = 0; p < s.size(); ++p) out << ' ' << next++;
     out << '\n';
@@ -355,10 +337,13 @@ void writeHairObj(std::ostream& out, const std::vector<Strand>& strands) {
 }
 
 void writeWeights(std::ostream& out, const std::vector<ScalpGroup>& groups) {
-  const LosslessFloats lossless(out);
   for (const ScalpGroup& g : groups) {
     const std::string name(g.name.begin(), g.name.end());
-    for (const hostbuild::VertexWeight& w : g.members) out << name << ' ' << w.vertex + 1 << ' ' << w.weight << '\n';
+    for (const hostbuild::VertexWeight& w : g.members) {
+      out << name << ' ' << w.vertex + 1 << ' ';
+      sample::putFloat(out, w.weight);
+      out << '\n';
+    }
   }
 }
 

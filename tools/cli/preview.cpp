@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -82,20 +83,39 @@ class Canvas {
     }
   }
 
+  // Pixels whose centres lie inside the triangle, row by row: on each row
+  // the three edges bound a span of x, so thin cards cost their rows, not
+  // their bounding boxes.
   void triangle(const std::array<std::array<float, 3>, 3>& v, const Vec3& colour) {
     const float area = edge(v[0], v[1], v[2][0], v[2][1]);
-    if (std::abs(area) < 1e-12f) return;
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({v[0][0], v[1][0], v[2][0]}))));
-    const int x1 = std::min(pixels_ - 1, static_cast<int>(std::ceil(std::max({v[0][0], v[1][0], v[2][0]}))));
+    if (!(std::abs(area) > 1e-12f)) return;
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min({v[0][1], v[1][1], v[2][1]}))));
     const int y1 = std::min(pixels_ - 1, static_cast<int>(std::ceil(std::max({v[0][1], v[1][1], v[2][1]}))));
+    // Edge i, opposite corner i, as weight_i = slope_i * x + offset_i(y).
+    const std::array<std::pair<int, int>, 3> edges{{{1, 2}, {2, 0}, {0, 1}}};
     for (int y = y0; y <= y1; ++y) {
+      const float py = static_cast<float>(y) + 0.5f;
+      float low = 0.0f, high = static_cast<float>(pixels_);
+      std::array<float, 3> slope{}, offset{};
+      for (std::size_t i = 0; i < 3; ++i) {
+        const auto& a = v[static_cast<std::size_t>(edges[i].first)];
+        const auto& b = v[static_cast<std::size_t>(edges[i].second)];
+        slope[i] = -(b[1] - a[1]) / area;
+        offset[i] = ((b[0] - a[0]) * (py - a[1]) + (b[1] - a[1]) * a[0]) / area;
+        if (slope[i] > 0.0f) {
+          low = std::max(low, -offset[i] / slope[i]);
+        } else if (slope[i] < 0.0f) {
+          high = std::min(high, -offset[i] / slope[i]);
+        } else if (offset[i] < 0.0f) {
+          high = -1.0f;
+        }
+      }
+      const int x0 = std::max(0, static_cast<int>(std::ceil(low - 0.5f)));
+      const int x1 = std::min(pixels_ - 1, static_cast<int>(std::floor(high - 0.5f)));
       for (int x = x0; x <= x1; ++x) {
-        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-        const float w0 = edge(v[1], v[2], px, py) / area, w1 = edge(v[2], v[0], px, py) / area;
-        const float w2 = 1.0f - w0 - w1;
-        if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
-        const float depth = w0 * v[0][2] + w1 * v[1][2] + w2 * v[2][2];
+        const float px = static_cast<float>(x) + 0.5f;
+        const float depth = (slope[0] * px + offset[0]) * v[0][2] + (slope[1] * px + offset[1]) * v[1][2] +
+                            (slope[2] * px + offset[2]) * v[2][2];
         const std::size_t i = index(x, y);
         if (depth <= depth_[i]) continue;
         depth_[i] = depth;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iomanip>
-#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -28,11 +26,6 @@ void requireSound(const ObjObject& object, std::size_t groups) {
     throw std::invalid_argument(object.name + ": texture coordinates not one per loop");
   if (!object.normals.empty() && object.normals.size() != object.positions.size())
     throw std::invalid_argument(object.name + ": normals not one per vertex");
-}
-
-// Y up as OBJ has it; 0 - y rather than -y, so that no "-0" appears.
-void writeYUp(std::ostream& out, const char* tag, const std::array<float, 3>& p) {
-  out << tag << ' ' << p[0] << ' ' << p[2] << ' ' << 0.0f - p[1] << '\n';
 }
 
 struct ObjBases {
@@ -60,7 +53,13 @@ void writeFaces(std::ostream& out, const ObjObject& object, int group, const Obj
 void writeObject(std::ostream& out, const ObjScene& scene, const ObjObject& object, const ObjBases& base) {
   out << "o " << object.name << '\n';
   for (const auto& p : object.positions) writeYUp(out, "v", p);
-  for (const auto& uv : object.loopUVs) out << "vt " << uv[0] << ' ' << uv[1] << '\n';
+  for (const auto& uv : object.loopUVs) {
+    out << "vt ";
+    putFloat(out, uv[0]);
+    out << ' ';
+    putFloat(out, uv[1]);
+    out << '\n';
+  }
   for (const auto& n : object.normals) writeYUp(out, "vn", n);
   for (std::size_t g = 0; g < scene.groups.size(); ++g) {
     const int group = static_cast<int>(g);
@@ -109,7 +108,6 @@ bool checkFace(std::istringstream& words, ObjCheck& seen, bool requireUVs) {
 
 void writeObj(std::ostream& out, const ObjScene& scene) {
   for (const ObjObject& object : scene.objects) requireSound(object, scene.groups.size());
-  const auto precision = out.precision(std::numeric_limits<float>::max_digits10);
   out << "mtllib " << scene.materialLibrary << '\n';
   ObjBases base;
   for (const ObjObject& object : scene.objects) {
@@ -118,7 +116,23 @@ void writeObj(std::ostream& out, const ObjScene& scene) {
     base.uv += object.loopUVs.size();
     base.normal += object.normals.size();
   }
-  out.precision(precision);
+}
+
+// 0 - y rather than -y, so that no "-0" appears.
+void writeYUp(std::ostream& out, const char* tag, const std::array<float, 3>& p) {
+  out << tag << ' ';
+  putFloat(out, p[0]);
+  out << ' ';
+  putFloat(out, p[2]);
+  out << ' ';
+  putFloat(out, 0.0f - p[1]);
+  out << '\n';
+}
+
+void putFloat(std::ostream& out, float value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  out.write(text, error == std::errc() ? end - text : 0);
 }
 
 void writeMtl(std::ostream& out, const ObjScene& scene) {

@@ -3,8 +3,9 @@
 // Z-up space and written Y-up (x, z, -y), which Blender's OBJ import turns
 // back with its default axes. Every face corner gets its own texture
 // coordinate, as a mesh's UV layer has one per loop; normals, when an object
-// has them, are one per vertex. Floats are written with as many digits as
-// bring back the same float, so that a written file reads back bit for bit.
+// has them, are one per vertex. Floats are written in the shortest form that
+// reads back as the same float, so that a written file reads back bit for
+// bit.
 #pragma once
 
 #include <array>
@@ -50,6 +51,11 @@ struct ObjScene {
 // within a group. Throws std::invalid_argument for an object whose polygons
 // name loops, vertices or groups it lacks.
 void writeObj(std::ostream& out, const ObjScene& scene);
+
+// The shortest text that reads back as the same float.
+void putFloat(std::ostream& out, float value);
+// A `v` or `vn` line of a Z-up point, written Y up.
+void writeYUp(std::ostream& out, const char* tag, const std::array<float, 3>& p);
 void writeMtl(std::ostream& out, const ObjScene& scene);
 
 struct ObjCheck {
