@@ -31,6 +31,8 @@ if [ "$linux_only" -eq 0 ]; then
   [ -x /usr/lib/wine/wine64 ] || have wine64 || need+=(wine64)
   have locale-gen || need+=(locales)
   have blender || need+=(blender)
+  # Blender's glTF importer, which the Blender tests run, needs numpy.
+  python3 -c 'import numpy' >/dev/null 2>&1 || need+=(python3-numpy)
 fi
 
 sudo=""

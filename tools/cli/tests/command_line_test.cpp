@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -255,6 +256,25 @@ TEST(CommandLineHelp, ListsEverySettingWithItsUnitDefaultAndRange) {
     }
   }
   EXPECT_EQ(err.str(), "");
+}
+
+// The README's settings table is the table of the code, row by row.
+TEST(CommandLineHelp, ReadmeTableHasEverySettingAsTheCodeHasIt) {
+  std::ifstream in(std::string(STRANDLOOM_SOURCE_DIR) + "/README.md");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string readme = text.str();
+  for (const SettingSpec& spec : settingSpecs()) {
+    std::string option = "--" + std::string(spec.name);
+    if (!spec.valueName.empty()) option += " " + std::string(spec.valueName);
+    const std::size_t at = readme.find("| `" + option + "`");
+    ASSERT_NE(at, std::string::npos) << option;
+    const std::string row = readme.substr(at, readme.find('\n', at) - at);
+    EXPECT_NE(row.find(" | " + std::string(spec.unit) + (spec.unit.empty() ? "| " : " | ") + describeDefault(spec) +
+                       " | " + describeRange(spec) + " |"),
+              std::string::npos)
+        << row;
+  }
 }
 
 }  // namespace
