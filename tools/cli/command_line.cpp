@@ -297,7 +297,7 @@ class Progress : public sample::StageObserver {
   }
   void end(double seconds) {
     const std::lock_guard lock(mutex_);
-    if (!quiet_ && elapsed() > kQuiet) line(stage_ + " done in " + fixed(seconds) + " s");
+    if (!quiet_ && elapsed() > kQuiet) line("done in " + fixed(seconds) + " s");
     stage_.clear();
   }
 
@@ -313,17 +313,18 @@ class Progress : public sample::StageObserver {
     return text.str();
   }
 
+  // "strandloom: [elapsed] stage: hairs, what".
   void line(const std::string& what) {
-    err_ << "strandloom: [" << std::setw(6) << fixed(elapsed()) << " s] " << what;
-    if (hairs_ > 0) err_ << " (" << hairs_ << " hairs)";
-    err_ << std::endl;
+    err_ << "strandloom: [" << std::setw(6) << fixed(elapsed()) << " s] " << stage_ << ": ";
+    if (hairs_ > 0) err_ << hairs_ << " hairs, ";
+    err_ << what << std::endl;
   }
 
   void tick() {
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
       if (!stage_.empty() && std::chrono::duration<double>(Clock::now() - stageStart_).count() > kQuiet)
-        line(stage_ + "...");
+        line("running for " + fixed(std::chrono::duration<double>(Clock::now() - stageStart_).count()) + " s");
     }
   }
 
