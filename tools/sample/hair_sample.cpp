@@ -187,10 +187,6 @@ SettingList sampleSettings(const HairSystemSample& strips, int keys) {
   real(u8"fp根延长", 0.01f * kScalpRadius);
   real(u8"fp弓因子", 0.35f);
   real(u8"fp扭曲距离阈值", 0.1f);
-
-  // Only the column count is weighted: without the segment, material and
-  // removal groups ("sp权seg", "sp权mat", "sp权remove") those read as none.
-  values.emplace_back(u8"sp权栋", std::u8string(kColumnGroup));
   return values;
 }
 
@@ -275,7 +271,10 @@ HairSample::HairSample(const SampleSize& size) : HairSample(size, sampleScalp(si
 
 HairSample::HairSample(const SampleSize& size, const hostbuild::MeshShape& scalp)
     : HairScene(scalp, sampleScalpGroups(scalp)) {
-  for (const SampleSystem& s : sampleSystems(size)) addSystem(s.name, s.closed, s.hairs, size.keys);
+  // Only the column count is weighted: without the segment, material and
+  // removal groups ("sp权seg", "sp权mat", "sp权remove") those read as none.
+  const SettingList columnGroup{{u8"sp权栋", std::u8string(kColumnGroup)}};
+  for (const SampleSystem& s : sampleSystems(size)) addSystem(s.name, s.closed, s.hairs, size.keys, columnGroup);
 }
 
 std::int32_t HairScene::hairCount() const {

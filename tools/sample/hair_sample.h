@@ -85,8 +85,8 @@ class HairScene {
   HairScene& operator=(const HairScene&) = delete;
 
   // A system of the hairs (world space, roots first) with every setting a
-  // strip build reads: the sample's values, with `settings` replacing those
-  // it names and adding the others. `keys` is the key count the point
+  // strip build reads: the sample's values (no vertex groups), with
+  // `settings` replacing those it names and adding the others. `keys` is the key count the point
   // budget starts from.
   HairSystemSample& addSystem(std::string name, bool closed, const std::vector<hostbuild::Strand>& hairs, int keys,
                               const SettingList& settings = {});

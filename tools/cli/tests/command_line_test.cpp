@@ -162,6 +162,22 @@ TEST_F(CliTest, OptionsWinOverTheSettingsFile) {
   EXPECT_EQ(both["strips"][2]["closed"].get<int>(), 0);
 }
 
+// A scalp's vertex groups weigh the columns only when named, as the
+// add-on leaves an unnamed group alone.
+TEST_F(CliTest, VertexGroupsWeighOnlyWhenNamed) {
+  std::string weights;
+  for (std::size_t v = 0; v < scalp_.positions.size(); ++v)
+    weights += "crown " + std::to_string(v + 1) + " " + std::to_string(static_cast<double>(v % 5) / 4.0) + "\n";
+  write("w.txt", weights);
+  const std::vector<std::string> args = kScene + std::vector<std::string>{"--weights", "@/w.txt", "--json", "-q"};
+  const nlohmann::json unnamed = summaryOf(run(args + std::vector<std::string>{"-o", "@/a.obj"}));
+  EXPECT_EQ(stripsOfKind(unnamed, 2), 16);
+  const nlohmann::json named =
+      summaryOf(run(args + std::vector<std::string>{"-o", "@/b.obj", "--column-group", "crown"}));
+  EXPECT_LT(stripsOfKind(named, 2), 16);
+  EXPECT_EQ(stripsOfKind(named, 1) + stripsOfKind(named, 2) + stripsOfKind(named, 3) + stripsOfKind(named, 4), 16);
+}
+
 // The same hairs read from OBJ and from .hair, and the written OBJ read
 // back: the floats survive every step, so the cards agree bit for bit.
 TEST_F(CliTest, SameCardsFromObjAndHairFiles) {
