@@ -160,6 +160,8 @@ class ByteReader {
 
   [[noreturn]] void fail(const std::string& what) const { throw InputError(label_ + ": " + what); }
 
+  std::size_t remaining() const { return bytes_.size() - offset_; }
+
  private:
   const std::string& label_;
   std::string bytes_;
@@ -253,6 +255,19 @@ HairFile readHairFile(std::istream& in, const std::string& label) {
   HairFile file;
   const char* info = reinterpret_cast<const char*>(header + kHeaderBytes - kInfoBytes);
   file.info.assign(info, strnlen(info, kInfoBytes));
+  // What the counts promise is checked against the file before anything is
+  // made of them, so that a damaged header cannot ask for more memory than
+  // the file could fill.
+  const bool segmentArray = (flags & kHasSegments) != 0;
+  if (!segmentArray && std::uint64_t{hairs} * (std::uint64_t{defaultSegments} + 1) != points) {
+    reader.fail(std::to_string(hairs) + " hairs of " + std::to_string(defaultSegments) + " segments are not the " +
+                std::to_string(points) + " points of the header");
+  }
+  const std::uint64_t needed = (segmentArray ? 2 * std::uint64_t{hairs} : 0) + 12 * std::uint64_t{points};
+  if (needed > reader.remaining()) {
+    reader.fail("truncated: the segment counts and points need " + std::to_string(needed) +
+                " bytes after the header, the file has " + std::to_string(reader.remaining()));
+  }
   const std::vector<std::size_t> segments = segmentCounts(reader, flags, hairs, defaultSegments);
   std::size_t total = 0;
   for (const std::size_t s : segments) total += s + 1;

@@ -136,7 +136,7 @@ TEST_F(CliTest, TruncatedHairFileNamesWhatIsMissing) {
   write("cut.hair", truncatedHair(hairs_));
   const RunResult r = run({"@/scalp.obj", "@/cut.hair", "-o", "@/out.glb"});
   EXPECT_EQ(r.code, kExitFailed);
-  EXPECT_NE(r.err.find("cut.hair: truncated: the points need"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cut.hair: truncated: the segment counts and points need"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(file("out.glb")));
 }
 

@@ -76,6 +76,18 @@ TEST(HairInputs, HairFileWithDefaultSegments) {
   put(8, 5);  // a point count the segments do not give
   std::istringstream wrong(bytes);
   EXPECT_THROW(readHairFile(wrong, "d.hair"), InputError);
+  // Counts far beyond the file are refused before anything is made of them.
+  put(4, 0xFFFFFFFFu);
+  put(8, 0xFFFFFFFEu);
+  put(16, 0);
+  put(12, 3);
+  std::istringstream huge(bytes);
+  try {
+    readHairFile(huge, "d.hair");
+    ADD_FAILURE() << "no error";
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("d.hair: truncated"), std::string::npos) << e.what();
+  }
 }
 
 TEST(HairInputs, ScalpObjRoundTripsAndTakesOtherWritersForms) {
