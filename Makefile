@@ -1,7 +1,8 @@
 # Builds strandloom for Linux and Windows and runs every test.
-#   make demo    install what is missing, build the Linux library and the
-#                demo, and turn the bundled hair sample into strips
-#                (build/demo/strands.obj)
+#   make demo    install what the Linux build is missing, build the Linux
+#                library and the strandloom command line, write the bundled
+#                hair sample out as its inputs and turn them into cards
+#                (build/demo/strands.obj, strands_closed.glb, preview.png)
 #   make check   install what is missing, build both products and the
 #                sanitizer build, run all tests
 #   make linux   build the Linux library and its tests
@@ -22,7 +23,7 @@ WINDOWS_DIR := build/windows
 ASAN_DIR := build/asan
 export STRANDLOOM_WINEPREFIX := $(CURDIR)/$(WINDOWS_DIR)/wineprefix
 
-.PHONY: demo check deps linux windows asan check-linux check-windows check-asan bench clean
+.PHONY: demo check deps deps-linux linux windows asan check-linux check-windows check-asan bench clean
 
 check: deps
 	$(MAKE) linux windows asan
@@ -31,6 +32,9 @@ check: deps
 
 deps:
 	bash tools/install_deps.sh
+
+deps-linux:
+	bash tools/install_deps.sh --linux
 
 $(LINUX_DIR)/CMakeCache.txt:
 	cmake -S . -B $(LINUX_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSTRANDLOOM_BENCH=ON
@@ -67,11 +71,21 @@ check-asan:
 check-windows:
 	cmake/with-display.sh cmake/wine-tests.sh $(WINDOWS_DIR) $(JOBS)
 
+# The sample as files a pipeline would hand over, then the cards: open
+# strips as OBJ with a preview, closed ones as binary glTF.
 DEMO_DIR := build/demo
-demo: deps
+STRANDLOOM := $(LINUX_DIR)/tools/strandloom
+demo: deps-linux
 	$(MAKE) $(LINUX_DIR)/CMakeCache.txt
-	cmake --build $(LINUX_DIR) -j $(JOBS) --target strandloom_demo
-	$(LINUX_DIR)/tools/strandloom_demo --library $(LINUX_DIR)/src/libstrandloom64.so --out $(DEMO_DIR)/strands.obj
+	cmake --build $(LINUX_DIR) -j $(JOBS) --target strandloom
+	mkdir -p $(DEMO_DIR)/sample
+	$(STRANDLOOM) --write-sample $(DEMO_DIR)/sample
+	$(STRANDLOOM) $(DEMO_DIR)/sample/scalp.obj $(DEMO_DIR)/sample/hairs_open.obj \
+	  --weights $(DEMO_DIR)/sample/scalp_weights.txt --settings tools/demo_settings.json \
+	  -o $(DEMO_DIR)/strands.obj --preview $(DEMO_DIR)/preview.png
+	$(STRANDLOOM) $(DEMO_DIR)/sample/scalp.obj $(DEMO_DIR)/sample/hairs_closed.obj \
+	  --weights $(DEMO_DIR)/sample/scalp_weights.txt --settings tools/demo_settings.json --closed \
+	  -o $(DEMO_DIR)/strands_closed.glb --with-scalp
 
 # The micro benchmarks, then the whole call order at each of BENCH_SIZES
 # (demo, 3k, 10k, 100k or HAIRSxKEYSxFACES, comma-separated).

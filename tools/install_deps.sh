@@ -4,7 +4,14 @@
 # sanitizer runtimes) and CMake, GoogleTest (headers for Linux, sources
 # for the Windows cross build), Google Benchmark, the mingw-w64 toolchain,
 # wine64, and the zh_CN.UTF-8 locale that gives wine the 936 code page.
+#
+#   install_deps.sh          everything (make check)
+#   install_deps.sh --linux  only what the Linux build needs (make demo): no
+#                            cross compiler, wine, locale or Blender
 set -eu
+
+linux_only=0
+[ "${1:-}" = "--linux" ] && linux_only=1
 
 need=()
 have() { command -v "$1" >/dev/null 2>&1; }
@@ -13,23 +20,38 @@ have g++ || need+=(g++)
 have make || need+=(make)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
-[ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
-have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64)
-[ -x /usr/lib/wine/wine64 ] || have wine64 || need+=(wine64)
-have locale-gen || need+=(locales)
-have blender || need+=(blender)
-# A virtual X display for the window tests under wine.
-have Xvfb || need+=(xvfb)
+# The command line's JSON settings, glTF output and preview picture.
+[ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
+[ -f /usr/include/tiny_gltf.h ] || need+=(libtinygltf-dev)
+[ -f /usr/include/stb/stb_image_write.h ] || need+=(libstb-dev)
+if [ "$linux_only" -eq 0 ]; then
+  [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+  have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64)
+  [ -x /usr/lib/wine/wine64 ] || have wine64 || need+=(wine64)
+  have locale-gen || need+=(locales)
+  have blender || need+=(blender)
+  # Blender's glTF importer, which the Blender tests run, needs numpy.
+  python3 -c 'import numpy' >/dev/null 2>&1 || need+=(python3-numpy)
+  # A virtual X display for the window tests under wine.
+  have Xvfb || need+=(xvfb)
+fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}" >/dev/null
+  # Another apt run may hold the lock for a while: wait for it.
+  for attempt in 1 2 3 4 5 6; do
+    $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}" >/dev/null && break
+    [ "$attempt" -eq 6 ] && exit 1
+    echo "apt is busy; trying again in 20 s"
+    sleep 20
+  done
 fi
+
+[ "$linux_only" -eq 1 ] && exit 0
 
 if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
   echo "generating the zh_CN.UTF-8 locale"

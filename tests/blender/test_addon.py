@@ -4,9 +4,10 @@
 
 Registration, the settings group, the panel and the errors run here. The
 checks that drive the library's strip build (strips_check.py), its hierarchy
-exports (hierarchy_check.py) and the install of the zip
-(zip_install_check.py) run in Blenders of their own, so that a fault in the
-library is reported as a failure of that run."""
+exports (hierarchy_check.py), the install of the zip (zip_install_check.py)
+and the import of the command line's cards (cli_import_check.py) run in
+Blenders of their own, so that a fault in the library is reported as a
+failure of that run."""
 
 import os
 import pathlib
@@ -249,6 +250,14 @@ class LibraryHierarchyTest(unittest.TestCase):
         passed, report = run_blender(HERE / "hierarchy_check.py")
         self.assertTrue(passed, report)
         print(report[-4000:])
+
+
+class CommandLineImportTest(unittest.TestCase):
+    """The command line's .glb and OBJ in Blender's own importers."""
+
+    def test_cards_import_with_their_counts(self):
+        passed, report = run_blender(HERE / "cli_import_check.py")
+        self.assertTrue(passed, report)
 
 
 if __name__ == "__main__":

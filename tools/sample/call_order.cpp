@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 #include "host/mesh_view.h"
 
@@ -14,12 +15,23 @@ constexpr std::int32_t kColumnWeightPower = 2;
 constexpr float kFaceBoxLimit = 1.0f;
 constexpr float kWidening = 1.25f;
 
-template <class Fn>
-void timed(StageTimes& times, Stage stage, Fn&& fn) {
-  const auto start = std::chrono::steady_clock::now();
-  fn();
-  times[stage] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+StageObserver gUnobserved;
+
+// Times each stage into `times` and tells the observer.
+struct StageClock {
+  StageTimes& times;
+  StageObserver& observer = gUnobserved;
+
+  template <class Fn>
+  void operator()(Stage stage, Fn&& fn) const {
+    observer.started(stage);
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    times[stage] += seconds;
+    observer.finished(stage, seconds);
+  }
+};
 
 // The arrays the add-on hands to the build. Entries the build does not
 // write keep -1, which no vertex index is.
@@ -52,35 +64,51 @@ MeshCounts buildStrips(const ExportTable& lib, const Handles& h, IndexArrays& ar
   return c;
 }
 
+// How the add-on's operator differs from the request the benchmarks repeat:
+// it starts from dropped hair state and weighs the rows too.
+struct OperatorSteps {
+  bool dropState = false;
+  bool rowWeights = false;
+  bool weightedRows = false;
+};
+
 // Steps 1 to 7 of the request: the hair state, counts, weights and the
 // candidate scalp faces that the strip build reads.
-void prepareHair(const ExportTable& lib, const Handles& h, HairSystemSample& strips, StageTimes& times) {
-  timed(times, Stage::bindFlags, [&] { lib.bindChangeFlags(h.strips, h.system); });
-  timed(times, Stage::loadHair, [&] {
+void prepareHair(const ExportTable& lib, const Handles& h, HairSystemSample& strips, const StageClock& timed,
+                 const OperatorSteps& steps = {}) {
+  timed(Stage::bindFlags, [&] {
+    if (steps.dropState) lib.dropHairState();
+    lib.bindChangeFlags(h.strips, h.system);
+  });
+  timed(Stage::loadHair, [&] {
     lib.selectSystem(h.system);
     lib.loadHair(h.system);
   });
-  timed(times, Stage::strandTable, [&] { lib.buildStrandTable(h.strips, h.system); });
-  timed(times, Stage::maxPoints, [&] {
+  timed(Stage::strandTable, [&] { lib.buildStrandTable(h.strips, h.system); });
+  timed(Stage::maxPoints, [&] {
     const std::int32_t most = lib.maxHairPoints(h.strips, h.system, 0);
     if (most > 0) setInt(strips.maxPoints, most);
   });
-  timed(times, Stage::columnWeights, [&] { lib.columnWeights(h.scalp, h.strips, h.system, kColumnWeightPower); });
-  timed(times, Stage::pointCounts, [&] { lib.pointAndFaceCounts(h.scalp, h.strips, h.system, 0); });
-  timed(times, Stage::candidateFaces, [&] {
+  timed(Stage::columnWeights, [&] {
+    lib.columnWeights(h.scalp, h.strips, h.system, kColumnWeightPower);
+    if (steps.rowWeights) lib.rowWeights(h.scalp, h.strips, h.system, kColumnWeightPower);
+  });
+  timed(Stage::pointCounts,
+        [&] { lib.pointAndFaceCounts(h.scalp, h.strips, h.system, steps.weightedRows ? 1 : 0); });
+  timed(Stage::candidateFaces, [&] {
     if (lib.candidateListsEmpty(h.system) != 0) lib.sizeCandidateLists(strips.hairs, 0, h.system);
     lib.nearestScalpFaces(h.scalp, h.system, 0, strips.hairs, 0, kFaceBoxLimit, 1);
   });
 }
 
 // Step 9: the add-on sizes the strip mesh and has the library fill it.
-Ref<host::Mesh> fillStripMesh(const ExportTable& lib, HairSample& sample, HairSystemSample& strips,
-                              const MeshCounts& counts, StageTimes& times) {
+Ref<host::Mesh> fillStripMesh(const ExportTable& lib, HairScene& sample, HairSystemSample& strips,
+                              const MeshCounts& counts, const StageClock& timed) {
   Ref<host::Mesh> mesh;
-  timed(times, Stage::sizeMesh, [&] { mesh = sample.sizeStripMesh(strips, counts); });
-  timed(times, Stage::applyMesh, [&] { lib.applyMesh(0, mesh.addr()); });
-  timed(times, Stage::uvs, [&] { lib.setUVs(mesh.addr(), 0); });
-  timed(times, Stage::materials, [&] { lib.assignMaterials(0, strips.strips.addr(), strips.hairs, 0); });
+  timed(Stage::sizeMesh, [&] { mesh = sample.sizeStripMesh(strips, counts); });
+  timed(Stage::applyMesh, [&] { lib.applyMesh(0, mesh.addr()); });
+  timed(Stage::uvs, [&] { lib.setUVs(mesh.addr(), 0); });
+  timed(Stage::materials, [&] { lib.assignMaterials(0, strips.strips.addr(), strips.hairs, 0); });
   return mesh;
 }
 
@@ -101,6 +129,17 @@ std::int32_t movedVertices(const std::vector<Position>& before, const std::vecto
   std::int32_t moved = 0;
   for (std::size_t v = 0; v < before.size() && v < after.size(); ++v) moved += before[v] != after[v] ? 1 : 0;
   return moved;
+}
+
+// Step 8 and 9: the build, its index lists, and the strip mesh filled.
+void buildAndFill(const ExportTable& lib, const Handles& h, HairScene& scene, HairSystemSample& strips,
+                  const StageClock& timed, RequestResult& result) {
+  IndexArrays arrays(strips.hairs);
+  timed(Stage::stripBuild, [&] { result.built = buildStrips(lib, h, arrays); });
+  result.lists = {writtenPrefix(arrays.roots), writtenPrefix(arrays.tips), writtenPrefix(arrays.firstRow),
+                  writtenPrefix(arrays.secondRow)};
+  // Nothing built leaves the mesh unsized, as the add-on stops there.
+  if (result.built.vertices > 0) result.mesh = fillStripMesh(lib, scene, strips, result.built, timed);
 }
 
 }  // namespace
@@ -127,25 +166,34 @@ StageTimes& StageTimes::operator+=(const StageTimes& other) {
   return *this;
 }
 
-RequestResult runTypicalRequest(const ExportTable& exports, HairSample& sample, HairSystemSample& strips) {
+RequestResult runTypicalRequest(const ExportTable& exports, HairScene& sample, HairSystemSample& strips) {
   const Handles handles{sample.scalp().addr(), strips.strips.addr(), strips.system.addr()};
   RequestResult result;
+  const StageClock timed{result.times};
   setChangeFlags(strips, true);
   setFloat(strips.widthFactor, kStripWidthFactor);
-  prepareHair(exports, handles, strips, result.times);
-
-  IndexArrays arrays(strips.hairs);
-  timed(result.times, Stage::stripBuild, [&] { result.built = buildStrips(exports, handles, arrays); });
-  result.lists = {writtenPrefix(arrays.roots), writtenPrefix(arrays.tips), writtenPrefix(arrays.firstRow),
-                  writtenPrefix(arrays.secondRow)};
-  result.mesh = fillStripMesh(exports, sample, strips, result.built, result.times);
+  prepareHair(exports, handles, strips, timed);
+  buildAndFill(exports, handles, sample, strips, timed, result);
+  if (result.mesh.addr() == 0) throw std::runtime_error(strips.name + ": the build made no strips");
 
   setChangeFlags(strips, false);
   setFloat(strips.widthFactor, kStripWidthFactor * kWidening);
   const std::vector<Position> before = positionsOf(result.mesh);
   IndexArrays again(strips.hairs);
-  timed(result.times, Stage::positionUpdate, [&] { result.updated = buildStrips(exports, handles, again); });
+  timed(Stage::positionUpdate, [&] { result.updated = buildStrips(exports, handles, again); });
   result.movedVertices = movedVertices(before, positionsOf(result.mesh));
+  return result;
+}
+
+RequestResult runBuildRequest(const ExportTable& exports, HairScene& scene, HairSystemSample& strips,
+                              bool weightedRows, StageObserver& observer) {
+  const Handles handles{scene.scalp().addr(), strips.strips.addr(), strips.system.addr()};
+  RequestResult result;
+  const StageClock timed{result.times, observer};
+  setChangeFlags(strips, true);
+  prepareHair(exports, handles, strips, timed, {true, true, weightedRows});
+  buildAndFill(exports, handles, scene, strips, timed, result);
+  result.updated = result.built;
   return result;
 }
 

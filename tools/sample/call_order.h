@@ -20,6 +20,7 @@ struct ExportTable {
   decltype(&fΔ创建粒子毛发1) buildStrandTable = nullptr;
   decltype(&iΔ毛点数Max) maxHairPoints = nullptr;
   decltype(&ΔΔ毛发权栋数) columnWeights = nullptr;
+  decltype(&ΔΔ毛发权seg) rowWeights = nullptr;
   decltype(&Δ毛发点数面数2) pointAndFaceCounts = nullptr;
   decltype(&bΔV毛序V检测ξ面lastG是空0) candidateListsEmpty = nullptr;
   decltype(&Δ初始化V毛序V检测ξ面lastG3) sizeCandidateLists = nullptr;
@@ -41,6 +42,7 @@ void forEachExport(ExportTable& t, Fn&& fn) {
   fn(u8"fΔ创建粒子毛发1", t.buildStrandTable);
   fn(u8"iΔ毛点数Max", t.maxHairPoints);
   fn(u8"ΔΔ毛发权栋数", t.columnWeights);
+  fn(u8"ΔΔ毛发权seg", t.rowWeights);
   fn(u8"Δ毛发点数面数2", t.pointAndFaceCounts);
   fn(u8"bΔV毛序V检测ξ面lastG是空0", t.candidateListsEmpty);
   fn(u8"Δ初始化V毛序V检测ξ面lastG3", t.sizeCandidateLists);
@@ -100,6 +102,20 @@ struct RequestResult {
 // the build, the strip mesh sized and filled; then the flags cleared, the
 // strips made wider, and a second build that writes the new positions into
 // that mesh in place.
-RequestResult runTypicalRequest(const ExportTable& exports, HairSample& sample, HairSystemSample& strips);
+RequestResult runTypicalRequest(const ExportTable& exports, HairScene& sample, HairSystemSample& strips);
+
+// Told as each stage of a request starts and ends.
+struct StageObserver {
+  virtual ~StageObserver() = default;
+  virtual void started(Stage) {}
+  virtual void finished(Stage, double /*seconds*/) {}
+};
+
+// The add-on's request for a first build, as its operator makes it: the
+// hair state dropped, the change flags of a rebuild raised, the column and
+// row weights (rows weighted when `weightedRows`), the build, and the strip
+// mesh sized and filled. No position update follows.
+RequestResult runBuildRequest(const ExportTable& exports, HairScene& scene, HairSystemSample& strips,
+                              bool weightedRows, StageObserver& observer);
 
 }  // namespace sl::sample

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <utility>
 
@@ -142,67 +143,114 @@ constexpr ChangeFlag kChangeFlags[] = {{u8"bp毛发数变了", true}, {u8"bp面�
 
 std::u8string u8(const std::string& text) { return {text.begin(), text.end()}; }
 
-// Every setting that the counting and the strip build read, as the add-on's
-// property group holds them; the strip object is the settings holder.
-void addSettings(hostbuild::HostArena& arena, HairSystemSample& strips, int keys) {
-  const hostbuild::IdProps group = hostbuild::IdProps(arena, strips.strips).addGroup(u8"pp毛发o");
-  for (const ChangeFlag& flag : kChangeFlags) strips.changeFlags.push_back(group.addInt(flag.name, 0));
-
-  group.addInt(u8"bp要子级", 0);
-  group.addInt(u8"bp分段数超过毛点", 0);
-  group.addInt(u8"bp三角形", strips.closed ? 1 : 0);
-  group.addInt(u8"bp夹角精减", 0);
+// Every setting that the counting and the strip build read, with the
+// sample's values, in the order the add-on's property group holds them.
+SettingList sampleSettings(const HairSystemSample& strips, int keys) {
+  SettingList values;
+  for (const ChangeFlag& flag : kChangeFlags) values.emplace_back(flag.name, std::int32_t{0});
+  const auto flag = [&](std::u8string_view name, bool on) { values.emplace_back(name, std::int32_t{on ? 1 : 0}); };
+  const auto integer = [&](std::u8string_view name, int value) { values.emplace_back(name, std::int32_t{value}); };
+  const auto real = [&](std::u8string_view name, float value) { values.emplace_back(name, value); };
+  flag(u8"bp要子级", false);
+  flag(u8"bp分段数超过毛点", false);
+  flag(u8"bp三角形", strips.closed);
+  flag(u8"bp夹角精减", false);
   // Close hairs are left out only by a build whose hair count changed; the
   // position update that follows would bring them back and no longer match
   // the strip mesh, so the sample keeps them all.
-  group.addInt(u8"bp删除相近毛", 0);
-  group.addInt(u8"bp随机方向", 0);
-  group.addInt(u8"bp自动弓方向", 0);
-  group.addInt(u8"bp平滑Λ", 1);
-  group.addInt(u8"bp修正与隔点线Λ", 0);
+  flag(u8"bp删除相近毛", false);
+  flag(u8"bp随机方向", false);
+  flag(u8"bp自动弓方向", false);
+  flag(u8"bp平滑Λ", true);
+  flag(u8"bp修正与隔点线Λ", false);
 
-  group.addInt(u8"ip毛发数", strips.hairs);
-  group.addInt(u8"ip夹角精减fac", 170);
-  group.addInt(u8"ip减栋数", 0);
+  integer(u8"ip毛发数", strips.hairs);
+  integer(u8"ip夹角精减fac", 170);
+  integer(u8"ip减栋数", 0);
   // A budget above the key count makes the counting fit curves through the keys.
-  group.addInt(u8"iip毛点数Now", keys + kPointsAboveKeys);
-  group.addInt(u8"iip曲点分段数", 4);
-  group.addInt(u8"iip分段数增加", 0);
-  group.addInt(u8"iip栋数", 2);
-  strips.maxPoints = group.addInt(u8"iip毛点数Max", keys);
+  integer(u8"iip毛点数Now", keys + kPointsAboveKeys);
+  integer(u8"iip曲点分段数", 4);
+  integer(u8"iip分段数增加", 0);
+  integer(u8"iip栋数", 2);
+  integer(u8"iip毛点数Max", keys);
 
-  group.addFloat(u8"fp最长毛", 0.0f);
-  group.addFloat(u8"fp节偏移", 1.0f);
-  group.addFloat(u8"fp删除距离fac", 0.02f * kScalpRadius);
-  group.addFloat(u8"fpUV缩放因子", 1.0f);
-  strips.widthFactor = group.addFloat(u8"fp宽因子", kStripWidthFactor);
-  group.addFloat(u8"fp自动宽因子", 0.3f);
-  group.addFloat(u8"fp根宽", 0.012f * kScalpRadius);
-  group.addFloat(u8"fp中宽", 0.018f * kScalpRadius);
-  group.addFloat(u8"fp尾宽", 0.004f * kScalpRadius);
-  group.addFloat(u8"fp宽指数", 1.0f);
-  group.addFloat(u8"fp根延长", 0.01f * kScalpRadius);
-  group.addFloat(u8"fp弓因子", 0.35f);
-  group.addFloat(u8"fp扭曲距离阈值", 0.1f);
-
-  // Only the column count is weighted: without the segment, material and
-  // removal groups ("sp权seg", "sp权mat", "sp权remove") those read as none.
-  group.addString(u8"sp权栋", kColumnGroup);
+  real(u8"fp最长毛", 0.0f);
+  real(u8"fp节偏移", 1.0f);
+  real(u8"fp删除距离fac", 0.02f * kScalpRadius);
+  real(u8"fpUV缩放因子", 1.0f);
+  real(u8"fp宽因子", kStripWidthFactor);
+  real(u8"fp自动宽因子", 0.3f);
+  real(u8"fp根宽", 0.012f * kScalpRadius);
+  real(u8"fp中宽", 0.018f * kScalpRadius);
+  real(u8"fp尾宽", 0.004f * kScalpRadius);
+  real(u8"fp宽指数", 1.0f);
+  real(u8"fp根延长", 0.01f * kScalpRadius);
+  real(u8"fp弓因子", 0.35f);
+  real(u8"fp扭曲距离阈值", 0.1f);
+  return values;
 }
 
-HairSystemSample makeSystem(hostbuild::HostArena& arena, std::string name, bool closed, int hairs, int keys,
-                            std::uint64_t seed) {
-  HairSystemSample strips;
-  strips.name = std::move(name);
-  strips.closed = closed;
-  strips.hairs = hairs;
-  strips.system = hostbuild::makeHairSystem(arena, growHairs(hairs, keys, seed));
-  strips.strips = hostbuild::makeMeshObject(arena, u8(strips.name), {});
-  addSettings(arena, strips, keys);
-  return strips;
+void applySettings(SettingList& values, const SettingList& settings) {
+  for (const auto& [name, value] : settings) {
+    const auto same = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == name; });
+    if (same != values.end()) {
+      same->second = value;
+    } else {
+      values.emplace_back(name, value);
+    }
+  }
+}
+
+Ref<host::IDProperty> addSetting(const hostbuild::IdProps& group, const std::u8string& name, const SettingValue& value) {
+  if (const auto* i = std::get_if<std::int32_t>(&value)) return group.addInt(name, *i);
+  if (const auto* f = std::get_if<float>(&value)) return group.addFloat(name, *f);
+  return group.addString(name, std::get<std::u8string>(value));
+}
+
+// The settings group on the strip object, the settings holder, with the
+// properties the request writes between calls kept at hand.
+void addSettings(hostbuild::HostArena& arena, HairSystemSample& strips, const SettingList& values) {
+  const hostbuild::IdProps group = hostbuild::IdProps(arena, strips.strips).addGroup(u8"pp毛发o");
+  std::map<std::u8string_view, Ref<host::IDProperty>> added;
+  for (const auto& [name, value] : values) added[name] = addSetting(group, name, value);
+  for (const ChangeFlag& flag : kChangeFlags) strips.changeFlags.push_back(added.at(flag.name));
+  strips.maxPoints = added.at(u8"iip毛点数Max");
+  strips.widthFactor = added.at(u8"fp宽因子");
 }
 
 }  // namespace
+
+hostbuild::MeshShape sampleScalp(const SampleSize& size) { return halfSphere(size.rings, size.segments); }
+
+std::vector<ScalpGroup> sampleScalpGroups(const hostbuild::MeshShape& scalp) {
+  return {{std::u8string(kColumnGroup), columnWeights(scalp)}};
+}
+
+std::vector<SampleSystem> sampleSystems(const SampleSize& size) {
+  const int closedHairs = size.hairs / kClosedShare;
+  return {{"strands_open", false, growHairs(size.hairs - closedHairs, size.keys, 0x5EED0001u)},
+          {"strands_closed", true, growHairs(closedHairs, size.keys, 0x5EED0002u)}};
+}
+
+HairScene::HairScene(const hostbuild::MeshShape& scalp, const std::vector<ScalpGroup>& groups)
+    : scalp_(hostbuild::makeMeshObject(arena_, u8"Scalp", scalp)),
+      scalpFaces_(static_cast<std::int32_t>(scalp.faces.size())) {
+  for (const ScalpGroup& group : groups) hostbuild::addVertexGroup(arena_, scalp_, group.name, group.members);
+}
+
+HairSystemSample& HairScene::addSystem(std::string name, bool closed, const std::vector<hostbuild::Strand>& hairs,
+                                       int keys, const SettingList& settings) {
+  HairSystemSample& strips = systems_.emplace_back();
+  strips.name = std::move(name);
+  strips.closed = closed;
+  strips.hairs = static_cast<std::int32_t>(hairs.size());
+  strips.system = hostbuild::makeHairSystem(arena_, hairs);
+  strips.strips = hostbuild::makeMeshObject(arena_, u8(strips.name), {});
+  SettingList values = sampleSettings(strips, keys);
+  applySettings(values, settings);
+  addSettings(arena_, strips, values);
+  return strips;
+}
 
 SampleSize SampleSize::scaled(double factor) {
   const SampleSize base;
@@ -219,23 +267,23 @@ SampleSize SampleSize::of(int hairs, int keys, int faces) {
   return {hairs, keys, rings, segments};
 }
 
-HairSample::HairSample(const SampleSize& size) {
-  const hostbuild::MeshShape shape = halfSphere(size.rings, size.segments);
-  scalpFaces_ = static_cast<std::int32_t>(shape.faces.size());
-  scalp_ = hostbuild::makeMeshObject(arena_, u8"Scalp", shape);
-  hostbuild::addVertexGroup(arena_, scalp_, kColumnGroup, columnWeights(shape));
-  const int closedHairs = size.hairs / kClosedShare;
-  systems_.push_back(makeSystem(arena_, "strands_open", false, size.hairs - closedHairs, size.keys, 0x5EED0001u));
-  systems_.push_back(makeSystem(arena_, "strands_closed", true, closedHairs, size.keys, 0x5EED0002u));
+HairSample::HairSample(const SampleSize& size) : HairSample(size, sampleScalp(size)) {}
+
+HairSample::HairSample(const SampleSize& size, const hostbuild::MeshShape& scalp)
+    : HairScene(scalp, sampleScalpGroups(scalp)) {
+  // Only the column count is weighted: without the segment, material and
+  // removal groups ("sp权seg", "sp权mat", "sp权remove") those read as none.
+  const SettingList columnGroup{{u8"sp权栋", std::u8string(kColumnGroup)}};
+  for (const SampleSystem& s : sampleSystems(size)) addSystem(s.name, s.closed, s.hairs, size.keys, columnGroup);
 }
 
-std::int32_t HairSample::hairCount() const {
+std::int32_t HairScene::hairCount() const {
   std::int32_t total = 0;
   for (const HairSystemSample& s : systems_) total += s.hairs;
   return total;
 }
 
-Ref<host::Mesh> HairSample::sizeStripMesh(const HairSystemSample& strips, const MeshCounts& counts) {
+Ref<host::Mesh> HairScene::sizeStripMesh(const HairSystemSample& strips, const MeshCounts& counts) {
   const Ref<host::Mesh> current(strips.strips.get(F::Object::data));
   if (countsOf(current) == counts && sl::hostbuild::meshArray(current, sl::hostbuild::MeshArray::uvs) != 0) return current;
   const Ref<host::Mesh> mesh = hostbuild::makeSizedMesh(arena_, counts.vertices, counts.edges, counts.loops,

@@ -6,7 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "support/host_builders.h"
@@ -61,16 +64,37 @@ struct HairSystemSample {
   Ref<host::IDProperty> widthFactor;
 };
 
-class HairSample {
+// A member of "pp毛发o" given its value: an int or flag, a float, or a
+// vertex-group name.
+using SettingValue = std::variant<std::int32_t, float, std::u8string>;
+using SettingList = std::vector<std::pair<std::u8string, SettingValue>>;
+
+// A vertex group of the scalp with the weights of its member vertices.
+struct ScalpGroup {
+  std::u8string name;
+  std::vector<hostbuild::VertexWeight> members;
+};
+
+// A scalp and the hair systems grown on it, as host records: the scalp mesh
+// object with its vertex groups, and per system the particle system and the
+// strip object that holds its settings.
+class HairScene {
  public:
-  explicit HairSample(const SampleSize& size);
-  HairSample(const HairSample&) = delete;
-  HairSample& operator=(const HairSample&) = delete;
+  HairScene(const hostbuild::MeshShape& scalp, const std::vector<ScalpGroup>& groups);
+  HairScene(const HairScene&) = delete;
+  HairScene& operator=(const HairScene&) = delete;
+
+  // A system of the hairs (world space, roots first) with every setting a
+  // strip build reads: the sample's values (no vertex groups), with
+  // `settings` replacing those it names and adding the others. `keys` is the key count the point
+  // budget starts from.
+  HairSystemSample& addSystem(std::string name, bool closed, const std::vector<hostbuild::Strand>& hairs, int keys,
+                              const SettingList& settings = {});
 
   Ref<host::Object> scalp() const { return scalp_; }
   std::int32_t scalpFaces() const { return scalpFaces_; }
   std::int32_t hairCount() const;
-  std::vector<HairSystemSample>& systems() { return systems_; }
+  std::deque<HairSystemSample>& systems() { return systems_; }
 
   // The add-on's side of a full build: the strip object's mesh, made to the
   // counts with a UV layer. A mesh already of those counts is kept.
@@ -80,8 +104,29 @@ class HairSample {
   hostbuild::HostArena arena_;
   Ref<host::Object> scalp_;
   std::int32_t scalpFaces_ = 0;
-  std::vector<HairSystemSample> systems_;
+  // Stable addresses: callers keep references to the systems they added.
+  std::deque<HairSystemSample> systems_;
 };
+
+// The bundled sample: a half-sphere scalp with a column-weight group and
+// the two systems grown from fixed seeds.
+class HairSample : public HairScene {
+ public:
+  explicit HairSample(const SampleSize& size);
+
+ private:
+  HairSample(const SampleSize& size, const hostbuild::MeshShape& scalp);
+};
+
+// The sample's parts as plain data, before they become host records.
+hostbuild::MeshShape sampleScalp(const SampleSize& size);
+std::vector<ScalpGroup> sampleScalpGroups(const hostbuild::MeshShape& scalp);
+struct SampleSystem {
+  std::string name;
+  bool closed;
+  std::vector<hostbuild::Strand> hairs;
+};
+std::vector<SampleSystem> sampleSystems(const SampleSize& size);
 
 MeshCounts countsOf(Ref<host::Mesh> mesh);
 

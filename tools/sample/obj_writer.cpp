@@ -12,7 +12,8 @@ namespace {
 void requireSound(const ObjObject& object, std::size_t groups) {
   for (const ObjPolygon& p : object.polygons) {
     const auto end = static_cast<std::size_t>(p.loopStart) + static_cast<std::size_t>(p.loopCount);
-    if (p.loopStart < 0 || p.loopCount < 3 || end > object.loopVertices.size() || end > object.loopUVs.size()) {
+    const bool uvsShort = !object.loopUVs.empty() && end > object.loopUVs.size();
+    if (p.loopStart < 0 || p.loopCount < 3 || end > object.loopVertices.size() || uvsShort) {
       throw std::invalid_argument(object.name + ": a polygon outside the loops");
     }
     if (p.group < 0 || static_cast<std::size_t>(p.group) >= groups)
@@ -21,26 +22,45 @@ void requireSound(const ObjObject& object, std::size_t groups) {
   for (const std::uint32_t v : object.loopVertices) {
     if (v >= object.positions.size()) throw std::invalid_argument(object.name + ": a loop past the vertices");
   }
+  if (!object.loopUVs.empty() && object.loopUVs.size() != object.loopVertices.size())
+    throw std::invalid_argument(object.name + ": texture coordinates not one per loop");
+  if (!object.normals.empty() && object.normals.size() != object.positions.size())
+    throw std::invalid_argument(object.name + ": normals not one per vertex");
 }
 
-void writeFaces(std::ostream& out, const ObjObject& object, int group, std::size_t vertexBase, std::size_t uvBase) {
+struct ObjBases {
+  std::size_t vertex = 0, uv = 0, normal = 0;
+};
+
+// Corners as v/vt/vn, v/vt, v//vn or v, by what the object has.
+void writeFaces(std::ostream& out, const ObjObject& object, int group, const ObjBases& base) {
+  const bool uvs = !object.loopUVs.empty(), normals = !object.normals.empty();
   for (const ObjPolygon& p : object.polygons) {
     if (p.group != group) continue;
     out << 'f';
     for (std::int32_t l = p.loopStart; l < p.loopStart + p.loopCount; ++l) {
       const auto loop = static_cast<std::size_t>(l);
-      out << ' ' << vertexBase + object.loopVertices[loop] + 1 << '/' << uvBase + loop + 1;
+      const std::size_t vertex = object.loopVertices[loop];
+      out << ' ' << base.vertex + vertex + 1;
+      if (uvs || normals) out << '/';
+      if (uvs) out << base.uv + loop + 1;
+      if (normals) out << '/' << base.normal + vertex + 1;
     }
     out << '\n';
   }
 }
 
-void writeObject(std::ostream& out, const ObjScene& scene, const ObjObject& object, std::size_t vertexBase,
-                 std::size_t uvBase) {
+void writeObject(std::ostream& out, const ObjScene& scene, const ObjObject& object, const ObjBases& base) {
   out << "o " << object.name << '\n';
-  // 0 - y rather than -y, so that no "-0" appears.
-  for (const auto& p : object.positions) out << "v " << p[0] << ' ' << p[2] << ' ' << 0.0f - p[1] << '\n';
-  for (const auto& uv : object.loopUVs) out << "vt " << uv[0] << ' ' << uv[1] << '\n';
+  for (const auto& p : object.positions) writeYUp(out, "v", p);
+  for (const auto& uv : object.loopUVs) {
+    out << "vt ";
+    putFloat(out, uv[0]);
+    out << ' ';
+    putFloat(out, uv[1]);
+    out << '\n';
+  }
+  for (const auto& n : object.normals) writeYUp(out, "vn", n);
   for (std::size_t g = 0; g < scene.groups.size(); ++g) {
     const int group = static_cast<int>(g);
     if (std::none_of(object.polygons.begin(), object.polygons.end(),
@@ -49,7 +69,7 @@ void writeObject(std::ostream& out, const ObjScene& scene, const ObjObject& obje
     }
     out << "g " << object.name << '_' << scene.groups[g].material << '\n';
     out << "usemtl " << scene.groups[g].material << '\n';
-    writeFaces(out, object, group, vertexBase, uvBase);
+    writeFaces(out, object, group, base);
   }
 }
 
@@ -61,18 +81,23 @@ std::size_t indexIn(std::string_view text, std::size_t defined) {
   return value;
 }
 
-// One `v/vt` corner; false when either index is missing or out of range.
-bool checkCorner(const std::string& corner, const ObjCheck& seen) {
-  const std::size_t slash = corner.find('/');
-  if (slash == std::string::npos) return false;
-  const std::string_view text(corner);
-  return indexIn(text.substr(0, slash), seen.vertices) != 0 && indexIn(text.substr(slash + 1), seen.uvs) != 0;
+// One `v`, `v/vt`, `v//vn` or `v/vt/vn` corner; false when an index is out
+// of range, or the texture coordinate missing where it is required.
+bool checkCorner(std::string_view corner, const ObjCheck& seen, bool requireUVs) {
+  const std::size_t first = corner.find('/');
+  if (indexIn(corner.substr(0, first), seen.vertices) == 0) return false;
+  if (first == std::string_view::npos) return !requireUVs;
+  const std::string_view rest = corner.substr(first + 1);
+  const std::size_t second = rest.find('/');
+  const std::string_view uv = rest.substr(0, second);
+  if (uv.empty() ? requireUVs : indexIn(uv, seen.uvs) == 0) return false;
+  return second == std::string_view::npos || indexIn(rest.substr(second + 1), seen.normals) != 0;
 }
 
-bool checkFace(std::istringstream& words, ObjCheck& seen) {
+bool checkFace(std::istringstream& words, ObjCheck& seen, bool requireUVs) {
   std::size_t corners = 0;
   for (std::string corner; words >> corner; ++corners) {
-    if (!checkCorner(corner, seen)) return false;
+    if (!checkCorner(corner, seen, requireUVs)) return false;
   }
   seen.corners += corners;
   ++seen.faces;
@@ -84,12 +109,30 @@ bool checkFace(std::istringstream& words, ObjCheck& seen) {
 void writeObj(std::ostream& out, const ObjScene& scene) {
   for (const ObjObject& object : scene.objects) requireSound(object, scene.groups.size());
   out << "mtllib " << scene.materialLibrary << '\n';
-  std::size_t vertexBase = 0, uvBase = 0;
+  ObjBases base;
   for (const ObjObject& object : scene.objects) {
-    writeObject(out, scene, object, vertexBase, uvBase);
-    vertexBase += object.positions.size();
-    uvBase += object.loopUVs.size();
+    writeObject(out, scene, object, base);
+    base.vertex += object.positions.size();
+    base.uv += object.loopUVs.size();
+    base.normal += object.normals.size();
   }
+}
+
+// 0 - y rather than -y, so that no "-0" appears.
+void writeYUp(std::ostream& out, const char* tag, const std::array<float, 3>& p) {
+  out << tag << ' ';
+  putFloat(out, p[0]);
+  out << ' ';
+  putFloat(out, p[2]);
+  out << ' ';
+  putFloat(out, 0.0f - p[1]);
+  out << '\n';
+}
+
+void putFloat(std::ostream& out, float value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  out.write(text, error == std::errc() ? end - text : 0);
 }
 
 void writeMtl(std::ostream& out, const ObjScene& scene) {
@@ -100,7 +143,7 @@ void writeMtl(std::ostream& out, const ObjScene& scene) {
   }
 }
 
-ObjCheck checkObj(std::istream& in) {
+ObjCheck checkObj(std::istream& in, bool requireUVs) {
   ObjCheck seen;
   std::size_t lineNumber = 0;
   for (std::string line; std::getline(in, line);) {
@@ -113,8 +156,10 @@ ObjCheck checkObj(std::istream& in) {
       ++seen.vertices;
     } else if (tag == "vt") {
       ++seen.uvs;
+    } else if (tag == "vn") {
+      ++seen.normals;
     } else if (tag == "f") {
-      sound = checkFace(words, seen);
+      sound = checkFace(words, seen, requireUVs);
     } else if (tag == "usemtl") {
       std::string name;
       sound = static_cast<bool>(words >> name);

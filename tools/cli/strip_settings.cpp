@@ -1,0 +1,244 @@
+#include "tools/cli/strip_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace sl::cli {
+namespace {
+
+constexpr double kNone = std::numeric_limits<double>::infinity();
+constexpr std::string_view kLengthUnit = "scene units";
+
+std::vector<SettingSpec> makeSpecs() {
+  using K = SettingKind;
+  return {
+      {"points", K::count, u8"iip毛点数Now", 16, 2, 1000, true, {}, "N", "points",
+       "rows of points along the longest hair; shorter hairs get fewer in proportion"},
+      {"columns", K::count, u8"iip栋数", 2, 1, 4, true, {}, "N", "polygons", "polygons across each strip"},
+      {"closed", K::flag, u8"bp三角形", 0, 0, 1, false, {}, {}, "", "close strips of two or more columns into tubes"},
+      {"root-width", K::length, u8"fp根宽", 0.012, 0, kNone, false, {}, "W", kLengthUnit, "width of a strip at its root"},
+      {"mid-width", K::length, u8"fp中宽", 0.018, 0, kNone, false, {}, "W", kLengthUnit,
+       "width of a strip halfway along the hair"},
+      {"tip-width", K::length, u8"fp尾宽", 0.004, 0, kNone, false, {}, "W", kLengthUnit, "width of a strip at its tip"},
+      {"width-exponent", K::number, u8"fp宽指数", 1.0, 0, 16, false, {}, "E", "",
+       "how sharply the width changes from the middle towards root and tip; 0 is linear"},
+      {"root-extension", K::length, u8"fp根延长", 0.01, 0, kNone, false, {}, "L", kLengthUnit,
+       "length by which strips reach back into the scalp at the root"},
+      {"bow", K::number, u8"fp弓因子", 0.35, -4, 4, false, {}, "B", "half widths",
+       "bulge across a strip, as a share of its half width"},
+      {"random-sides", K::flag, u8"bp随机方向", 0, 0, 1, false, {}, {}, "",
+       "turn each strip to a random side instead of along the scalp"},
+      {"smooth-sides", K::flag, u8"bp平滑Λ", 1, 0, 1, false, {}, {}, "",
+       "blend sharp turns of a strip's side direction along the hair"},
+      {"angle-thinning", K::switched, u8"ip夹角精减fac", 170, 90, 180, true, u8"bp夹角精减", "DEG", "degrees",
+       "leave out rows where the hair runs straighter than this angle (off by default)"},
+      {"remove-close", K::switched, u8"fp删除距离fac", 0.02, 0, kNone, false, u8"bp删除相近毛", "DIST", kLengthUnit,
+       "leave out hairs that run closer to a neighbour than this mean distance (off by default)"},
+      {"uv-scale", K::number, u8"fpUV缩放因子", 1.0, 0.01, 100, false, {}, "S", "",
+       "spacing of the texture rows along a strip; 1 spaces them evenly"},
+      {"column-group", K::group, u8"sp权栋", 0, 0, 0, false, {}, "NAME", "",
+       "scalp vertex group whose weight (0 to 1) gives each hair 1 to 4 columns"},
+      {"row-group", K::group, u8"sp权seg", 0, 0, 0, false, {}, "NAME", "",
+       "scalp vertex group whose weight scales the rows of each hair"},
+      {"keep-group", K::group, u8"sp权remove", 0, 0, 0, false, {}, "NAME", "",
+       "scalp vertex group whose hairs (weight above 0.7) are never removed as close"},
+  };
+}
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+const SettingSpec* specNamed(std::string_view name) {
+  const auto& specs = settingSpecs();
+  const auto found = std::find_if(specs.begin(), specs.end(), [&](const SettingSpec& s) { return s.name == name; });
+  return found == specs.end() ? nullptr : &*found;
+}
+
+std::size_t indexOf(const SettingSpec& spec) { return static_cast<std::size_t>(&spec - settingSpecs().data()); }
+
+// A number within the setting's range, or Invalid naming `where`.
+double checkedNumber(const SettingSpec& spec, double value, const std::string& where, const std::string& text) {
+  if (!std::isfinite(value)) throw StripSettings::Invalid(where + ": " + text + " is not a finite number");
+  if (spec.whole && value != std::floor(value)) throw StripSettings::Invalid(where + ": " + text + " is not a whole number");
+  if (value < spec.least || value > spec.most)
+    throw StripSettings::Invalid(where + ": " + text + " is out of range (" + describeRange(spec) + ")");
+  return value;
+}
+
+double parsedNumber(const SettingSpec& spec, const std::string& text, const std::string& where) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range) throw StripSettings::Invalid(where + ": " + text + " is not a finite number");
+  if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    throw StripSettings::Invalid(where + ": \"" + text + "\" is not a number");
+  return checkedNumber(spec, value, where, text);
+}
+
+std::string checkedName(const std::string& text, const std::string& where) {
+  // The host keeps names of at most 63 bytes.
+  if (text.empty() || text.size() > 63) throw StripSettings::Invalid(where + ": a group name of 1 to 63 bytes");
+  return text;
+}
+
+void setFromJsonValue(const SettingSpec& spec, const nlohmann::json& value, const std::string& where,
+                      SettingValue& out) {
+  switch (spec.kind) {
+    case SettingKind::flag:
+      if (!value.is_boolean()) throw StripSettings::Invalid(where + ": must be true or false");
+      out.on = value.get<bool>();
+      return;
+    case SettingKind::group:
+      if (!value.is_string()) throw StripSettings::Invalid(where + ": must be a vertex-group name");
+      out.text = checkedName(value.get<std::string>(), where);
+      return;
+    case SettingKind::switched:
+      if (value.is_boolean() && !value.get<bool>()) {
+        out.on = false;
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if (!value.is_number()) {
+    throw StripSettings::Invalid(where + (spec.kind == SettingKind::switched ? ": must be a number or false"
+                                                                             : ": must be a number"));
+  }
+  out.number = checkedNumber(spec, value.get<double>(), where, value.dump());
+  out.on = true;
+}
+
+}  // namespace
+
+const std::vector<SettingSpec>& settingSpecs() {
+  static const std::vector<SettingSpec> specs = makeSpecs();
+  return specs;
+}
+
+StripSettings::StripSettings() {
+  for (const SettingSpec& spec : settingSpecs()) {
+    SettingValue& value = values_.emplace_back();
+    value.number = spec.defaultValue;
+    value.on = spec.kind == SettingKind::flag && spec.defaultValue != 0.0;
+  }
+}
+
+std::optional<bool> StripSettings::takesValue(std::string_view option) {
+  if (!option.starts_with("--")) return std::nullopt;
+  option.remove_prefix(2);
+  if (const SettingSpec* spec = specNamed(option)) return spec->kind != SettingKind::flag;
+  if (option.starts_with("no-")) {
+    const SettingSpec* spec = specNamed(option.substr(3));
+    if (spec != nullptr && (spec->kind == SettingKind::flag || spec->kind == SettingKind::switched)) return false;
+  }
+  return std::nullopt;
+}
+
+void StripSettings::setOption(std::string_view option, const std::string* value) {
+  option.remove_prefix(2);
+  const bool off = option.starts_with("no-") && specNamed(option) == nullptr;
+  const SettingSpec& spec = *specNamed(off ? option.substr(3) : option);
+  SettingValue& out = values_[indexOf(spec)];
+  const std::string where = "--" + std::string(option);
+  if (off) {
+    out.on = false;
+  } else if (spec.kind == SettingKind::flag) {
+    out.on = true;
+  } else if (spec.kind == SettingKind::group) {
+    out.text = checkedName(*value, where);
+  } else {
+    out.number = parsedNumber(spec, *value, where);
+    out.on = true;
+  }
+}
+
+void StripSettings::setFromJson(const std::string& text, const std::string& label) {
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& error) {
+    throw Invalid(label + ": not JSON: " + error.what());
+  }
+  if (!document.is_object()) throw Invalid(label + ": must hold one object of settings");
+  for (const auto& [key, value] : document.items()) {
+    const SettingSpec* spec = specNamed(key);
+    const std::string where = label + ": \"" + key + "\"";
+    if (spec == nullptr) throw Invalid(where + ": no such setting");
+    setFromJsonValue(*spec, value, where, values_[indexOf(*spec)]);
+  }
+}
+
+const SettingValue& StripSettings::operator[](std::string_view name) const {
+  const SettingSpec* spec = specNamed(name);
+  if (spec == nullptr) throw std::out_of_range("no setting " + std::string(name));
+  return values_[indexOf(*spec)];
+}
+
+sample::SettingList StripSettings::members() const {
+  sample::SettingList list;
+  for (const SettingSpec& spec : settingSpecs()) {
+    const SettingValue& value = values_[indexOf(spec)];
+    const std::u8string member(spec.member);
+    switch (spec.kind) {
+      case SettingKind::flag:
+        list.emplace_back(member, std::int32_t{value.on ? 1 : 0});
+        break;
+      case SettingKind::group:
+        if (!value.text.empty()) list.emplace_back(member, std::u8string(value.text.begin(), value.text.end()));
+        break;
+      case SettingKind::switched:
+        list.emplace_back(std::u8string(spec.flagMember), std::int32_t{value.on ? 1 : 0});
+        [[fallthrough]];
+      default:
+        if (spec.whole) {
+          list.emplace_back(member, static_cast<std::int32_t>(value.number));
+        } else {
+          list.emplace_back(member, static_cast<float>(value.number));
+        }
+    }
+  }
+  return list;
+}
+
+std::string describeRange(const SettingSpec& spec) {
+  if (spec.kind == SettingKind::flag) return "on or off";
+  if (spec.kind == SettingKind::group) return "a vertex group of the scalp";
+  if (spec.most == kNone) return number(spec.least) + " or more";
+  return number(spec.least) + " to " + number(spec.most);
+}
+
+std::string describeDefault(const SettingSpec& spec) {
+  switch (spec.kind) {
+    case SettingKind::flag:
+      return spec.defaultValue != 0.0 ? "on" : "off";
+    case SettingKind::group:
+      return "none";
+    case SettingKind::switched:
+      return "off (" + number(spec.defaultValue) + " when on)";
+    default:
+      return number(spec.defaultValue);
+  }
+}
+
+std::string settingsHelp() {
+  std::ostringstream out;
+  for (const SettingSpec& spec : settingSpecs()) {
+    std::string option = "--" + std::string(spec.name);
+    if (!spec.valueName.empty()) option += " " + std::string(spec.valueName);
+    if (spec.kind == SettingKind::flag || spec.kind == SettingKind::switched)
+      option += ", --no-" + std::string(spec.name);
+    out << "  " << option << "\n      " << spec.meaning << ".\n      ";
+    if (!spec.unit.empty()) out << "unit: " << spec.unit << "; ";
+    out << "range: " << describeRange(spec) << "; default: " << describeDefault(spec) << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace sl::cli

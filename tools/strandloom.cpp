@@ -1,0 +1,12 @@
+// strandloom: hair cards from a scalp and its hairs on the command line,
+// through the shipped library's exports. `strandloom --help` tells how.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/cli/command_line.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return sl::cli::runCommandLine(args, STRANDLOOM_LIBRARY_PATH, std::cout, std::cerr);
+}
