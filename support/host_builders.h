@@ -222,6 +222,8 @@ class IdProps {
   Ref<host::IDProperty> addInt(std::u8string_view name, std::int32_t value) const;
   Ref<host::IDProperty> addFloat(std::u8string_view name, float value) const;
   Ref<host::IDProperty> addString(std::u8string_view name, std::u8string_view value) const;
+  // An array of doubles (subtype 8) or, with floats set, of floats (subtype 2).
+  Ref<host::IDProperty> addArray(std::u8string_view name, const std::vector<double>& values, bool floats = false) const;
 
   Ref<host::IDProperty> ref() const { return group_; }
 
