@@ -12,7 +12,9 @@ namespace sl::mesh {
 // first with derive, and also when they no longer number the polygons as
 // they stand, so that no other polygons' edges are written. With selectAll
 // every written polygon gets the host's face-selected bit (bit 0 of
-// MPoly.flag), its other bits kept. Gives whether the mesh was written.
+// MPoly.flag), its other bits kept, and in Blender 3.4 its entry of the
+// mesh's ".select_poly" attribute, when the mesh has one. Gives whether the
+// mesh was written.
 bool rewriteBuiltGeometry(hair::BuiltGeometry& geometry, host::Ref<host::Mesh> mesh, bool derive, bool selectAll);
 
 }  // namespace sl::mesh

@@ -251,6 +251,13 @@ class LibraryHierarchyTest(unittest.TestCase):
         print(report[-4000:])
 
 
+
+class LibraryMeshTest(unittest.TestCase):
+    def test_mesh_queries_in_blender(self):
+        passed, report = run_blender(HERE / "mesh_check.py")
+        self.assertTrue(passed, report)
+        print(report[-4000:])
+
 if __name__ == "__main__":
     result = unittest.main(argv=[sys.argv[0]], exit=False, verbosity=2).result
     if not result.wasSuccessful():

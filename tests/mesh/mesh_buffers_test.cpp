@@ -182,10 +182,15 @@ TEST_F(RewriteBuiltGeometry, DerivesEdgesAndSelectsEveryPolygonKeepingItsOtherBi
     const auto mesh = makeSizedMesh(arena, 6, 7, 8, 2, false);
     const Ref<host::MPoly> polys(meshArray(mesh, MeshArray::polygons));
     polys.at(1).set(F::MPoly::flag, char{0x02});
+    const auto* selection = reinterpret_cast<const std::uint8_t*>(addPolygonSelection(arena, mesh));
+    ASSERT_EQ(selection != nullptr, F::Mesh::pdata.present());
     // The edges number the polygons on the second pass already.
     重属性网(mesh.addr(), derive, 0, 0, 1);
     EXPECT_EQ(polys.at(0).get(F::MPoly::flag), 0x01);
     EXPECT_EQ(polys.at(1).get(F::MPoly::flag), 0x03);
+    if (selection != nullptr) {
+      EXPECT_THAT(std::vector<std::uint8_t>(selection, selection + 2), testing::Each(1));
+    }
     const Ref<host::MEdge> edges(meshArray(mesh, MeshArray::edges));
     // The second quad's third side, (5, 4), is the last new edge.
     EXPECT_EQ(edges.at(6).get(F::MEdge::v1), 5u);
@@ -193,6 +198,15 @@ TEST_F(RewriteBuiltGeometry, DerivesEdgesAndSelectsEveryPolygonKeepingItsOtherBi
     EXPECT_FLOAT_EQ(Ref<host::MVert>(meshArray(mesh, MeshArray::vertices)).at(5).ptr(F::MVert::co)[0], 2.0f);
   }
   EXPECT_TRUE(cap.boxes().empty());
+}
+
+// Only the host can add the attribute; without it the line says so.
+TEST_F(RewriteBuiltGeometry, ABlender34MeshWithoutASelectionAttributeIsNamed) {
+  fillBuiltGeometry(gridShape(2, 1));
+  const auto mesh = makeSizedMesh(arena, 6, 7, 8, 2, false);
+  重属性网(mesh.addr(), 1, 0, 0, 1);
+  EXPECT_EQ(Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).get(F::MPoly::flag), 0x01);
+  EXPECT_EQ(cap.takeConsole(), F::Mesh::pdata.present() ? "★★ .select_poly 二二 Ψ0\n" : "");
 }
 
 TEST_F(RewriteBuiltGeometry, AMeshNotSizedToTheBuffersIsReportedAndNothingSelected) {
