@@ -109,6 +109,25 @@ Ref<host::IDProperty> IdProps::addString(std::u8string_view name, std::u8string_
   return member;
 }
 
+Ref<host::IDProperty> IdProps::addArray(std::u8string_view name, const std::vector<double>& values,
+                                        bool floats) const {
+  const auto member = addMember(name, IdPropType::Array);
+  const auto len = static_cast<std::int32_t>(values.size());
+  if (floats) {
+    float* data = arena_->makeValues<float>(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) data[i] = static_cast<float>(values[i]);
+    member.set(F::IDProperty::data_pointer, reinterpret_cast<addr_t>(data));
+  } else {
+    double* data = arena_->makeValues<double>(values.size());
+    std::copy(values.begin(), values.end(), data);
+    member.set(F::IDProperty::data_pointer, reinterpret_cast<addr_t>(data));
+  }
+  member.set(F::IDProperty::subtype, static_cast<char>(floats ? 2 : 8));
+  member.set(F::IDProperty::len, len);
+  member.set(F::IDProperty::totallen, len);
+  return member;
+}
+
 // ---- Context
 
 Ref<host::Main> makeMain(HostArena& arena, std::int16_t versionfile, std::int16_t subversionfile) {

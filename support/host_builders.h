@@ -222,6 +222,8 @@ class IdProps {
   Ref<host::IDProperty> addInt(std::u8string_view name, std::int32_t value) const;
   Ref<host::IDProperty> addFloat(std::u8string_view name, float value) const;
   Ref<host::IDProperty> addString(std::u8string_view name, std::u8string_view value) const;
+  // An array of doubles (subtype 8) or, with floats set, of floats (subtype 2).
+  Ref<host::IDProperty> addArray(std::u8string_view name, const std::vector<double>& values, bool floats = false) const;
 
   Ref<host::IDProperty> ref() const { return group_; }
 
@@ -308,6 +310,10 @@ Ref<host::Mesh> makeSizedMesh(HostArena& arena, int vertices, int edges, int loo
 enum class MeshArray { vertices, edges, polygons, loops, uvs, deformVertices };
 void setMeshArray(HostArena& arena, Ref<host::Mesh> mesh, MeshArray array, addr_t data);
 addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array);
+// In Blender 3.4, a zero-filled ".select_poly" attribute (one bool per
+// polygon) added to the mesh's polygon layers, as the host keeps face
+// selection; 0 and nothing added in 2.80, which keeps it in MPoly.flag.
+addr_t addPolygonSelection(HostArena& arena, Ref<host::Mesh> mesh);
 
 // Objects at the origin: obmat and imat are the identity.
 Ref<host::Object> makeObject(HostArena& arena, std::u8string_view name, Ref<host::Mesh> mesh);

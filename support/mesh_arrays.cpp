@@ -126,4 +126,18 @@ addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array) {
   return host::activeLayerData(home.data(mesh), home.type);
 }
 
+addr_t addPolygonSelection(HostArena& arena, Ref<host::Mesh> mesh) {
+  if (!F::Mesh::pdata.present()) return 0;
+  const auto count = static_cast<std::size_t>(mesh.get(F::Mesh::totpoly));
+  const auto selection = reinterpret_cast<addr_t>(arena.makeValues<std::uint8_t>(count));
+  const Ref<host::CustomData> layers = mesh.sub(F::Mesh::pdata);
+  addLayer(arena, layers, LayerType::booleans, selection);
+  for (std::int32_t i = 0; i < layers.get(F::CustomData::totlayer); ++i) {
+    if (layerAt(layers, i).get(F::CustomDataLayer::data) == selection) {
+      setText(layerAt(layers, i), F::CustomDataLayer::name, u8".select_poly");
+    }
+  }
+  return selection;
+}
+
 }  // namespace sl::hostbuild

@@ -213,3 +213,37 @@ SL_EXPORT std::intptr_t 开1夹(const char* path, std::uint64_t unused1, std::ui
 SL_EXPORT void 开1网页(const char* address);
 SL_EXPORT std::int32_t i目录丨文件(const char* path);
 SL_EXPORT void 建目录卩(const char* path);
+
+// Mesh queries, UV loading and mesh buffers. Output arrays are sized by the
+// caller from the same mesh's counts (three floats per vertex or fan
+// triangle, 16 for a matrix).
+SL_EXPORT std::int32_t i面数(std::uint64_t object);
+SL_EXPORT std::int32_t i三角面数(std::uint64_t object);
+SL_EXPORT void mv_Lf3(std::uint64_t object, std::int32_t world, float* out);
+SL_EXPORT void o_f16(const std::uint64_t* cell, float* out);
+SL_EXPORT void Δ合并物体增加点数(std::uint64_t object, std::int32_t copies, std::int32_t* vertices, std::int32_t* edges,
+                            std::int32_t* loops, std::int32_t* polygons);
+SL_EXPORT void GetUV(std::uint64_t mesh, std::int32_t fan);
+SL_EXPORT void ΔΔΔ收集面丅丄(std::uint64_t object, std::int32_t store, std::int32_t world, std::uint64_t unused,
+                           float* centres, float* normals);
+SL_EXPORT void 重属性网(std::uint64_t mesh, std::int32_t derive, std::uint64_t unused, std::uint64_t unused2,
+                     std::int32_t select);
+SL_EXPORT void 凵meshG凸();
+
+// Gradient rectangle fill: a cell holding the HDC, a rectangle of four int32
+// (x, y, width, height), count ARGB colours and their positions. Gives the
+// GDI+ status.
+SL_EXPORT std::int32_t 囗凷(const std::uint64_t* dcCell, const std::int32_t* rect, const std::uint32_t* colours,
+                           const float* positions, const std::int32_t* count);
+
+// Debug printing.
+SL_EXPORT void PTSKco(std::uint64_t object, std::int32_t index);
+SL_EXPORT void PT另物名(std::uint64_t object);
+SL_EXPORT void PT多边形(std::uint64_t object, std::uint64_t unused, std::uint64_t unused2);
+SL_EXPORT void PT数组属性记录(std::uint64_t object);
+SL_EXPORT void PT物f44(std::uint64_t object, std::uint64_t unused);
+SL_EXPORT void ΔPTbpc(std::uint64_t channel);
+SL_EXPORT std::int32_t ΔPT物体(std::uint64_t object);
+SL_EXPORT void PTMoVpareBaseG凸(std::uint64_t map, std::uint64_t unused);
+SL_EXPORT void PTMoVparePbG(std::uint64_t map, std::uint64_t unused);
+SL_EXPORT std::int32_t iΔ打印次数();

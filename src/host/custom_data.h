@@ -18,6 +18,7 @@ enum class LayerType : std::int32_t {
   uvs = 16,            // MLoopUV
   polygons = 25,       // MPoly
   loops = 26,          // MLoop
+  booleans = 50,       // bool, one byte per element (CD_PROP_BOOL)
 };
 
 // The number of layer types the host's type map holds (CustomData.typemap).
@@ -30,5 +31,9 @@ inline constexpr std::int32_t kMaxLayers = 4096;
 // its `active` index, as the host picks the active UV map), or 0 when the
 // data holds no such layer or its layer list is damaged.
 addr_t activeLayerData(Ref<CustomData> data, LayerType type);
+
+// The data of the layer of a type with that name (the host keeps generic
+// attributes such as ".select_poly" so), or 0 when there is none.
+addr_t namedLayerData(Ref<CustomData> data, LayerType type, const char* name);
 
 }  // namespace sl::host

@@ -4,10 +4,10 @@
 
 Registration, the settings group, the panel and the errors run here. The
 checks that drive the library's strip build (strips_check.py), its hierarchy
-exports (hierarchy_check.py), the install of the zip (zip_install_check.py)
-and the import of the command line's cards (cli_import_check.py) run in
-Blenders of their own, so that a fault in the library is reported as a
-failure of that run."""
+exports (hierarchy_check.py), its mesh queries (mesh_check.py), the install
+of the zip (zip_install_check.py) and the import of the command line's cards
+(cli_import_check.py) run in Blenders of their own, so that a fault in the
+library is reported as a failure of that run."""
 
 import os
 import pathlib
@@ -258,6 +258,13 @@ class CommandLineImportTest(unittest.TestCase):
     def test_cards_import_with_their_counts(self):
         passed, report = run_blender(HERE / "cli_import_check.py")
         self.assertTrue(passed, report)
+
+
+class LibraryMeshTest(unittest.TestCase):
+    def test_mesh_queries_in_blender(self):
+        passed, report = run_blender(HERE / "mesh_check.py")
+        self.assertTrue(passed, report)
+        print(report[-4000:])
 
 
 if __name__ == "__main__":

@@ -48,22 +48,18 @@ float3 scalpFaceNormal(const std::vector<float3>& corners, const float3& previou
   return unitOrZero(cross(a, b));
 }
 
-void rebuildScalpFaces(ScalpFaces& faces, BuiltGeometry& geometry, Ref<host::Object> scalp) {
-  const host::MeshView mesh = host::walkableMeshOf(scalp);
-  if (static_cast<int>(geometry.polygons.size()) != mesh.totpoly || geometry.fanTriangles.empty()) {
-    loadMeshPolygons(geometry, mesh, true);
-  }
-  const std::vector<float3> positions = scalpVertexPositions(scalp, true);
-  const std::size_t count = geometry.polygons.size();
+void collectScalpFaces(ScalpFaces& faces, const PolygonLists& polygons, Ref<host::Object> scalp, bool world) {
+  const std::vector<float3> positions = scalpVertexPositions(scalp, world);
+  const std::size_t count = polygons.size();
   faces.points.clear();
-  faces.points.reserve(count, geometry.polygons.items().size());
+  faces.points.reserve(count, polygons.items().size());
   faces.centres.assign(count, {0, 0, 0});
   faces.normals.assign(count, {0, 0, 0});
   float3 previous{0, 0, 0};
   std::vector<float3> corners;
   for (std::size_t f = 0; f < count; ++f) {
     corners.clear();
-    for (std::uint32_t v : geometry.polygons[f]) {
+    for (std::uint32_t v : polygons[f]) {
       if (v >= positions.size()) continue;
       corners.push_back(positions[v]);
     }
@@ -71,8 +67,16 @@ void rebuildScalpFaces(ScalpFaces& faces, BuiltGeometry& geometry, Ref<host::Obj
     faces.centres[f] = centreOf(corners);
     previous = faces.normals[f] = scalpFaceNormal(corners, previous);
   }
-  faces.vertexFaces = vertexFaceLists(geometry.polygons, positions.size());
-  faces.rings = faceRings(geometry.polygons, faces.vertexFaces);
+  faces.vertexFaces = vertexFaceLists(polygons, positions.size());
+  faces.rings = faceRings(polygons, faces.vertexFaces);
+}
+
+void rebuildScalpFaces(ScalpFaces& faces, BuiltGeometry& geometry, Ref<host::Object> scalp) {
+  const host::MeshView mesh = host::walkableMeshOf(scalp);
+  if (static_cast<int>(geometry.polygons.size()) != mesh.totpoly || geometry.fanTriangles.empty()) {
+    loadMeshPolygons(geometry, mesh, true);
+  }
+  collectScalpFaces(faces, geometry.polygons, scalp, true);
 }
 
 }  // namespace sl::hair

@@ -21,6 +21,12 @@ struct ScalpFaces {
 
 struct BuiltGeometry;
 
+// Fills faces from the given polygons of the scalp's mesh (vertex indices in
+// corner order), in world space through Object.obmat with world; corners
+// that name no vertex of the scalp are passed over.
+void collectScalpFaces(ScalpFaces& faces, const ListTable<std::uint32_t>& polygons, host::Ref<host::Object> scalp,
+                       bool world);
+
 // Rebuilds faces from the scalp, reloading the polygon buffer of geometry
 // from it first when that holds another mesh's polygons. A damaged scalp
 // mesh gives the tables of a mesh without polygons.

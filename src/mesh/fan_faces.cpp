@@ -1,0 +1,72 @@
+#include "mesh/fan_faces.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "diagnostics/console.h"
+#include "mesh/mesh_queries.h"
+
+namespace sl::mesh {
+using host::Ref;
+
+namespace {
+
+// Whether the polygon buffer holds what the collection is to run over: this
+// mesh's fan triangles with store, its polygons without, loaded by an
+// earlier collection and changed by nothing since.
+bool holdsLoaded(const MeshQueryState& state, const hair::BuiltGeometry& geometry, Ref<host::Mesh> owner,
+                 const host::MeshView& mesh, bool fanTriangles) {
+  if (!state.polygonSource) return false;
+  const PolygonSource& s = *state.polygonSource;
+  return s.mesh == owner.addr() && s.totvert == mesh.totvert && s.totpoly == mesh.totpoly &&
+         s.totloop == mesh.totloop && s.fanTriangles == fanTriangles && s.revision == geometry.polygons.revision();
+}
+
+// The fan triangles take the place of the polygons.
+void polygonsFromFanTriangles(hair::BuiltGeometry& geometry) {
+  hair::PolygonLists triangles;
+  triangles.reserve(geometry.fanTriangles.size(), 3 * geometry.fanTriangles.size());
+  for (const auto& triangle : geometry.fanTriangles) triangles.append(triangle);
+  geometry.polygons = std::move(triangles);
+}
+
+void loadFrom(FanFaceBuffers b, Ref<host::Mesh> owner, const host::MeshView& mesh, bool fanTriangles) {
+  hair::loadMeshPolygons(b.geometry, mesh, fanTriangles);
+  if (fanTriangles) polygonsFromFanTriangles(b.geometry);
+  b.state.polygonSource = PolygonSource{owner.addr(), mesh.totvert, mesh.totpoly, mesh.totloop, fanTriangles,
+                                        b.geometry.polygons.revision()};
+}
+
+void keepFaces(StoredFaceTables& stored, const hair::ScalpFaces& faces, Ref<host::Mesh> owner) {
+  stored.points = faces.points;
+  stored.centres = faces.centres;
+  stored.normals = faces.normals;
+  stored.mesh = owner.addr();
+}
+
+void put(float* out, const float3& v) { std::memcpy(out, &v, sizeof v); }
+
+}  // namespace
+
+int collectFanFaces(FanFaceBuffers b, Ref<host::Object> object, const host::MeshView& mesh, bool store, bool world,
+                    FanFaceOutput out) {
+  const Ref<host::Mesh> owner = host::meshOfObject(object);
+  if (!holdsLoaded(b.state, b.geometry, owner, mesh, store)) loadFrom(b, owner, mesh, store);
+  hair::collectScalpFaces(b.scalpFaces, b.geometry.polygons, object, world);
+
+  StoredFaceTables& stored = b.state.storedFaces;
+  if (store) keepFaces(stored, b.scalpFaces, owner);
+  if (stored.mesh != owner.addr()) {
+    if (stored.mesh != 0) consolef("★★ 存面 != me\n");
+    return 0;
+  }
+  const std::size_t entries = std::min({stored.centres.size(), stored.normals.size(),
+                                        static_cast<std::size_t>(fanTriangleCount(mesh))});
+  for (std::size_t f = 0; f < entries; ++f) {
+    put(out.centres + 3 * f, stored.centres[f]);
+    put(out.normals + 3 * f, stored.normals[f]);
+  }
+  return static_cast<int>(entries);
+}
+
+}  // namespace sl::mesh

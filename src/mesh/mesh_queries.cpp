@@ -1,0 +1,47 @@
+#include "mesh/mesh_queries.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "hair/geometry/object_geometry.h"
+#include "math/matrix.h"
+
+namespace sl::mesh {
+namespace F = host::fields;
+using host::Ref;
+
+int fanTriangleCount(const host::MeshView& mesh) {
+  // At most Mesh.totloop corners in all, so the sum stays an int.
+  int triangles = 0;
+  for (int p = 0; p < mesh.totpoly; ++p) triangles += std::max(0, mesh.polys.at(p).get(F::MPoly::totloop) - 2);
+  return triangles;
+}
+
+void writeVertexPositions(Ref<host::Object> object, const host::MeshView& mesh, float* out, bool world) {
+  const hair::VertexPositions positions(object, mesh);
+  const mat4 obmat = hair::worldMatrix(object);
+  for (int i = 0; i < positions.count(); ++i) {
+    const float3 p = world ? mul_m4_v3(obmat, positions.position(i)) : positions.position(i);
+    std::memcpy(out + 3 * i, &p, sizeof p);
+  }
+}
+
+void copyWorldMatrix(Ref<host::Object> object, float* out) {
+  std::memcpy(out, object.ptr(F::Object::obmat), 16 * sizeof(float));
+}
+
+std::optional<MergeCounts> mergeCounts(const host::MeshView& mesh, std::int32_t copies) {
+  const std::int64_t more = std::max<std::int64_t>(std::int64_t{copies} - 1, 0);
+  bool fits = true;
+  const auto times = [&](std::int32_t count) {
+    const std::int64_t n = more * count;
+    fits = fits && n <= std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::min<std::int64_t>(n, std::numeric_limits<std::int32_t>::max()));
+  };
+  const MergeCounts counts{times(mesh.totvert), times(mesh.totedge), times(mesh.totloop), times(mesh.totpoly)};
+  if (!fits) return std::nullopt;
+  return counts;
+}
+
+}  // namespace sl::mesh
