@@ -61,7 +61,13 @@ void markEdgesNumbered(BuiltGeometry& geometry) {
   geometry.numberedRevision = geometry.polygons.revision();
 }
 
-void loadMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles) {
+namespace {
+
+LoadedMesh loadedMeshOf(const host::MeshView& mesh, bool triangles, std::uint64_t revision) {
+  return {mesh.polys.addr(), mesh.loops.addr(), mesh.totpoly, mesh.totloop, triangles, revision};
+}
+
+void fillMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles) {
   const int polyCount = mesh.totpoly;
   const Ref<host::MPoly> polys = mesh.polys;
   const Ref<host::MLoop> loops = mesh.loops;
@@ -94,6 +100,21 @@ void loadMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool 
       if (triangles && c >= 2) geometry.fanTriangles.push_back({list[0], list[static_cast<std::size_t>(c - 1)], list[static_cast<std::size_t>(c)]});
     }
   }
+}
+
+}  // namespace
+
+void loadMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles) {
+  fillMeshPolygons(geometry, mesh, triangles);
+  geometry.loadedFrom = loadedMeshOf(mesh, triangles, geometry.polygons.revision());
+}
+
+bool holdsMeshPolygons(const BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles) {
+  if (!geometry.loadedFrom) return false;
+  const LoadedMesh& loaded = *geometry.loadedFrom;
+  const LoadedMesh now = loadedMeshOf(mesh, triangles, geometry.polygons.revision());
+  return loaded.polys == now.polys && loaded.loops == now.loops && loaded.totpoly == now.totpoly &&
+         loaded.totloop == now.totloop && (loaded.triangles || !triangles) && loaded.revision == now.revision;
 }
 
 }  // namespace sl::hair

@@ -13,6 +13,18 @@
 
 namespace sl::hair {
 
+// The host mesh arrays and counts the polygons were last loaded from, with or
+// without fan triangles, and the polygons' revision after loading: a strip
+// build or any other filler changes the revision.
+struct LoadedMesh {
+  host::addr_t polys = 0;
+  host::addr_t loops = 0;
+  std::int32_t totpoly = 0;
+  std::int32_t totloop = 0;
+  bool triangles = false;
+  std::uint64_t revision = 0;
+};
+
 // What the strip build leaves for the output exports, and what the mesh
 // loader fills from a host mesh.
 struct BuiltGeometry {
@@ -24,6 +36,7 @@ struct BuiltGeometry {
   // The revision of the polygons that edges and cornerEdges number; none
   // until they are numbered, and stale once the polygons change.
   std::optional<std::uint64_t> numberedRevision;
+  std::optional<LoadedMesh> loadedFrom;
 };
 
 using PolygonLists = ListTable<std::uint32_t>;
@@ -45,5 +58,9 @@ void markEdgesNumbered(BuiltGeometry& geometry);
 // Replaces the polygons with the vertex indices of the mesh's polygons, and
 // with triangles set also its fan triangles. The mesh is a walkable view.
 void loadMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles);
+
+// Whether the polygons (and, with triangles, the fan triangles) are this
+// mesh's as loadMeshPolygons left them, unchanged since.
+bool holdsMeshPolygons(const BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles);
 
 }  // namespace sl::hair

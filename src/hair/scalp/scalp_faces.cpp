@@ -73,9 +73,9 @@ void collectScalpFaces(ScalpFaces& faces, const PolygonLists& polygons, Ref<host
 
 void rebuildScalpFaces(ScalpFaces& faces, BuiltGeometry& geometry, Ref<host::Object> scalp) {
   const host::MeshView mesh = host::walkableMeshOf(scalp);
-  if (static_cast<int>(geometry.polygons.size()) != mesh.totpoly || geometry.fanTriangles.empty()) {
-    loadMeshPolygons(geometry, mesh, true);
-  }
+  // The shared polygon buffer may hold a strip build's polygons, or another
+  // mesh's of the same count: only this scalp's, unchanged, are reused.
+  if (!holdsMeshPolygons(geometry, mesh, true)) loadMeshPolygons(geometry, mesh, true);
   collectScalpFaces(faces, geometry.polygons, scalp, true);
 }
 

@@ -75,6 +75,29 @@ TEST_F(ScalpFixture, FaceTablesAreInWorldSpaceAndFollowTheShapeKey) {
   EXPECT_EQ(f.vertexFaces[0], (std::vector<int>{0}));
 }
 
+// The shared polygon buffer holds the last mesh loaded or built: another
+// mesh of the same polygon count must not pass for the scalp's.
+TEST_F(ScalpFixture, FaceTablesReloadWhenTheBufferHoldsAnotherMeshOfTheSameCount) {
+  const auto scalp = makeMeshObject(arena, u8"Scalp", gridShape(2, 1));
+  const auto other = makeMeshObject(arena, u8"Other", fanShape(2));
+  ScalpFaces f;
+  BuiltGeometry polygons;
+  rebuildScalpFaces(f, polygons, scalp);
+  const std::vector<float3> scalpCentres = f.centres;
+
+  loadMeshPolygons(polygons, host::walkableMeshOf(other), true);
+  ASSERT_EQ(polygons.polygons.size(), 2u);
+  rebuildScalpFaces(f, polygons, scalp);
+  EXPECT_EQ(f.centres, scalpCentres);
+  EXPECT_EQ(f.rings, (std::vector<std::vector<int>>{{0, 1}, {0, 1}}));
+
+  // A builder that rewrites the buffer in place, keeping the count.
+  polygons.polygons[0][0] = 5;
+  rebuildScalpFaces(f, polygons, scalp);
+  EXPECT_EQ(f.centres, scalpCentres);
+  EXPECT_EQ(polygons.polygons[0][0], 0u);
+}
+
 TEST_F(ScalpFixture, CandidatesAreTheRingsOfTheNearestFaces) {
   // A row of five unit quads; a short hair over quad 0 and a long one lying
   // along the row from quad 1 to quad 4.
