@@ -131,6 +131,11 @@ TEST(ShellOpen, OpensThroughXdgOpenWithTheTargetAsOneArgument) {
   EXPECT_EQ(shell.requests[1].argv, (std::vector<std::string>{path.opener(), "https://example.org/?a=1&b=2"}));
   EXPECT_EQ(cap.console(), std::string(" s文件夹路径__= ") + target + " \n");
   EXPECT_TRUE(cap.boxes().empty());
+
+  // A relative path that looks like an option stays a path.
+  开1夹("--help", 0, 0, 0);
+  ASSERT_EQ(shell.requests.size(), 3u);
+  EXPECT_EQ(shell.requests[2].argv, (std::vector<std::string>{path.opener(), "./--help"}));
 }
 
 TEST(ShellOpen, WithoutXdgOpenOrWhenItCannotStartBothReport) {

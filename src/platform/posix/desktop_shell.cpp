@@ -65,12 +65,20 @@ bool spawnDetached(const char* const* argv) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A target that starts with '-' would reach the opener as one of its options:
+// as a relative path it is the same file behind "./".
+std::string targetArgument(const char* target) {
+  const std::string_view given = target != nullptr ? target : "";
+  return given.starts_with('-') ? "./" + std::string(given) : std::string(given);
+}
+
 }  // namespace
 
 std::intptr_t shellOpen(const char*, const char* target, ShowCommand) {
   const std::string opener = findOnPath("xdg-open");
   if (opener.empty()) return kNoHandler;
-  const char* const argv[] = {opener.c_str(), target, nullptr};
+  const std::string argument = targetArgument(target);
+  const char* const argv[] = {opener.c_str(), argument.c_str(), nullptr};
   return spawnDetached(argv) ? kStarted : kNotStarted;
 }
 
