@@ -71,10 +71,8 @@ int FaceCentreIndex::nearestPlace(const float3& p, float limit, int seedPlace) c
   }
   tree_.forEachRunByGap(
       p,
-      [&](const float3& g) {
-        if (limit > 0.0f && (g.x > limit || g.y > limit || g.z > limit)) return true;
-        return lengthSquared(g) > pruneAbove;
-      },
+      [&](const float3& g) { return limit > 0.0f && (g.x > limit || g.y > limit || g.z > limit); },
+      [&](float gapSquared) { return gapSquared > pruneAbove; },
       [&](std::size_t first, std::size_t last) {
         // The squared distances of the whole run first, as lengthSquared(c - p)
         // computes them, in a loop the compiler runs several lanes wide.

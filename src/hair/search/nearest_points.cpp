@@ -78,10 +78,8 @@ int NearestPointIndex::nearestUnlessTied(const float3& centre, float limit, std:
   float pruneAbove = squaredGapAbove(1e30f);
   tree_.forEachRunByGap(
       centre,
-      [&](const float3& g) {
-        if (limit > 0.0f && (g.x > limit || g.y > limit || g.z > limit)) return true;
-        return least.full() && lengthSquared(g) > pruneAbove;
-      },
+      [&](const float3& g) { return limit > 0.0f && (g.x > limit || g.y > limit || g.z > limit); },
+      [&](float gapSquared) { return least.full() && gapSquared > pruneAbove; },
       [&](std::size_t first, std::size_t last) {
         std::array<float, PointOrderTree::kLongRun> squared;
         squaredDistances(sorted_, first, last, centre, squared.data());

@@ -95,6 +95,12 @@ SortedPoints sortPoints(std::span<const float3> points, std::span<const int> cho
 
 PointOrderTree::PointOrderTree(std::span<const float3> points, std::size_t runLength)
     : points_(points), runLength_(std::clamp<std::size_t>(runLength, 1, kLongRun)) {
+  // The walks number nodes in 32 bits; more points than an int counts are
+  // searched linearly.
+  if (points.size() > static_cast<std::size_t>(INT32_MAX)) {
+    usable_ = false;
+    return;
+  }
   for (const float3& p : points) {
     if (!isFinite(p)) {
       usable_ = false;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -79,7 +80,8 @@ class PointOrderTree {
   explicit PointOrderTree(std::span<const float3> points, std::size_t runLength = kShortRun);
 
   std::span<const float3> points() const { return points_; }
-  // False when a position is not finite: the searches then scan linearly.
+  // False when a position is not finite, or there are more points than an
+  // int counts: the searches then scan linearly.
   bool usable() const { return usable_; }
 
   // Calls run(first, last) for the runs of points [first, last) in index
@@ -91,9 +93,11 @@ class PointOrderTree {
 
   // As forEachRun, but taking first, of the two halves of a box, the one
   // nearer to centre, for searches that do not depend on the order and judge
-  // a box by its gap from centre alone: pass(gapToBox(centre, box)).
-  template <class Pass, class Run>
-  void forEachRunByGap(const float3& centre, Pass&& pass, Run&& run) const;
+  // a box by its gap g = gapToBox(centre, box) alone: a box is passed over
+  // when outside(g), which must not change during the search, or when
+  // beyond(lengthSquared(g)), which may start to hold as the search goes on.
+  template <class Outside, class Beyond, class Run>
+  void forEachRunByGap(const float3& centre, Outside&& outside, Beyond&& beyond, Run&& run) const;
 
  private:
 
@@ -121,46 +125,51 @@ void PointOrderTree::walk(std::size_t node, std::size_t firstLeaf, std::size_t l
   walk(2 * node + 1, firstLeaf + leaves / 2, leaves / 2, pass, run);
 }
 
-// Depth first without recursion: a box waits on the stack with its gap until
-// its turn, when the bound found so far may let the search pass over it; a
-// box the bound already passes over never waits. The stack holds at most one
-// waiting half per level of the tree.
-template <class Pass, class Run>
-void PointOrderTree::forEachRunByGap(const float3& centre, Pass&& pass, Run&& run) const {
+// Depth first without recursion: a box waits on the stack with its squared
+// gap until its turn, when the bound found so far may let the search pass
+// over it; a box the bound already passes over, or that lies outside for
+// good, never waits. The stack holds at most one waiting half per level of
+// the tree.
+template <class Outside, class Beyond, class Run>
+void PointOrderTree::forEachRunByGap(const float3& centre, Outside&& outside, Beyond&& beyond, Run&& run) const {
   if (points_.empty()) return;
   struct Waiting {
-    std::size_t node, firstLeaf, leaves;
-    float3 gap;
+    std::uint32_t node, firstLeaf, leaves;
+    float gapSquared;
   };
   std::array<Waiting, 8 * sizeof(std::size_t) + 1> stack;
   std::size_t top = 0;
-  const auto wait = [&](std::size_t node, std::size_t firstLeaf, std::size_t leaves, const float3& gap) {
-    if (!pass(gap)) stack[top++] = Waiting{node, firstLeaf, leaves, gap};
+  // Node numbers stay below 2 leafCount_, within 32 bits for a usable tree.
+  const auto wait = [&](std::size_t node, std::size_t firstLeaf, std::size_t leaves) {
+    const float3 gap = gapToBox(centre, lo_[node], hi_[node]);
+    const float gapSquared = lengthSquared(gap);
+    if (outside(gap) || beyond(gapSquared)) return;
+    stack[top++] = Waiting{static_cast<std::uint32_t>(node), static_cast<std::uint32_t>(firstLeaf),
+                           static_cast<std::uint32_t>(leaves), gapSquared};
   };
-  const auto gapOf = [&](std::size_t node) { return gapToBox(centre, lo_[node], hi_[node]); };
-  wait(1, 0, leafCount_, gapOf(1));
+  wait(1, 0, leafCount_);
   while (top > 0) {
     const Waiting box = stack[--top];
-    if (pass(box.gap)) continue;
-    const std::size_t first = box.firstLeaf * runLength_;
+    if (beyond(box.gapSquared)) continue;
+    const std::size_t first = std::size_t{box.firstLeaf} * runLength_;
     if (box.leaves == 1) {
       run(first, std::min(first + runLength_, points_.size()));
       continue;
     }
     const std::size_t half = box.leaves / 2;
-    const std::size_t left = 2 * box.node;
-    const float3 leftGap = gapOf(left);
+    const std::size_t left = 2 * std::size_t{box.node};
     if ((box.firstLeaf + half) * runLength_ >= points_.size()) {
-      wait(left, box.firstLeaf, half, leftGap);
+      wait(left, box.firstLeaf, half);
       continue;
     }
-    const float3 rightGap = gapOf(left + 1);
-    if (lengthSquared(rightGap) < lengthSquared(leftGap)) {
-      wait(left, box.firstLeaf, half, leftGap);
-      wait(left + 1, box.firstLeaf + half, half, rightGap);
+    const float leftSquared = lengthSquared(gapToBox(centre, lo_[left], hi_[left]));
+    const float rightSquared = lengthSquared(gapToBox(centre, lo_[left + 1], hi_[left + 1]));
+    if (rightSquared < leftSquared) {
+      wait(left, box.firstLeaf, half);
+      wait(left + 1, box.firstLeaf + half, half);
     } else {
-      wait(left + 1, box.firstLeaf + half, half, rightGap);
-      wait(left, box.firstLeaf, half, leftGap);
+      wait(left + 1, box.firstLeaf + half, half);
+      wait(left, box.firstLeaf, half);
     }
   }
 }
