@@ -14,12 +14,9 @@ namespace {
 // Whether the polygon buffer holds what the collection is to run over: this
 // mesh's fan triangles with store, its polygons without, loaded by an
 // earlier collection and changed by nothing since.
-bool holdsLoaded(const MeshQueryState& state, const hair::BuiltGeometry& geometry, Ref<host::Mesh> owner,
-                 const host::MeshView& mesh, bool fanTriangles) {
-  if (!state.polygonSource) return false;
-  const PolygonSource& s = *state.polygonSource;
-  return s.mesh == owner.addr() && s.totvert == mesh.totvert && s.totpoly == mesh.totpoly &&
-         s.totloop == mesh.totloop && s.fanTriangles == fanTriangles && s.revision == geometry.polygons.revision();
+bool holdsLoaded(const MeshQueryState& state, const hair::BuiltGeometry& geometry, const host::MeshView& mesh,
+                 bool fanTriangles) {
+  return state.polygonSource == hair::loadedMeshOf(mesh, fanTriangles, geometry.polygons.revision());
 }
 
 // The fan triangles take the place of the polygons.
@@ -30,11 +27,10 @@ void polygonsFromFanTriangles(hair::BuiltGeometry& geometry) {
   geometry.polygons = std::move(triangles);
 }
 
-void loadFrom(FanFaceBuffers b, Ref<host::Mesh> owner, const host::MeshView& mesh, bool fanTriangles) {
+void loadFrom(FanFaceBuffers b, const host::MeshView& mesh, bool fanTriangles) {
   hair::loadMeshPolygons(b.geometry, mesh, fanTriangles);
   if (fanTriangles) polygonsFromFanTriangles(b.geometry);
-  b.state.polygonSource = PolygonSource{owner.addr(), mesh.totvert, mesh.totpoly, mesh.totloop, fanTriangles,
-                                        b.geometry.polygons.revision()};
+  b.state.polygonSource = hair::loadedMeshOf(mesh, fanTriangles, b.geometry.polygons.revision());
 }
 
 void keepFaces(StoredFaceTables& stored, const hair::ScalpFaces& faces, Ref<host::Mesh> owner) {
@@ -51,7 +47,7 @@ void put(float* out, const float3& v) { std::memcpy(out, &v, sizeof v); }
 int collectFanFaces(FanFaceBuffers b, Ref<host::Object> object, const host::MeshView& mesh, bool store, bool world,
                     FanFaceOutput out) {
   const Ref<host::Mesh> owner = host::meshOfObject(object);
-  if (!holdsLoaded(b.state, b.geometry, owner, mesh, store)) loadFrom(b, owner, mesh, store);
+  if (!holdsLoaded(b.state, b.geometry, mesh, store)) loadFrom(b, mesh, store);
   hair::collectScalpFaces(b.scalpFaces, b.geometry.polygons, object, world);
 
   StoredFaceTables& stored = b.state.storedFaces;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "hair/geometry/built_geometry.h"
 #include "hair/state/list_table.h"
 #include "hair/state/per_hair_points.h"
 #include "host/records.h"
@@ -26,23 +27,13 @@ struct StoredFaceTables {
   host::addr_t mesh = 0;
 };
 
-// The mesh and counts the polygon buffer was last loaded from by the fan
-// collection, whether it holds that mesh's fan triangles or its polygons, and
-// the buffer's revision then: a later change by any other filler shows as a
-// new revision.
-struct PolygonSource {
-  host::addr_t mesh = 0;
-  std::int32_t totvert = 0;
-  std::int32_t totpoly = 0;
-  std::int32_t totloop = 0;
-  bool fanTriangles = false;
-  std::uint64_t revision = 0;
-};
-
 struct MeshQueryState {
   CornerIndexTable cornerIndices;
   StoredFaceTables storedFaces;
-  std::optional<PolygonSource> polygonSource;
+  // The mesh the fan collection last loaded the polygon buffer from, with
+  // fan triangles in place of the polygons or not, and the buffer's revision
+  // then: a later change by any other filler shows as a new revision.
+  std::optional<hair::LoadedMesh> polygonSource;
 };
 
 }  // namespace sl::mesh

@@ -61,11 +61,11 @@ void markEdgesNumbered(BuiltGeometry& geometry) {
   geometry.numberedRevision = geometry.polygons.revision();
 }
 
-namespace {
-
 LoadedMesh loadedMeshOf(const host::MeshView& mesh, bool triangles, std::uint64_t revision) {
   return {mesh.polys.addr(), mesh.loops.addr(), mesh.totpoly, mesh.totloop, triangles, revision};
 }
+
+namespace {
 
 void fillMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles) {
   const int polyCount = mesh.totpoly;
@@ -111,10 +111,10 @@ void loadMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool 
 
 bool holdsMeshPolygons(const BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles) {
   if (!geometry.loadedFrom) return false;
-  const LoadedMesh& loaded = *geometry.loadedFrom;
-  const LoadedMesh now = loadedMeshOf(mesh, triangles, geometry.polygons.revision());
-  return loaded.polys == now.polys && loaded.loops == now.loops && loaded.totpoly == now.totpoly &&
-         loaded.totloop == now.totloop && (loaded.triangles || !triangles) && loaded.revision == now.revision;
+  // A load with fan triangles serves a reader that needs only the polygons.
+  LoadedMesh loaded = *geometry.loadedFrom;
+  if (!triangles) loaded.triangles = false;
+  return loaded == loadedMeshOf(mesh, triangles, geometry.polygons.revision());
 }
 
 }  // namespace sl::hair

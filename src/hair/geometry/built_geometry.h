@@ -23,7 +23,12 @@ struct LoadedMesh {
   std::int32_t totloop = 0;
   bool triangles = false;
   std::uint64_t revision = 0;
+
+  bool operator==(const LoadedMesh&) const = default;
 };
+
+// The record of a load of this mesh whose polygon table now stands at revision.
+LoadedMesh loadedMeshOf(const host::MeshView& mesh, bool triangles, std::uint64_t revision);
 
 // What the strip build leaves for the output exports, and what the mesh
 // loader fills from a host mesh.
