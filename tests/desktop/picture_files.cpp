@@ -47,37 +47,5 @@ COLORREF bitmapPixel(HBITMAP bitmap, int x, int y) {
   return c;
 }
 
-MemoryCanvas::MemoryCanvas(int width, int height, COLORREF fill) : width_(width), height_(height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  dc_ = CreateCompatibleDC(nullptr);
-  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  old_ = SelectObject(dc_, bitmap_);
-  const HBRUSH brush = CreateSolidBrush(fill);
-  const RECT all{0, 0, width, height};
-  FillRect(dc_, &all, brush);
-  DeleteObject(brush);
-}
-
-MemoryCanvas::~MemoryCanvas() {
-  SelectObject(dc_, old_);
-  DeleteObject(bitmap_);
-  DeleteDC(dc_);
-}
-
-int MemoryCanvas::count(const std::function<bool(COLORREF)>& test) const {
-  int n = 0;
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) n += test(pixel(x, y)) ? 1 : 0;
-  }
-  return n;
-}
-
 }  // namespace sl::test
 #endif

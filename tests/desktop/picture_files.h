@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "tests/support/memory_canvas.h"
+
 namespace sl::test {
 
 enum class PictureFormat { png, jpeg };
@@ -20,26 +22,6 @@ bool writePicture(const std::filesystem::path& path, PictureFormat format, int w
 
 // The pixel of a bitmap, through a memory context of its own.
 COLORREF bitmapPixel(HBITMAP bitmap, int x, int y);
-
-// A 32-bit top-down DIB section selected into a memory context, filled with
-// one colour.
-class MemoryCanvas {
- public:
-  MemoryCanvas(int width, int height, COLORREF fill);
-  ~MemoryCanvas();
-  MemoryCanvas(const MemoryCanvas&) = delete;
-  MemoryCanvas& operator=(const MemoryCanvas&) = delete;
-  HDC dc() const { return dc_; }
-  COLORREF pixel(int x, int y) const { return GetPixel(dc_, x, y); }
-  // How many pixels satisfy the test.
-  int count(const std::function<bool(COLORREF)>& test) const;
-
- private:
-  int width_, height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
 
 }  // namespace sl::test
 #endif

@@ -9,6 +9,7 @@
 #include "exports/exports.h"
 #include "platform/gradient_fill.h"
 #include "tests/support/capture.h"
+#include "tests/support/memory_canvas.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -35,49 +36,8 @@ TEST(GradientFill, NullArgumentsAreReportedAsInvalidParameters) {
 
 #if defined(_WIN32)
 
-// A top-down 32-bit DIB section selected into a memory device context,
-// cleared to a colour that no gradient of the tests paints.
-class DibCanvas {
- public:
-  static constexpr std::uint32_t kUnpainted = 0x00123456;
-
-  DibCanvas(int width, int height) : width_(width), dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<std::uint32_t*>(bits);
-    previous_ = SelectObject(dc_, bitmap_);
-    for (int i = 0; i < width * height; ++i) pixels_[i] = kUnpainted;
-  }
-  ~DibCanvas() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  DibCanvas(const DibCanvas&) = delete;
-  DibCanvas& operator=(const DibCanvas&) = delete;
-
-  bool ready() const { return dc_ != nullptr && pixels_ != nullptr; }
-  std::uint64_t handle() const { return reinterpret_cast<std::uint64_t>(dc_); }
-  // 0x00RRGGBB of a pixel; the DIB holds blue, green, red and an unused byte.
-  std::uint32_t rgb(int x, int y) const {
-    GdiFlush();
-    return pixels_[y * width_ + x] & 0x00FFFFFF;
-  }
-
- private:
-  int width_;
-  HDC dc_;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  std::uint32_t* pixels_ = nullptr;
-};
+// A colour that no gradient of the tests paints, as 0x00RRGGBB.
+constexpr std::uint32_t kUnpainted = 0x00123456;
 
 int red(std::uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF); }
 int green(std::uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
@@ -100,7 +60,7 @@ class GradientFillOnADeviceContext : public testing::Test {
   // The pixels around the rectangle stay as they were.
   void expectOnlyTheRectanglePainted() const {
     for (const auto& [x, y] : {std::pair{1, 10}, std::pair{14, 10}, std::pair{5, 3}, std::pair{5, 36}}) {
-      EXPECT_EQ(canvas.rgb(x, y), DibCanvas::kUnpainted) << x << ", " << y;
+      EXPECT_EQ(canvas.rgb(x, y), kUnpainted) << x << ", " << y;
     }
   }
 
@@ -108,7 +68,7 @@ class GradientFillOnADeviceContext : public testing::Test {
   const std::int32_t rect[4] = {2, 4, 12, 32};
   static constexpr int kTop = 4;
   static constexpr int kBottom = 35;
-  DibCanvas canvas{16, 40};
+  MemoryCanvas canvas{16, 40, RGB(0x12, 0x34, 0x56)};
 };
 
 TEST_F(GradientFillOnADeviceContext, PresetBlendFromRedAtTheTopToBlueAtTheBottom) {
