@@ -1,7 +1,6 @@
 #include "host/block_allocator.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "diagnostics/console.h"
@@ -81,7 +80,7 @@ void* plainBlock(std::size_t len, bool zeroed, const char* kind, const char* lab
   if (fitsWithHeader(len, 0)) {
     len = roundUp4(len);
     const std::size_t total = len + layout.plainHeader;
-    if (auto* header = static_cast<std::byte*>(zeroed ? std::calloc(1, total) : std::malloc(total))) {
+    if (auto* header = static_cast<std::byte*>(zeroed ? platform::hostCalloc(total) : platform::hostMalloc(total))) {
       return openBlock(layout, header, layout.plainHeader, len, 0, 0);
     }
   }
@@ -152,7 +151,7 @@ void freeBlock(void* block) {
     std::memcpy(&alignment, bytes - layout.alignmentFromEnd, sizeof alignment);
     platform::alignedFree(bytes - layout.alignedHeader - alignedPadding(layout, alignment));
   } else {
-    std::free(bytes - layout.plainHeader);
+    platform::hostFree(bytes - layout.plainHeader);
   }
 }
 

@@ -33,7 +33,15 @@ std::uint32_t tickCount();
 void* mapPages(std::size_t n);
 bool unmapPages(void* p, std::size_t n);
 
-// Heap blocks on an alignment (a power of two).
+// Blocks from the host's own C runtime heap, which the host frees with its
+// free() (or, for aligned blocks, its aligned free): on Windows the
+// universal C runtime that Blender links (ucrtbase.dll), whose heap is not
+// the one this library's runtime allocates from; on Linux the process's one
+// C library. Zeroed blocks start as zero bytes.
+void* hostMalloc(std::size_t n);
+void* hostCalloc(std::size_t n);
+void hostFree(void* p);
+// On an alignment (a power of two).
 void* alignedAlloc(std::size_t n, std::size_t alignment);
 void alignedFree(void* p);
 

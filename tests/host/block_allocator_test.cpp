@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include "host/block_allocator.h"
 #include "host/host_build.h"
@@ -56,6 +61,28 @@ TEST(BlockAllocator, HeaderCarriesRoundedLengthAndKindBits) {
   std::memset(aligned, 0xAB, 8);  // the whole rounded length is the caller's
 
   for (void* b : {plain, zeroed, aligned, mapped}) freeBlock(b);
+}
+
+// The host frees a plain block with its own free(), at the start of the
+// header its build's allocator writes: the block must come from the host's
+// C runtime heap (on Windows not this library's, under wine not even the
+// process heap).
+TEST(BlockAllocator, TheHostsOwnFreeTakesAPlainBlock) {
+  const std::size_t header = activeHostBuild() == HostBuild::blender280 ? 56 : 8;
+  auto* block = static_cast<std::byte*>(allocBlock(24, "freed by the host"));
+  ASSERT_NE(block, nullptr);
+#if defined(_WIN32)
+  const HMODULE runtime = GetModuleHandleW(L"ucrtbase.dll");
+  ASSERT_NE(runtime, nullptr);
+  const auto heapOf = reinterpret_cast<std::intptr_t (*)()>(
+      reinterpret_cast<void (*)()>(GetProcAddress(runtime, "_get_heap_handle")));
+  const auto hostFree = reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(GetProcAddress(runtime, "free")));
+  ASSERT_TRUE(heapOf != nullptr && hostFree != nullptr);
+  EXPECT_EQ(HeapSize(reinterpret_cast<HANDLE>(heapOf()), 0, block - header), header + 24);
+  hostFree(block - header);
+#else
+  std::free(block - header);  // the sanitizer build checks it is the start of a heap block
+#endif
 }
 
 TEST(BlockAllocator, StatisticsFollowEveryBlock) {

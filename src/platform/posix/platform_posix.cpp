@@ -132,6 +132,12 @@ void* mapPages(std::size_t n) {
 
 bool unmapPages(void* p, std::size_t n) { return munmap(p, n) == 0; }
 
+void* hostMalloc(std::size_t n) { return std::malloc(n); }
+
+void* hostCalloc(std::size_t n) { return std::calloc(1, n); }
+
+void hostFree(void* p) { std::free(p); }
+
 void* alignedAlloc(std::size_t n, std::size_t alignment) {
   void* p = nullptr;
   if (alignment < sizeof(void*)) alignment = sizeof(void*);

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/native.h"
 #include "platform/platform.h"
@@ -55,8 +56,40 @@ void* mapPages(std::size_t n) { return VirtualAlloc(nullptr, n, MEM_COMMIT | MEM
 
 bool unmapPages(void* p, std::size_t) { return VirtualFree(p, 0, MEM_RELEASE) != 0; }
 
-void* alignedAlloc(std::size_t n, std::size_t alignment) { return _aligned_malloc(n, alignment); }
+namespace {
 
-void alignedFree(void* p) { _aligned_free(p); }
+// The host's C runtime, loaded into the process with the host; a process
+// without it (a test program) loads it for good. Null where Windows has none.
+HMODULE hostRuntime() {
+  const HMODULE loaded = GetModuleHandleW(L"ucrtbase.dll");
+  return loaded != nullptr ? loaded : LoadLibraryW(L"ucrtbase.dll");
+}
+
+// A function of the host's runtime, or the same one of this library's own
+// runtime where the host's is missing.
+template <class Function>
+Function hostRuntimeFunction(const char* name, Function own) {
+  const HMODULE runtime = hostRuntime();
+  const FARPROC found = runtime != nullptr ? GetProcAddress(runtime, name) : nullptr;
+  return found != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found)) : own;
+}
+
+void* ownCalloc(std::size_t count, std::size_t size) { return std::calloc(count, size); }
+
+}  // namespace
+
+void* hostMalloc(std::size_t n) { return hostRuntimeFunction<void* (*)(std::size_t)>("malloc", &std::malloc)(n); }
+
+void* hostCalloc(std::size_t n) {
+  return hostRuntimeFunction<void* (*)(std::size_t, std::size_t)>("calloc", &ownCalloc)(1, n);
+}
+
+void hostFree(void* p) { hostRuntimeFunction<void (*)(void*)>("free", &std::free)(p); }
+
+void* alignedAlloc(std::size_t n, std::size_t alignment) {
+  return hostRuntimeFunction<void* (*)(std::size_t, std::size_t)>("_aligned_malloc", &_aligned_malloc)(n, alignment);
+}
+
+void alignedFree(void* p) { hostRuntimeFunction<void (*)(void*)>("_aligned_free", &_aligned_free)(p); }
 
 }  // namespace sl::platform
