@@ -32,7 +32,7 @@ std::uint16_t registerPlainWindowClass(Handle procedure, Handle instance, const 
 
 std::uint16_t registerWindowClass(Handle procedure, Handle instance, const char* className, int iconId, int smallIconId,
                                   int menuId, int stockBrushId) {
-  const platform::ExtendedClass spec{.procedure = procedure,
+  const platform::ExtendedClass request{.procedure = procedure,
                                      .instance = instance,
                                      .className = className,
                                      .iconId = iconId,
@@ -40,7 +40,7 @@ std::uint16_t registerWindowClass(Handle procedure, Handle instance, const char*
                                      .menuId = menuId,
                                      .background = platform::stockObject(stockBrushId),
                                      .arrowCursor = true};
-  return platform::registerExtendedClass(spec, nullptr);
+  return platform::registerExtendedClass(request, nullptr);
 }
 
 Handle backgroundBrush(int id, const char* backgroundPicture) {
@@ -55,7 +55,7 @@ int registerAndCreateWindow(const WindowRequest& r, const WindowTexts& texts, co
   const char* title = r.title != nullptr ? r.title : kDefaultName;
   std::snprintf(texts.title, kWindowTextBytes, "%s", title);
   std::snprintf(texts.className, kWindowTextBytes, "%sCls", title);
-  const platform::ExtendedClass spec{.procedure = r.procedure,
+  const platform::ExtendedClass request{.procedure = r.procedure,
                                      .instance = *r.instance,
                                      .className = texts.className,
                                      .iconId = r.iconId,
@@ -63,7 +63,7 @@ int registerAndCreateWindow(const WindowRequest& r, const WindowTexts& texts, co
                                      .menuId = r.menuId,
                                      .background = backgroundBrush(r.backgroundId, backgroundPicture),
                                      .arrowCursor = false};
-  if (platform::registerExtendedClass(spec, r.classRecord) == 0) {
+  if (platform::registerExtendedClass(request, r.classRecord) == 0) {
     consolef("★★ %s:GetLastError = %d\n", texts.title, static_cast<int>(platform::lastError()));
     platform::errorBox(texts.title, "i注建窗口 This program requires Windows NT!");
     return -1;

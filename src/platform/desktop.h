@@ -41,7 +41,7 @@ struct ExtendedClass {
 
 // Fills record (a caller's WNDCLASSEXA, or one of our own when null) and
 // registers it with RegisterClassExA. The atom, 0 on failure.
-std::uint16_t registerExtendedClass(const ExtendedClass& spec, void* record);
+std::uint16_t registerExtendedClass(const ExtendedClass& request, void* record);
 
 Handle processModule();
 std::uint32_t lastError();

@@ -13,7 +13,7 @@ namespace {
 constexpr double kNone = std::numeric_limits<double>::infinity();
 constexpr std::string_view kLengthUnit = "scene units";
 
-std::vector<SettingSpec> makeSpecs() {
+std::vector<SettingRow> makeRows() {
   using K = SettingKind;
   return {
       {"points", K::count, u8"iip毛点数Now", 16, 2, 1000, true, {}, "N", "points",
@@ -55,30 +55,30 @@ std::string number(double value) {
   return text;
 }
 
-const SettingSpec* specNamed(std::string_view name) {
-  const auto& specs = settingSpecs();
-  const auto found = std::find_if(specs.begin(), specs.end(), [&](const SettingSpec& s) { return s.name == name; });
-  return found == specs.end() ? nullptr : &*found;
+const SettingRow* rowNamed(std::string_view name) {
+  const auto& rows = settingRows();
+  const auto found = std::find_if(rows.begin(), rows.end(), [&](const SettingRow& s) { return s.name == name; });
+  return found == rows.end() ? nullptr : &*found;
 }
 
-std::size_t indexOf(const SettingSpec& spec) { return static_cast<std::size_t>(&spec - settingSpecs().data()); }
+std::size_t indexOf(const SettingRow& row) { return static_cast<std::size_t>(&row - settingRows().data()); }
 
 // A number within the setting's range, or Invalid naming `where`.
-double checkedNumber(const SettingSpec& spec, double value, const std::string& where, const std::string& text) {
+double checkedNumber(const SettingRow& row, double value, const std::string& where, const std::string& text) {
   if (!std::isfinite(value)) throw StripSettings::Invalid(where + ": " + text + " is not a finite number");
-  if (spec.whole && value != std::floor(value)) throw StripSettings::Invalid(where + ": " + text + " is not a whole number");
-  if (value < spec.least || value > spec.most)
-    throw StripSettings::Invalid(where + ": " + text + " is out of range (" + describeRange(spec) + ")");
+  if (row.whole && value != std::floor(value)) throw StripSettings::Invalid(where + ": " + text + " is not a whole number");
+  if (value < row.least || value > row.most)
+    throw StripSettings::Invalid(where + ": " + text + " is out of range (" + describeRange(row) + ")");
   return value;
 }
 
-double parsedNumber(const SettingSpec& spec, const std::string& text, const std::string& where) {
+double parsedNumber(const SettingRow& row, const std::string& text, const std::string& where) {
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error == std::errc::result_out_of_range) throw StripSettings::Invalid(where + ": " + text + " is not a finite number");
   if (error != std::errc() || end != text.data() + text.size() || text.empty())
     throw StripSettings::Invalid(where + ": \"" + text + "\" is not a number");
-  return checkedNumber(spec, value, where, text);
+  return checkedNumber(row, value, where, text);
 }
 
 std::string checkedName(const std::string& text, const std::string& where) {
@@ -87,9 +87,9 @@ std::string checkedName(const std::string& text, const std::string& where) {
   return text;
 }
 
-void setFromJsonValue(const SettingSpec& spec, const nlohmann::json& value, const std::string& where,
+void setFromJsonValue(const SettingRow& row, const nlohmann::json& value, const std::string& where,
                       SettingValue& out) {
-  switch (spec.kind) {
+  switch (row.kind) {
     case SettingKind::flag:
       if (!value.is_boolean()) throw StripSettings::Invalid(where + ": must be true or false");
       out.on = value.get<bool>();
@@ -108,53 +108,53 @@ void setFromJsonValue(const SettingSpec& spec, const nlohmann::json& value, cons
       break;
   }
   if (!value.is_number()) {
-    throw StripSettings::Invalid(where + (spec.kind == SettingKind::switched ? ": must be a number or false"
+    throw StripSettings::Invalid(where + (row.kind == SettingKind::switched ? ": must be a number or false"
                                                                              : ": must be a number"));
   }
-  out.number = checkedNumber(spec, value.get<double>(), where, value.dump());
+  out.number = checkedNumber(row, value.get<double>(), where, value.dump());
   out.on = true;
 }
 
 }  // namespace
 
-const std::vector<SettingSpec>& settingSpecs() {
-  static const std::vector<SettingSpec> specs = makeSpecs();
-  return specs;
+const std::vector<SettingRow>& settingRows() {
+  static const std::vector<SettingRow> rows = makeRows();
+  return rows;
 }
 
 StripSettings::StripSettings() {
-  for (const SettingSpec& spec : settingSpecs()) {
+  for (const SettingRow& row : settingRows()) {
     SettingValue& value = values_.emplace_back();
-    value.number = spec.defaultValue;
-    value.on = spec.kind == SettingKind::flag && spec.defaultValue != 0.0;
+    value.number = row.defaultValue;
+    value.on = row.kind == SettingKind::flag && row.defaultValue != 0.0;
   }
 }
 
 std::optional<bool> StripSettings::takesValue(std::string_view option) {
   if (!option.starts_with("--")) return std::nullopt;
   option.remove_prefix(2);
-  if (const SettingSpec* spec = specNamed(option)) return spec->kind != SettingKind::flag;
+  if (const SettingRow* row = rowNamed(option)) return row->kind != SettingKind::flag;
   if (option.starts_with("no-")) {
-    const SettingSpec* spec = specNamed(option.substr(3));
-    if (spec != nullptr && (spec->kind == SettingKind::flag || spec->kind == SettingKind::switched)) return false;
+    const SettingRow* row = rowNamed(option.substr(3));
+    if (row != nullptr && (row->kind == SettingKind::flag || row->kind == SettingKind::switched)) return false;
   }
   return std::nullopt;
 }
 
 void StripSettings::setOption(std::string_view option, const std::string* value) {
   option.remove_prefix(2);
-  const bool off = option.starts_with("no-") && specNamed(option) == nullptr;
-  const SettingSpec& spec = *specNamed(off ? option.substr(3) : option);
-  SettingValue& out = values_[indexOf(spec)];
+  const bool off = option.starts_with("no-") && rowNamed(option) == nullptr;
+  const SettingRow& row = *rowNamed(off ? option.substr(3) : option);
+  SettingValue& out = values_[indexOf(row)];
   const std::string where = "--" + std::string(option);
   if (off) {
     out.on = false;
-  } else if (spec.kind == SettingKind::flag) {
+  } else if (row.kind == SettingKind::flag) {
     out.on = true;
-  } else if (spec.kind == SettingKind::group) {
+  } else if (row.kind == SettingKind::group) {
     out.text = checkedName(*value, where);
   } else {
-    out.number = parsedNumber(spec, *value, where);
+    out.number = parsedNumber(row, *value, where);
     out.on = true;
   }
 }
@@ -168,25 +168,25 @@ void StripSettings::setFromJson(const std::string& text, const std::string& labe
   }
   if (!document.is_object()) throw Invalid(label + ": must hold one object of settings");
   for (const auto& [key, value] : document.items()) {
-    const SettingSpec* spec = specNamed(key);
+    const SettingRow* row = rowNamed(key);
     const std::string where = label + ": \"" + key + "\"";
-    if (spec == nullptr) throw Invalid(where + ": no such setting");
-    setFromJsonValue(*spec, value, where, values_[indexOf(*spec)]);
+    if (row == nullptr) throw Invalid(where + ": no such setting");
+    setFromJsonValue(*row, value, where, values_[indexOf(*row)]);
   }
 }
 
 const SettingValue& StripSettings::operator[](std::string_view name) const {
-  const SettingSpec* spec = specNamed(name);
-  if (spec == nullptr) throw std::out_of_range("no setting " + std::string(name));
-  return values_[indexOf(*spec)];
+  const SettingRow* row = rowNamed(name);
+  if (row == nullptr) throw std::out_of_range("no setting " + std::string(name));
+  return values_[indexOf(*row)];
 }
 
 sample::SettingList StripSettings::members() const {
   sample::SettingList list;
-  for (const SettingSpec& spec : settingSpecs()) {
-    const SettingValue& value = values_[indexOf(spec)];
-    const std::u8string member(spec.member);
-    switch (spec.kind) {
+  for (const SettingRow& row : settingRows()) {
+    const SettingValue& value = values_[indexOf(row)];
+    const std::u8string member(row.member);
+    switch (row.kind) {
       case SettingKind::flag:
         list.emplace_back(member, std::int32_t{value.on ? 1 : 0});
         break;
@@ -194,10 +194,10 @@ sample::SettingList StripSettings::members() const {
         if (!value.text.empty()) list.emplace_back(member, std::u8string(value.text.begin(), value.text.end()));
         break;
       case SettingKind::switched:
-        list.emplace_back(std::u8string(spec.flagMember), std::int32_t{value.on ? 1 : 0});
+        list.emplace_back(std::u8string(row.flagMember), std::int32_t{value.on ? 1 : 0});
         [[fallthrough]];
       default:
-        if (spec.whole) {
+        if (row.whole) {
           list.emplace_back(member, static_cast<std::int32_t>(value.number));
         } else {
           list.emplace_back(member, static_cast<float>(value.number));
@@ -207,36 +207,36 @@ sample::SettingList StripSettings::members() const {
   return list;
 }
 
-std::string describeRange(const SettingSpec& spec) {
-  if (spec.kind == SettingKind::flag) return "on or off";
-  if (spec.kind == SettingKind::group) return "a vertex group of the scalp";
-  if (spec.most == kNone) return number(spec.least) + " or more";
-  return number(spec.least) + " to " + number(spec.most);
+std::string describeRange(const SettingRow& row) {
+  if (row.kind == SettingKind::flag) return "on or off";
+  if (row.kind == SettingKind::group) return "a vertex group of the scalp";
+  if (row.most == kNone) return number(row.least) + " or more";
+  return number(row.least) + " to " + number(row.most);
 }
 
-std::string describeDefault(const SettingSpec& spec) {
-  switch (spec.kind) {
+std::string describeDefault(const SettingRow& row) {
+  switch (row.kind) {
     case SettingKind::flag:
-      return spec.defaultValue != 0.0 ? "on" : "off";
+      return row.defaultValue != 0.0 ? "on" : "off";
     case SettingKind::group:
       return "none";
     case SettingKind::switched:
-      return "off (" + number(spec.defaultValue) + " when on)";
+      return "off (" + number(row.defaultValue) + " when on)";
     default:
-      return number(spec.defaultValue);
+      return number(row.defaultValue);
   }
 }
 
 std::string settingsHelp() {
   std::ostringstream out;
-  for (const SettingSpec& spec : settingSpecs()) {
-    std::string option = "--" + std::string(spec.name);
-    if (!spec.valueName.empty()) option += " " + std::string(spec.valueName);
-    if (spec.kind == SettingKind::flag || spec.kind == SettingKind::switched)
-      option += ", --no-" + std::string(spec.name);
-    out << "  " << option << "\n      " << spec.meaning << ".\n      ";
-    if (!spec.unit.empty()) out << "unit: " << spec.unit << "; ";
-    out << "range: " << describeRange(spec) << "; default: " << describeDefault(spec) << "\n";
+  for (const SettingRow& row : settingRows()) {
+    std::string option = "--" + std::string(row.name);
+    if (!row.valueName.empty()) option += " " + std::string(row.valueName);
+    if (row.kind == SettingKind::flag || row.kind == SettingKind::switched)
+      option += ", --no-" + std::string(row.name);
+    out << "  " << option << "\n      " << row.meaning << ".\n      ";
+    if (!row.unit.empty()) out << "unit: " << row.unit << "; ";
+    out << "range: " << describeRange(row) << "; default: " << describeDefault(row) << "\n";
   }
   return out.str();
 }

@@ -26,7 +26,7 @@ enum class SettingKind {
   group,     // a vertex-group name of the scalp
 };
 
-struct SettingSpec {
+struct SettingRow {
   std::string_view name;  // the option without its dashes, and the file key
   SettingKind kind;
   std::u8string_view member;
@@ -40,7 +40,7 @@ struct SettingSpec {
   std::string_view meaning{};
 };
 
-const std::vector<SettingSpec>& settingSpecs();
+const std::vector<SettingRow>& settingRows();
 
 // A setting's value: on or off, a number, or a name.
 struct SettingValue {
@@ -82,7 +82,7 @@ class StripSettings {
 // The settings table for --help and the README: every option with its
 // value, meaning, unit, default and range.
 std::string settingsHelp();
-std::string describeRange(const SettingSpec& spec);
-std::string describeDefault(const SettingSpec& spec);
+std::string describeRange(const SettingRow& row);
+std::string describeDefault(const SettingRow& row);
 
 }  // namespace sl::cli

@@ -35,21 +35,21 @@ std::uint16_t registerPlainClass(Handle procedure, Handle instance, const char* 
   return RegisterClassA(&record);
 }
 
-std::uint16_t registerExtendedClass(const ExtendedClass& spec, void* record) {
+std::uint16_t registerExtendedClass(const ExtendedClass& request, void* record) {
   WNDCLASSEXA own{};
   WNDCLASSEXA& c = record != nullptr ? *static_cast<WNDCLASSEXA*>(record) : own;
-  const HINSTANCE instance = instanceOr(spec.instance);
+  const HINSTANCE instance = instanceOr(request.instance);
   c = WNDCLASSEXA{};
   c.cbSize = sizeof(WNDCLASSEXA);
   c.style = kClassStyle;
-  c.lpfnWndProc = reinterpret_cast<WNDPROC>(spec.procedure);
+  c.lpfnWndProc = reinterpret_cast<WNDPROC>(request.procedure);
   c.hInstance = instance;
-  c.hIcon = spec.iconId != 0 ? iconOf(instance, spec.iconId) : LoadIconA(nullptr, IDI_APPLICATION);
-  c.hCursor = spec.arrowCursor ? LoadCursorA(nullptr, IDC_ARROW) : nullptr;
-  c.hbrBackground = static_cast<HBRUSH>(spec.background);
-  c.lpszMenuName = spec.menuId != 0 ? MAKEINTRESOURCEA(spec.menuId) : nullptr;
-  c.lpszClassName = spec.className;
-  c.hIconSm = spec.smallIconId != 0 ? iconOf(instance, spec.smallIconId) : nullptr;
+  c.hIcon = request.iconId != 0 ? iconOf(instance, request.iconId) : LoadIconA(nullptr, IDI_APPLICATION);
+  c.hCursor = request.arrowCursor ? LoadCursorA(nullptr, IDC_ARROW) : nullptr;
+  c.hbrBackground = static_cast<HBRUSH>(request.background);
+  c.lpszMenuName = request.menuId != 0 ? MAKEINTRESOURCEA(request.menuId) : nullptr;
+  c.lpszClassName = request.className;
+  c.hIconSm = request.smallIconId != 0 ? iconOf(instance, request.smallIconId) : nullptr;
   return RegisterClassExA(&c);
 }
 

@@ -261,14 +261,14 @@ TEST(CommandLineHelp, ListsEverySettingWithItsUnitDefaultAndRange) {
   std::ostringstream out, err;
   EXPECT_EQ(runCommandLine({"--help"}, "", out, err), kExitDone);
   const std::string help = out.str();
-  for (const SettingSpec& spec : settingSpecs()) {
-    const std::size_t at = help.find("--" + std::string(spec.name));
-    ASSERT_NE(at, std::string::npos) << spec.name;
+  for (const SettingRow& row : settingRows()) {
+    const std::size_t at = help.find("--" + std::string(row.name));
+    ASSERT_NE(at, std::string::npos) << row.name;
     const std::string entry = help.substr(at, help.find("\n  --", at + 1) - at);
-    EXPECT_NE(entry.find("default: " + describeDefault(spec)), std::string::npos) << entry;
-    EXPECT_NE(entry.find("range: " + describeRange(spec)), std::string::npos) << entry;
-    if (!spec.unit.empty()) {
-      EXPECT_NE(entry.find("unit: " + std::string(spec.unit)), std::string::npos) << entry;
+    EXPECT_NE(entry.find("default: " + describeDefault(row)), std::string::npos) << entry;
+    EXPECT_NE(entry.find("range: " + describeRange(row)), std::string::npos) << entry;
+    if (!row.unit.empty()) {
+      EXPECT_NE(entry.find("unit: " + std::string(row.unit)), std::string::npos) << entry;
     }
   }
   EXPECT_EQ(err.str(), "");
@@ -280,16 +280,16 @@ TEST(CommandLineHelp, ReadmeTableHasEverySettingAsTheCodeHasIt) {
   std::ostringstream text;
   text << in.rdbuf();
   const std::string readme = text.str();
-  for (const SettingSpec& spec : settingSpecs()) {
-    std::string option = "--" + std::string(spec.name);
-    if (!spec.valueName.empty()) option += " " + std::string(spec.valueName);
+  for (const SettingRow& row : settingRows()) {
+    std::string option = "--" + std::string(row.name);
+    if (!row.valueName.empty()) option += " " + std::string(row.valueName);
     const std::size_t at = readme.find("| `" + option + "`");
     ASSERT_NE(at, std::string::npos) << option;
-    const std::string row = readme.substr(at, readme.find('\n', at) - at);
-    EXPECT_NE(row.find(" | " + std::string(spec.unit) + (spec.unit.empty() ? "| " : " | ") + describeDefault(spec) +
-                       " | " + describeRange(spec) + " |"),
+    const std::string line = readme.substr(at, readme.find('\n', at) - at);
+    EXPECT_NE(line.find(" | " + std::string(row.unit) + (row.unit.empty() ? "| " : " | ") + describeDefault(row) +
+                        " | " + describeRange(row) + " |"),
               std::string::npos)
-        << row;
+        << line;
   }
 }
 
