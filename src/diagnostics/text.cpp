@@ -98,6 +98,14 @@ std::string sOemFromUtf8(const char* text) {
   return out;
 }
 
+std::size_t utf8PrefixLength(std::string_view text, std::size_t room) {
+  if (text.size() <= room) return text.size();
+  std::size_t n = room;
+  // A continuation byte at the cut means the cut would split a character.
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return n;
+}
+
 char* s卝(char separator, const char* text, char* out) {
   if (text == nullptr) return nullptr;
   const std::size_t length = std::strlen(text);

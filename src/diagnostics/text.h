@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "diagnostics/console.h"
 
@@ -32,6 +33,10 @@ std::string consoleTextOf(const char* text);
 
 // UTF-8 to the OEM code page; empty when the text is empty or does not convert.
 std::string sOemFromUtf8(const char* text);
+
+// The length of the longest start of text that fits in room bytes without
+// splitting a UTF-8 character: all of it when it fits.
+std::size_t utf8PrefixLength(std::string_view text, std::size_t room);
 
 // The part of text after the last separator byte (the whole text without
 // one). Reports and gives null when the separator is the last byte.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "diagnostics/text.h"
 #include "overlay/entry_points.h"
 
 namespace sl::overlay {
@@ -287,14 +288,7 @@ class LabelKind {
 
 }  // namespace
 
-std::size_t textSlotLength(const std::string& text) {
-  constexpr std::size_t kRoom = kTextSlotBytes - 1;
-  if (text.size() <= kRoom) return text.size();
-  std::size_t n = kRoom;
-  // A continuation byte at the cut means the cut would split a character.
-  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  return n;
-}
+std::size_t textSlotLength(const std::string& text) { return utf8PrefixLength(text, kTextSlotBytes - 1); }
 
 void projectDots(const RegionProjection& view, DrawPoints& points, std::int32_t* count, DotEntry* buffer,
                  Rgba* colour) {

@@ -1,22 +1,16 @@
 #include "scene/stored_name.h"
 
 #include <cstring>
+#include <string_view>
+
+#include "diagnostics/text.h"
 
 namespace sl::scene {
 
-namespace {
-
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-}  // namespace
-
 std::int32_t storeName(StoredName& name, const char* text) {
-  std::size_t n = 0;
-  while (n < kStoredNameBytes - 1 && text[n] != '\0') ++n;
+  constexpr std::size_t kRoom = kStoredNameBytes - 1;
   // A cut text ends before the character the cut would split.
-  if (text[n] != '\0') {
-    while (n > 0 && isContinuationByte(text[n])) --n;
-  }
+  const std::size_t n = utf8PrefixLength(std::string_view(text, strnlen(text, kRoom + 1)), kRoom);
   std::memcpy(name.bytes, text, n);
   name.bytes[n] = '\0';
   return static_cast<std::int32_t>(n);

@@ -177,5 +177,15 @@ TEST(FormatBounded, CutsAndGivesTheFullLength) {
   EXPECT_STREQ(buf, "7");
 }
 
+TEST(Utf8PrefixLength, CutsBeforeASplitCharacter) {
+  const std::string text = "ab\xE6\x9D\x83" "c";  // a, b, a three-byte character, c
+  struct Case {
+    std::size_t room, length;
+  };
+  for (const Case& c : {Case{10, 6}, Case{6, 6}, Case{5, 5}, Case{4, 2}, Case{3, 2}, Case{2, 2}, Case{0, 0}}) {
+    EXPECT_EQ(utf8PrefixLength(text, c.room), c.length) << c.room;
+  }
+}
+
 }  // namespace
 }  // namespace sl
