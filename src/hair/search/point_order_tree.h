@@ -139,15 +139,15 @@ void PointOrderTree::forEachRunByGap(const float3& centre, Outside&& outside, Be
   };
   std::array<Waiting, 8 * sizeof(std::size_t) + 1> stack;
   std::size_t top = 0;
+  const auto gapOf = [&](std::size_t node) { return gapToBox(centre, lo_[node], hi_[node]); };
   // Node numbers stay below 2 leafCount_, within 32 bits for a usable tree.
-  const auto wait = [&](std::size_t node, std::size_t firstLeaf, std::size_t leaves) {
-    const float3 gap = gapToBox(centre, lo_[node], hi_[node]);
+  const auto wait = [&](std::size_t node, std::size_t firstLeaf, std::size_t leaves, const float3& gap) {
     const float gapSquared = lengthSquared(gap);
     if (outside(gap) || beyond(gapSquared)) return;
     stack[top++] = Waiting{static_cast<std::uint32_t>(node), static_cast<std::uint32_t>(firstLeaf),
                            static_cast<std::uint32_t>(leaves), gapSquared};
   };
-  wait(1, 0, leafCount_);
+  wait(1, 0, leafCount_, gapOf(1));
   while (top > 0) {
     const Waiting box = stack[--top];
     if (beyond(box.gapSquared)) continue;
@@ -158,18 +158,18 @@ void PointOrderTree::forEachRunByGap(const float3& centre, Outside&& outside, Be
     }
     const std::size_t half = box.leaves / 2;
     const std::size_t left = 2 * std::size_t{box.node};
+    const float3 leftGap = gapOf(left);
     if ((box.firstLeaf + half) * runLength_ >= points_.size()) {
-      wait(left, box.firstLeaf, half);
+      wait(left, box.firstLeaf, half, leftGap);
       continue;
     }
-    const float leftSquared = lengthSquared(gapToBox(centre, lo_[left], hi_[left]));
-    const float rightSquared = lengthSquared(gapToBox(centre, lo_[left + 1], hi_[left + 1]));
-    if (rightSquared < leftSquared) {
-      wait(left, box.firstLeaf, half);
-      wait(left + 1, box.firstLeaf + half, half);
+    const float3 rightGap = gapOf(left + 1);
+    if (lengthSquared(rightGap) < lengthSquared(leftGap)) {
+      wait(left, box.firstLeaf, half, leftGap);
+      wait(left + 1, box.firstLeaf + half, half, rightGap);
     } else {
-      wait(left + 1, box.firstLeaf + half, half);
-      wait(left, box.firstLeaf, half);
+      wait(left + 1, box.firstLeaf + half, half, rightGap);
+      wait(left, box.firstLeaf, half, leftGap);
     }
   }
 }
