@@ -169,14 +169,16 @@ void faceNormalsAlongHairs(HairState& s, Ref<host::Object> scalp, const host::ad
   const auto* candidateLists = s.V毛序V检测ξ面lastMapG.find(system);
   const float limit = boxLimit;
 
+  GatheredCentres gathered;
   for (std::size_t h = 0; h < static_cast<std::size_t>(std::max(hairCount, 0)); ++h) {
     const std::span<const float3> points = pointsOf(resampled, h);
     const std::span<float3> out = normals.appendFilled(points.size(), {0, 0, 0});
     if (points.empty() || candidateLists == nullptr || h >= candidateLists->size()) continue;
     const std::vector<int>& candidates = (*candidateLists)[h];
     const std::vector<int> samples = hairSampleIndices(static_cast<int>(points.size()));
+    gatherCentres(faces.centres, candidates, gathered);
     for (int i : samples) {
-      const int f = nearestFaceCentreOrAny(points[static_cast<std::size_t>(i)], faces.centres, candidates, limit);
+      const int f = nearestFaceCentreOrAny(gathered, points[static_cast<std::size_t>(i)], limit);
       if (f >= 0 && static_cast<std::size_t>(f) < faces.normals.size()) out[static_cast<std::size_t>(i)] = faces.normals[static_cast<std::size_t>(f)];
     }
     for (std::size_t k = 1; k < samples.size(); ++k) interpolateNormals(out, samples[k - 1], samples[k]);

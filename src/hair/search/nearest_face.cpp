@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace sl::hair {
 namespace {
@@ -37,6 +38,98 @@ int nearestFaceCentre(const float3& p, std::span<const float3> centres, std::spa
 int nearestFaceCentreOrAny(const float3& p, std::span<const float3> centres, std::span<const int> faces, float limit) {
   const int found = nearestFaceCentre(p, centres, faces, limit);
   return found >= 0 || limit <= 0.0f ? found : nearestFaceCentre(p, centres, faces, 0.0f);
+}
+
+void gatherCentres(std::span<const float3> centres, std::span<const int> faces, GatheredCentres& gathered) {
+  constexpr std::size_t kStretch = GatheredCentres::kStretch;
+  constexpr float kAway = std::numeric_limits<float>::infinity();
+  gathered.faces.clear();
+  for (int f : faces) {
+    if (f >= 0 && static_cast<std::size_t>(f) < centres.size()) gathered.faces.push_back(f);
+  }
+  const std::size_t n = gathered.faces.size();
+  const std::size_t padded = (n + kStretch - 1) / kStretch * kStretch;
+  gathered.xs.resize(padded);
+  gathered.ys.resize(padded);
+  gathered.zs.resize(padded);
+  for (std::size_t k = 0; k < n; ++k) {
+    const float3& c = centres[static_cast<std::size_t>(gathered.faces[k])];
+    gathered.xs[k] = c.x;
+    gathered.ys[k] = c.y;
+    gathered.zs[k] = c.z;
+  }
+  std::fill(gathered.xs.begin() + static_cast<std::ptrdiff_t>(n), gathered.xs.end(), kAway);
+  std::fill(gathered.ys.begin() + static_cast<std::ptrdiff_t>(n), gathered.ys.end(), kAway);
+  std::fill(gathered.zs.begin() + static_cast<std::ptrdiff_t>(n), gathered.zs.end(), kAway);
+}
+
+namespace {
+
+using Stretch = std::array<float, GatheredCentres::kStretch>;
+
+// The squared distances from p of the stretch of gathered centres that
+// starts at first, infinity for a centre the scan would not count: outside
+// the limit box, or not nearer than 1000000 (NaN included). Lanes are
+// independent and the stretch has a fixed length, so the loop runs several
+// lanes wide.
+void countedSquares(const GatheredCentres& gathered, std::size_t first, const float3& p, float limit, Stretch& out) {
+  constexpr float kAway = std::numeric_limits<float>::infinity();
+  const float farthestSquared = squaredGapAbove(kFarthest);
+  const bool limited = limit > 0.0f;
+  const float* xs = gathered.xs.data() + first;
+  const float* ys = gathered.ys.data() + first;
+  const float* zs = gathered.zs.data() + first;
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const float dx = xs[k] - p.x;
+    const float dy = ys[k] - p.y;
+    const float dz = zs[k] - p.z;
+    const float squared = dx * dx + dy * dy + dz * dz;
+    // |p - c| on each axis, as outsideBox computes it.
+    const bool outside = (std::fabs(dx) > limit) | (std::fabs(dy) > limit) | (std::fabs(dz) > limit);
+    out[k] = (limited & outside) | !(squared <= farthestSquared) ? kAway : squared;
+  }
+}
+
+// The least of a stretch, halving it side by side.
+float leastOf(Stretch values) {
+  for (std::size_t width = values.size() / 2; width >= 1; width /= 2) {
+    for (std::size_t k = 0; k < width; ++k) values[k] = values[k + width] < values[k] ? values[k + width] : values[k];
+  }
+  return values[0];
+}
+
+}  // namespace
+
+// Distances are compared as the scan compares them, max(sqrt(squared),
+// 1e-5): the least squared distance gives the least distance, and the first
+// face of that distance (a nearby squared distance may round to it too) is
+// the scan's answer.
+int nearestFaceCentre(const GatheredCentres& gathered, const float3& p, float limit) {
+  constexpr std::size_t kStretch = GatheredCentres::kStretch;
+  const std::size_t n = gathered.faces.size();
+  Stretch squared;
+  float least = std::numeric_limits<float>::infinity();
+  for (std::size_t first = 0; first < n; first += kStretch) {
+    countedSquares(gathered, first, p, limit, squared);
+    least = std::min(least, leastOf(squared));
+  }
+  if (!(least < std::numeric_limits<float>::infinity())) return -1;
+  const float bestDistance = std::max(std::sqrt(least), kMinDistance);
+  if (!(bestDistance < kFarthest)) return -1;
+  const float tieAbove = squaredGapAbove(bestDistance);
+  for (std::size_t first = 0; first < n; first += kStretch) {
+    countedSquares(gathered, first, p, limit, squared);
+    for (std::size_t k = 0; k < kStretch && first + k < n; ++k) {
+      if (squared[k] <= tieAbove && std::max(std::sqrt(squared[k]), kMinDistance) == bestDistance)
+        return gathered.faces[first + k];
+    }
+  }
+  return -1;
+}
+
+int nearestFaceCentreOrAny(const GatheredCentres& gathered, const float3& p, float limit) {
+  const int found = nearestFaceCentre(gathered, p, limit);
+  return found >= 0 || limit <= 0.0f ? found : nearestFaceCentre(gathered, p, 0.0f);
 }
 
 FaceCentreIndex::FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces)

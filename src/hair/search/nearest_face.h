@@ -20,6 +20,27 @@ int nearestFaceCentre(const float3& p, std::span<const float3> centres, std::spa
 // leaves no face.
 int nearestFaceCentreOrAny(const float3& p, std::span<const float3> centres, std::span<const int> faces, float limit);
 
+// The centres of a short list of faces side by side, in the list's order,
+// for several searches over the same list (the candidate faces of a hair).
+// Faces that name no centre are left out, as the scan passes over them. The
+// axis arrays are filled up to whole stretches with centres at infinity,
+// which no search counts.
+struct GatheredCentres {
+  static constexpr std::size_t kStretch = 32;
+  std::vector<int> faces;
+  std::vector<float> xs, ys, zs;
+};
+
+// Fills gathered with the list's faces and their centres, reusing its room.
+void gatherCentres(std::span<const float3> centres, std::span<const int> faces, GatheredCentres& gathered);
+
+// The face nearestFaceCentre and nearestFaceCentreOrAny find in the gathered
+// list, found without a branch per face: the least squared distance among
+// the faces that count, then the first face whose distance equals its
+// distance, as the scan keeps the first of the least distance.
+int nearestFaceCentre(const GatheredCentres& gathered, const float3& p, float limit);
+int nearestFaceCentreOrAny(const GatheredCentres& gathered, const float3& p, float limit);
+
 // A face found in an index's list: its place in the list and the face, or
 // -1 for none (the place is also -1 when the search had to scan linearly).
 struct FoundFace {

@@ -48,17 +48,24 @@ struct SortedPoints {
 // The order is cut for a tree with runs of runLength.
 SortedPoints sortPoints(std::span<const float3> points, std::span<const int> chosen, std::size_t runLength);
 
-// The squared distances from p to the sorted points [first, last), as
-// lengthSquared(q - p) computes them, into squared[0 .. last - first).
-inline void squaredDistances(const SortedPoints& sorted, std::size_t first, std::size_t last, const float3& p,
+// The squared distances from p to the n points given one array per axis, as
+// lengthSquared(q - p) computes them, into squared[0 .. n): a loop whose
+// lanes are independent, which the compiler runs several wide.
+inline void squaredDistances(const float* xs, const float* ys, const float* zs, std::size_t n, const float3& p,
                              float* squared) {
-  const std::size_t n = last - first;
   for (std::size_t k = 0; k < n; ++k) {
-    const float dx = sorted.xs[first + k] - p.x;
-    const float dy = sorted.ys[first + k] - p.y;
-    const float dz = sorted.zs[first + k] - p.z;
+    const float dx = xs[k] - p.x;
+    const float dy = ys[k] - p.y;
+    const float dz = zs[k] - p.z;
     squared[k] = dx * dx + dy * dy + dz * dz;
   }
+}
+
+// The same for the sorted points [first, last).
+inline void squaredDistances(const SortedPoints& sorted, std::size_t first, std::size_t last, const float3& p,
+                             float* squared) {
+  squaredDistances(sorted.xs.data() + first, sorted.ys.data() + first, sorted.zs.data() + first, last - first, p,
+                   squared);
 }
 
 // Above this bound on a squared gap the gap's computed length is above

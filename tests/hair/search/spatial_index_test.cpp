@@ -284,12 +284,16 @@ TEST(NearestFaceIndex, GivesTheScansFaceOnRandomScenes) {
     Draw d(seed * 104729u);
     const std::vector<int> list = faceListOf(d.below(3), static_cast<int>(scene.points.size()), d);
     const FaceCentreIndex index(scene.points, list);
+    GatheredCentres gathered;
+    gatherCentres(scene.points, list, gathered);
     for (const float3& q : scene.queries) {
       for (float limit : kLimits) {
-        ASSERT_EQ(nearestFaceCentre(q, scene.points, list, limit), nearestFaceCentre(index, q, limit))
-            << "limit " << limit;
-        ASSERT_EQ(nearestFaceCentreOrAny(q, scene.points, list, limit), nearestFaceCentreOrAny(index, q, limit))
-            << "limit " << limit;
+        const int expected = nearestFaceCentre(q, scene.points, list, limit);
+        ASSERT_EQ(nearestFaceCentre(index, q, limit), expected) << "limit " << limit;
+        ASSERT_EQ(nearestFaceCentre(gathered, q, limit), expected) << "limit " << limit << ", gathered";
+        const int expectedOrAny = nearestFaceCentreOrAny(q, scene.points, list, limit);
+        ASSERT_EQ(nearestFaceCentreOrAny(index, q, limit), expectedOrAny) << "limit " << limit;
+        ASSERT_EQ(nearestFaceCentreOrAny(gathered, q, limit), expectedOrAny) << "limit " << limit << ", gathered";
       }
     }
   }
@@ -370,11 +374,15 @@ TEST(NearestFaceIndex, KeepsTheScansEdgeCases) {
       {{1.5f, 0, 0}, 0.1f, -1, 2},   // the limit leaves none; the retry finds the nearest
       {{-1.5f, 0, 0}, 1.5f, 0, 0},   // on the limit counts as inside; of two equally near the first
   };
+  GatheredCentres gathered;
+  gatherCentres(centres, all, gathered);
   for (const Case& c : cases) {
     EXPECT_EQ(nearestFaceCentre(c.p, centres, all, c.limit), c.face);
     EXPECT_EQ(nearestFaceCentre(index, c.p, c.limit), c.face);
+    EXPECT_EQ(nearestFaceCentre(gathered, c.p, c.limit), c.face);
     EXPECT_EQ(nearestFaceCentreOrAny(c.p, centres, all, c.limit), c.faceOrAny);
     EXPECT_EQ(nearestFaceCentreOrAny(index, c.p, c.limit), c.faceOrAny);
+    EXPECT_EQ(nearestFaceCentreOrAny(gathered, c.p, c.limit), c.faceOrAny);
   }
   const std::vector<int> none;
   const FaceCentreIndex empty(centres, none);
@@ -386,6 +394,12 @@ TEST(NearestFaceIndex, KeepsTheScansEdgeCases) {
   const FaceCentreIndex scanned(damaged, three);
   EXPECT_EQ(nearestFaceCentre(scanned, {1.9f, 0, 0}, -1.0f), 2);
   EXPECT_EQ(nearestFaceCentre(index, {-inf, 0, 0}, -1.0f), nearestFaceCentre({-inf, 0, 0}, centres, all, -1.0f));
+  GatheredCentres gatheredDamaged;
+  gatherCentres(damaged, three, gatheredDamaged);
+  EXPECT_EQ(nearestFaceCentre(gatheredDamaged, {1.9f, 0, 0}, -1.0f), 2);
+  EXPECT_EQ(nearestFaceCentre(gathered, {-inf, 0, 0}, -1.0f), nearestFaceCentre({-inf, 0, 0}, centres, all, -1.0f));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(nearestFaceCentre(gathered, {nan, 0, 0}, 1.0f), nearestFaceCentre({nan, 0, 0}, centres, all, 1.0f));
 }
 
 }  // namespace
