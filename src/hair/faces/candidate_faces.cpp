@@ -1,6 +1,8 @@
 #include "hair/faces/candidate_faces.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "diagnostics/console.h"
 #include "hair/scalp/scalp_faces.h"
@@ -39,11 +41,6 @@ std::vector<int> searchSet(int faceCount, int hairCount, std::uint32_t drawSeed)
 }
 
 namespace {
-
-void dropIgnoredFaces(HairState& s, std::vector<int>& candidates) {
-  if (!s.faceIgnoreQualifiedG) return;
-  std::erase_if(candidates, [&](int f) { return s.faceIgnoreMaskG[f] != 0; });
-}
 
 std::span<const float3> pointsOf(const PerHairPoints* table, std::size_t h) {
   return table != nullptr && h < table->size() ? (*table)[h] : std::span<const float3>{};
@@ -84,11 +81,26 @@ void interpolateNormals(std::span<float3> normals, int from, int to) {
 
 }  // namespace
 
-std::vector<int> hairSampleIndices(int pointCount) {
-  if (pointCount < 1) return {};
+namespace {
+
+// The number of spans hairSampleIndices cuts a hair of pointCount points into.
+int spanCount(int pointCount) {
   const float u = static_cast<float>(pointCount) / 3.0f;
   int n = static_cast<int>(u) + 1;
   if (u - static_cast<float>(static_cast<int>(u)) > 0.5f) ++n;
+  return n;
+}
+
+// The number of indices hairSampleIndices gives.
+std::size_t sampleCount(std::size_t pointCount) {
+  return pointCount < 1 ? 0 : static_cast<std::size_t>(spanCount(static_cast<int>(pointCount))) + 1;
+}
+
+}  // namespace
+
+std::vector<int> hairSampleIndices(int pointCount) {
+  if (pointCount < 1) return {};
+  const int n = spanCount(pointCount);
   const int b = pointCount / n;
   std::vector<int> indices;
   indices.reserve(static_cast<std::size_t>(n + 1));
@@ -109,7 +121,7 @@ void initCandidateFaces(HairState& s, Ref<host::ParticleSystem> system, int hair
   const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
   const int held = std::max({hairsHeld(system, false), hairsHeld(system, true),
                              strands != nullptr ? static_cast<int>(strands->size()) : 0});
-  lists.resize(static_cast<std::size_t>(clampedHairCount(hairCount, held)));
+  lists.padTo(static_cast<std::size_t>(clampedHairCount(hairCount, held)));
 }
 
 bool candidateFacesEmpty(HairState& s, Ref<host::ParticleSystem> system) {
@@ -132,29 +144,52 @@ void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Particl
   const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
   const FaceCentreIndex index(faces.centres, searched);
 
+  // The nearest face at each sample point of each hair, hair by hair.
+  const int hairs = std::min(hairCount, static_cast<int>(lists.size()));
+  std::vector<std::size_t> firstSample(static_cast<std::size_t>(hairs) + 1, 0);
+  for (int h = 0; h < hairs; ++h) {
+    const std::size_t points = pointsOf(strands, static_cast<std::size_t>(h)).size();
+    firstSample[static_cast<std::size_t>(h) + 1] = firstSample[static_cast<std::size_t>(h)] + (points < 2 ? 0 : sampleCount(points));
+  }
+  std::vector<int> nearest(firstSample.back(), -1);
+
   // Each search starts from a face found nearby: the root's from the root of
   // the hair before in space, every later sample point's from the point
   // before it along the hair. The seeds only speed the searches up; each
-  // hair's list is the same in any order.
-  const int hairs = std::min(hairCount, static_cast<int>(lists.size()));
+  // hair's faces are the same in any order.
   int rootSeed = -1;
   for (int h : hairsNearRootsFirst(strands, hairs)) {
     const std::span<const float3> points = pointsOf(strands, static_cast<std::size_t>(h));
-    std::vector<int>& candidates = lists[static_cast<std::size_t>(h)];
-    candidates.clear();
-    if (points.size() < 2) continue;
+    std::size_t at = firstSample[static_cast<std::size_t>(h)];
+    if (at == firstSample[static_cast<std::size_t>(h) + 1]) continue;
     int seed = rootSeed;
     for (int i : hairSampleIndices(static_cast<int>(points.size()))) {
       const FoundFace found = nearestFaceFrom(index, points[static_cast<std::size_t>(i)], boxLimit, seed);
       if (found.place >= 0) seed = found.place;
       if (i == 0) rootSeed = seed;
-      if (found.face >= 0) candidates.insert(candidates.end(), faces.rings[static_cast<std::size_t>(found.face)].begin(),
-                                             faces.rings[static_cast<std::size_t>(found.face)].end());
+      nearest[at++] = found.face;
     }
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    dropIgnoredFaces(s, candidates);
   }
+
+  // Each hair's list: the rings of its nearest faces, sorted, each face once,
+  // without the ignored ones. Hairs past the count searched keep theirs.
+  ListTable<int> kept;
+  if (static_cast<std::size_t>(hairs) < lists.size()) kept = lists;
+  lists.clear();
+  std::vector<int> list;
+  for (int h = 0; h < hairs; ++h) {
+    list.clear();
+    for (std::size_t k = firstSample[static_cast<std::size_t>(h)]; k < firstSample[static_cast<std::size_t>(h) + 1]; ++k) {
+      if (nearest[k] < 0) continue;
+      const std::span<const int> ring = faces.rings[static_cast<std::size_t>(nearest[k])];
+      list.insert(list.end(), ring.begin(), ring.end());
+    }
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    if (s.faceIgnoreQualifiedG) std::erase_if(list, [&](int f) { return s.faceIgnoreMaskG[f] != 0; });
+    lists.append(list);
+  }
+  for (std::size_t h = lists.size(); h < kept.size(); ++h) lists.append(kept[h]);
 }
 
 void faceNormalsAlongHairs(HairState& s, Ref<host::Object> scalp, const host::addr_t* systemSlot, int hairCount,
@@ -174,7 +209,7 @@ void faceNormalsAlongHairs(HairState& s, Ref<host::Object> scalp, const host::ad
     const std::span<const float3> points = pointsOf(resampled, h);
     const std::span<float3> out = normals.appendFilled(points.size(), {0, 0, 0});
     if (points.empty() || candidateLists == nullptr || h >= candidateLists->size()) continue;
-    const std::vector<int>& candidates = (*candidateLists)[h];
+    const std::span<const int> candidates = (*candidateLists)[h];
     const std::vector<int> samples = hairSampleIndices(static_cast<int>(points.size()));
     gatherCentres(faces.centres, candidates, gathered);
     for (int i : samples) {

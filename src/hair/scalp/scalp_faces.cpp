@@ -23,16 +23,17 @@ float3 centreOf(const std::vector<float3>& corners) {
 }
 
 // Each face's neighbours through its vertices, itself included, sorted.
-std::vector<std::vector<int>> faceRings(const ListTable<std::uint32_t>& polygons,
-                                        const std::vector<std::vector<int>>& vertexFaces) {
-  std::vector<std::vector<int>> rings(polygons.size());
+ListTable<int> faceRings(const ListTable<std::uint32_t>& polygons, const std::vector<std::vector<int>>& vertexFaces) {
+  ListTable<int> rings;
+  std::vector<int> ring;
   for (std::size_t f = 0; f < polygons.size(); ++f) {
-    auto& ring = rings[f];
+    ring.clear();
     for (std::uint32_t v : polygons[f]) {
       if (v < vertexFaces.size()) ring.insert(ring.end(), vertexFaces[v].begin(), vertexFaces[v].end());
     }
     std::sort(ring.begin(), ring.end());
     ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+    rings.append(ring);
   }
   return rings;
 }

@@ -15,7 +15,7 @@ struct ScalpFaces {
   PerHairPoints points;                       // the polygon's corner positions
   std::vector<float3> centres;                // their mean
   std::vector<float3> normals;                // unit length or zero
-  std::vector<std::vector<int>> rings;        // faces sharing a vertex with it
+  ListTable<int> rings;                       // faces sharing a vertex with it
   std::vector<std::vector<int>> vertexFaces;  // per scalp vertex, its faces
 };
 

@@ -90,14 +90,6 @@ void countedSquares(const GatheredCentres& gathered, std::size_t first, const fl
   }
 }
 
-// The least of a stretch, halving it side by side.
-float leastOf(Stretch values) {
-  for (std::size_t width = values.size() / 2; width >= 1; width /= 2) {
-    for (std::size_t k = 0; k < width; ++k) values[k] = values[k + width] < values[k] ? values[k + width] : values[k];
-  }
-  return values[0];
-}
-
 }  // namespace
 
 // Distances are compared as the scan compares them, max(sqrt(squared),
@@ -136,7 +128,10 @@ FaceCentreIndex::FaceCentreIndex(std::span<const float3> centres, std::span<cons
     : centres_(centres),
       faces_(faces),
       sorted_(sortPoints(centres, faces, PointOrderTree::kLongRun)),
-      tree_(sorted_.positions, PointOrderTree::kLongRun) {}
+      tree_(sorted_.positions, PointOrderTree::kLongRun),
+      sortedAt_(faces.size(), -1) {
+  for (std::size_t i = 0; i < sorted_.places.size(); ++i) sortedAt_[static_cast<std::size_t>(sorted_.places[i])] = static_cast<int>(i);
+}
 
 // The scan keeps the first face of the least distance below 1000000, that is
 // the least (distance, place in the list). The tree meets the faces in
@@ -155,22 +150,28 @@ int FaceCentreIndex::nearestPlace(const float3& p, float limit, int seedPlace) c
       pruneAbove = squaredGapAbove(bestDistance);
     }
   };
+  // The walk starts from the seed's run, or from the top without a seed.
+  std::size_t from = sorted_.places.size();
   if (seedPlace >= 0 && static_cast<std::size_t>(seedPlace) < faces_.size()) {
     const int f = faces_[static_cast<std::size_t>(seedPlace)];
     if (f >= 0 && static_cast<std::size_t>(f) < centres_.size()) {
       const float3& c = centres_[static_cast<std::size_t>(f)];
       if (!(limit > 0.0f && outsideBox(p, c, limit))) keep(seedPlace, std::max(length(c - p), kMinDistance));
+      from = static_cast<std::size_t>(sortedAt_[static_cast<std::size_t>(seedPlace)]);
     }
   }
-  tree_.forEachRunByGap(
-      p,
+  tree_.forEachRunByGapFrom(
+      from, p,
       [&](const float3& g) { return limit > 0.0f && (g.x > limit || g.y > limit || g.z > limit); },
       [&](float gapSquared) { return gapSquared > pruneAbove; },
       [&](std::size_t first, std::size_t last) {
         // The squared distances of the whole run first, as lengthSquared(c - p)
-        // computes them, in a loop the compiler runs several lanes wide.
+        // computes them, in a loop the compiler runs several lanes wide; a run
+        // none of whose centres can tie or beat the best is done with.
         std::array<float, PointOrderTree::kLongRun> squared;
-        squaredDistances(sorted_, first, last, p, squared.data());
+        squaredDistances(sorted_.xs.data() + first, sorted_.ys.data() + first, sorted_.zs.data() + first,
+                         squared.size(), p, squared.data());
+        if (leastOf(squared) > pruneAbove) return;
         for (std::size_t k = 0, n = last - first; k < n; ++k) {
           // Farther than the best for certain: it can neither replace nor tie.
           if (squared[k] > pruneAbove) continue;

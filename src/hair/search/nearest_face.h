@@ -67,6 +67,8 @@ class FaceCentreIndex {
   // The faces of the list that name a centre, sorted through space.
   SortedPoints sorted_;
   PointOrderTree tree_;
+  // Per place in the list, where its face stands in sorted_ (-1 for none).
+  std::vector<int> sortedAt_;
 };
 
 // The face nearestFaceCentre finds in the index's list.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -90,6 +91,11 @@ SortedPoints sortPoints(std::span<const float3> points, std::span<const int> cho
     sorted.ys.push_back(q.y);
     sorted.zs.push_back(q.z);
   }
+  const std::size_t padded = (n + PointOrderTree::kLongRun - 1) / PointOrderTree::kLongRun * PointOrderTree::kLongRun;
+  constexpr float kAway = std::numeric_limits<float>::infinity();
+  sorted.xs.resize(padded, kAway);
+  sorted.ys.resize(padded, kAway);
+  sorted.zs.resize(padded, kAway);
   return sorted;
 }
 

@@ -22,8 +22,8 @@ namespace sl::hair {
 // computed |p - q| of any q in the box, and length(gap) at most the computed
 // length(q - p): a bound from below that is exact, not estimated.
 inline float3 gapToBox(const float3& p, const float3& lo, const float3& hi) {
-  return {std::max({lo.x - p.x, p.x - hi.x, 0.0f}), std::max({lo.y - p.y, p.y - hi.y, 0.0f}),
-          std::max({lo.z - p.z, p.z - hi.z, 0.0f})};
+  return {std::max(std::max(lo.x - p.x, p.x - hi.x), 0.0f), std::max(std::max(lo.y - p.y, p.y - hi.y), 0.0f),
+          std::max(std::max(lo.z - p.z, p.z - hi.z), 0.0f)};
 }
 
 // The places 0 .. n - 1 of finite points in the order of a k-d split: the
@@ -35,7 +35,9 @@ std::vector<int> spatialOrder(std::span<const float3> points, std::size_t runLen
 
 // Chosen points sorted through space, for searches that meet them nearest
 // first: their places in the choice and their positions, also as one array
-// per axis for runs of distances computed side by side.
+// per axis for runs of distances computed side by side. The axis arrays go
+// on to a whole number of the longest runs with points at infinity, so that
+// a run is always computed at full width.
 struct SortedPoints {
   std::vector<int> places;
   std::vector<float3> positions;
@@ -59,6 +61,17 @@ inline void squaredDistances(const float* xs, const float* ys, const float* zs, 
     const float dz = zs[k] - p.z;
     squared[k] = dx * dx + dy * dy + dz * dz;
   }
+}
+
+// The least of a stretch of values (a power of two of them, none NaN),
+// halving it side by side in loops the compiler runs several lanes wide.
+template <std::size_t N>
+float leastOf(std::array<float, N> values) {
+  static_assert(N > 0 && (N & (N - 1)) == 0);
+  for (std::size_t width = N / 2; width >= 1; width /= 2) {
+    for (std::size_t k = 0; k < width; ++k) values[k] = values[k + width] < values[k] ? values[k + width] : values[k];
+  }
+  return values[0];
 }
 
 // The same for the sorted points [first, last).
@@ -106,7 +119,21 @@ class PointOrderTree {
   template <class Outside, class Beyond, class Run>
   void forEachRunByGap(const float3& centre, Outside&& outside, Beyond&& beyond, Run&& run) const;
 
+  // As forEachRunByGap, starting from the run of the point at index `from`
+  // and then taking the other half of each box on the way up from it: when
+  // that point lies near the centre (a search seeded with a good guess), the
+  // runs around it come first and the boxes above it are never judged, only
+  // their other halves.
+  template <class Outside, class Beyond, class Run>
+  void forEachRunByGapFrom(std::size_t from, const float3& centre, Outside&& outside, Beyond&& beyond,
+                           Run&& run) const;
+
  private:
+  // The walk of forEachRunByGap over the box `node`, whose leaves are
+  // firstLeaf .. firstLeaf + leaves - 1.
+  template <class Outside, class Beyond, class Run>
+  void walkByGap(std::size_t node, std::size_t firstLeaf, std::size_t leaves, const float3& centre,
+                 Outside& outside, Beyond& beyond, Run& run) const;
 
   template <class Pass, class Run>
   void walk(std::size_t node, std::size_t firstLeaf, std::size_t leaves, Pass& pass, Run& run) const;
@@ -132,29 +159,54 @@ void PointOrderTree::walk(std::size_t node, std::size_t firstLeaf, std::size_t l
   walk(2 * node + 1, firstLeaf + leaves / 2, leaves / 2, pass, run);
 }
 
+template <class Outside, class Beyond, class Run>
+void PointOrderTree::forEachRunByGap(const float3& centre, Outside&& outside, Beyond&& beyond, Run&& run) const {
+  if (!points_.empty()) walkByGap(1, 0, leafCount_, centre, outside, beyond, run);
+}
+
+// Every leaf is the start's own or lies below one of the other halves met on
+// the way up, so each run is met once or passed over by its box as the walk
+// from the top would pass over it.
+template <class Outside, class Beyond, class Run>
+void PointOrderTree::forEachRunByGapFrom(std::size_t from, const float3& centre, Outside&& outside, Beyond&& beyond,
+                                         Run&& run) const {
+  if (from >= points_.size()) {
+    forEachRunByGap(centre, outside, beyond, run);
+    return;
+  }
+  std::size_t firstLeaf = from / runLength_;
+  std::size_t node = leafCount_ + firstLeaf;
+  walkByGap(node, firstLeaf, 1, centre, outside, beyond, run);
+  for (std::size_t leaves = 1; node > 1; leaves *= 2, node /= 2) {
+    const std::size_t otherFirstLeaf = firstLeaf ^ leaves;
+    if (otherFirstLeaf * runLength_ < points_.size()) walkByGap(node ^ 1, otherFirstLeaf, leaves, centre, outside, beyond, run);
+    firstLeaf &= ~leaves;
+  }
+}
+
 // Depth first without recursion: a box waits on the stack with its squared
 // gap until its turn, when the bound found so far may let the search pass
 // over it; a box the bound already passes over, or that lies outside for
 // good, never waits. The stack holds at most one waiting half per level of
 // the tree.
 template <class Outside, class Beyond, class Run>
-void PointOrderTree::forEachRunByGap(const float3& centre, Outside&& outside, Beyond&& beyond, Run&& run) const {
-  if (points_.empty()) return;
+void PointOrderTree::walkByGap(std::size_t node, std::size_t firstLeaf, std::size_t leaves, const float3& centre,
+                               Outside& outside, Beyond& beyond, Run& run) const {
   struct Waiting {
     std::uint32_t node, firstLeaf, leaves;
     float gapSquared;
   };
   std::array<Waiting, 8 * sizeof(std::size_t) + 1> stack;
   std::size_t top = 0;
-  const auto gapOf = [&](std::size_t node) { return gapToBox(centre, lo_[node], hi_[node]); };
+  const auto gapOf = [&](std::size_t n) { return gapToBox(centre, lo_[n], hi_[n]); };
   // Node numbers stay below 2 leafCount_, within 32 bits for a usable tree.
-  const auto wait = [&](std::size_t node, std::size_t firstLeaf, std::size_t leaves, const float3& gap) {
+  const auto wait = [&](std::size_t n, std::size_t first, std::size_t count, const float3& gap) {
     const float gapSquared = lengthSquared(gap);
     if (outside(gap) || beyond(gapSquared)) return;
-    stack[top++] = Waiting{static_cast<std::uint32_t>(node), static_cast<std::uint32_t>(firstLeaf),
-                           static_cast<std::uint32_t>(leaves), gapSquared};
+    stack[top++] = Waiting{static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(first),
+                           static_cast<std::uint32_t>(count), gapSquared};
   };
-  wait(1, 0, leafCount_, gapOf(1));
+  wait(node, firstLeaf, leaves, gapOf(node));
   while (top > 0) {
     const Waiting box = stack[--top];
     if (beyond(box.gapSquared)) continue;

@@ -22,7 +22,7 @@ void clearList(List& list) {
 void resetSystem(HairState& s, host::addr_t system) {
   clearSharedSequences(s);
   s.hairMapG.resetFor(system, [](卍头发& hair) { hair.clear(); });
-  s.V毛序V检测ξ面lastMapG.resetFor(system, clearList<std::vector<std::vector<int>>>);
+  s.V毛序V检测ξ面lastMapG.resetFor(system, clearList<ListTable<int>>);
   s.curveFitMapG.resetFor(system, clearList<std::vector<卍贝兹>>);
   s.stripKindMapG.resetFor(system, clearList<std::vector<int>>);
   s.resampledMapG.resetFor(system, clearList<PerHairPoints>);

@@ -46,7 +46,7 @@ struct HairState {
 
   // Nearest scalp faces: per hair its sorted candidate faces, and per
   // resampled point the scalp normal under it.
-  SystemTable<std::vector<std::vector<int>>> V毛序V检测ξ面lastMapG;
+  SystemTable<ListTable<int>> V毛序V检测ξ面lastMapG;
   SystemTable<PerHairPoints> faceNormalMapG;
   // Close-hair selection in particle edit mode: one flag per particle.
   SystemTable<卍Bool> closeSelectMapG;

@@ -48,8 +48,9 @@ class ScalpFixture : public testing::Test {
     }
   }
 
-  const std::vector<int>& candidates(int hair, HairState& s = hairStateG) {
-    return (*s.V毛序V检测ξ面lastMapG.current())[static_cast<std::size_t>(hair)];
+  std::vector<int> candidates(int hair, HairState& s = hairStateG) {
+    const std::span<const int> list = std::as_const(*s.V毛序V检测ξ面lastMapG.current())[static_cast<std::size_t>(hair)];
+    return {list.begin(), list.end()};
   }
 
   HostArena arena;
@@ -70,7 +71,7 @@ TEST_F(ScalpFixture, FaceTablesAreInWorldSpaceAndFollowTheShapeKey) {
   EXPECT_EQ(f.centres[0], (float3{10.5f, 0.5f, 1}));
   EXPECT_EQ(f.centres[1], (float3{11.5f, 0.5f, 1}));
   EXPECT_EQ(f.normals[1], (float3{0, 0, 1}));
-  EXPECT_EQ(f.rings, (std::vector<std::vector<int>>{{0, 1}, {0, 1}}));
+  EXPECT_EQ(f.rings, (ListTable<int>{{0, 1}, {0, 1}}));
   EXPECT_EQ(f.vertexFaces[1], (std::vector<int>{0, 1}));
   EXPECT_EQ(f.vertexFaces[0], (std::vector<int>{0}));
 }
@@ -89,7 +90,7 @@ TEST_F(ScalpFixture, FaceTablesReloadWhenTheBufferHoldsAnotherMeshOfTheSameCount
   ASSERT_EQ(polygons.polygons.size(), 2u);
   rebuildScalpFaces(f, polygons, scalp);
   EXPECT_EQ(f.centres, scalpCentres);
-  EXPECT_EQ(f.rings, (std::vector<std::vector<int>>{{0, 1}, {0, 1}}));
+  EXPECT_EQ(f.rings, (ListTable<int>{{0, 1}, {0, 1}}));
 
   // A builder that rewrites the buffer in place, keeping the count.
   polygons.polygons[0][0] = 5;
@@ -109,6 +110,11 @@ TEST_F(ScalpFixture, CandidatesAreTheRingsOfTheNearestFaces) {
   EXPECT_EQ(bΔV毛序V检测ξ面lastG是空0(system.addr()), 0);
   Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, 2, 0, 0.0f, 1);
   EXPECT_EQ(candidates(0), (std::vector<int>{0, 1}));
+  EXPECT_EQ(candidates(1), (std::vector<int>{0, 1, 2, 3, 4}));
+  // A search of the first hair alone leaves the second hair's list as it was.
+  standHairs({straightStrand({4.5f, 0.5f, 0}, {4.5f, 0.5f, 1}, 3), straightStrand({0.5f, 0.5f, 0}, {0.5f, 0.5f, 1}, 3)});
+  Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, 1, 0, 0.0f, 1);
+  EXPECT_EQ(candidates(0), (std::vector<int>{3, 4}));
   EXPECT_EQ(candidates(1), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
