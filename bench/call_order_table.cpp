@@ -203,6 +203,9 @@ void printSize(std::FILE* out, const SizeResult& r) {
     printLine(out, r.size.name, stageName(static_cast<Stage>(st)), r.stages.seconds[st], s.hairs);
   const double update = r.stages[Stage::positionUpdate];
   printLine(out, r.size.name, "full build (without the update)", r.total - update, s.hairs);
+  // The host sizes the strip mesh itself; the rest is the library's.
+  printLine(out, r.size.name, "full build, the library's stages", r.total - update - r.stages[Stage::sizeMesh],
+            s.hairs);
   printLine(out, r.size.name, "whole call order", r.total, s.hairs);
   std::fprintf(out, "[%s] %-34s %11.3f ms .. %.3f ms\n", r.size.name.c_str(), "whole call order, fastest .. slowest",
                1000.0 * r.fastest, 1000.0 * r.slowest);

@@ -2,16 +2,20 @@
 #include "support/host_builders.h"
 
 #include <bit>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 namespace sl::hostbuild {
 namespace F = host::fields;
 
 void* HostArena::allocate(std::size_t bytes) {
-  // At least one chunk, so that every block has its own address.
-  const std::size_t chunks = std::max<std::size_t>(1, (bytes + sizeof(Chunk) - 1) / sizeof(Chunk));
-  blocks_.push_back(std::make_unique<Chunk[]>(chunks));
-  return blocks_.back().get();
+  // At least 16 bytes, so that every block has its own address; calloc
+  // aligns blocks for any record (16 bytes).
+  void* block = std::calloc(std::max<std::size_t>(bytes, 16), 1);
+  if (block == nullptr) throw std::bad_alloc();
+  blocks_.emplace_back(block);
+  return block;
 }
 
 char* HostArena::copyText(std::u8string_view text) {

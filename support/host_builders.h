@@ -14,10 +14,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -157,10 +158,13 @@ class HostArena {
   char* copyText(std::u8string_view text);
 
  private:
-  struct alignas(16) Chunk {
-    std::byte bytes[16];
+  // Blocks come zeroed from calloc, as the host's arrays do: large ones are
+  // fresh pages that cost nothing until first written, so a benchmark
+  // counts the writing where it happens.
+  struct FreeBlock {
+    void operator()(void* block) const { std::free(block); }
   };
-  std::vector<std::unique_ptr<Chunk[]>> blocks_;
+  std::vector<std::unique_ptr<void, FreeBlock>> blocks_;
 };
 
 // Writes zero-terminated text into a char-array field.
