@@ -46,6 +46,10 @@ std::span<const float3> pointsOf(const PerHairPoints* table, std::size_t h) {
   return table != nullptr && h < table->size() ? (*table)[h] : std::span<const float3>{};
 }
 
+// Hairs are ordered through space down to runs of this many roots, which
+// keep their index order: close enough for each root to seed the next.
+constexpr std::size_t kRootRun = 8;
+
 // The hairs 0 .. hairs - 1 with finite roots in the spatial order of their
 // roots, then the others in index order.
 std::vector<int> hairsNearRootsFirst(const PerHairPoints* table, int hairs) {
@@ -63,7 +67,7 @@ std::vector<int> hairsNearRootsFirst(const PerHairPoints* table, int hairs) {
   }
   std::vector<int> order;
   order.reserve(static_cast<std::size_t>(std::max(hairs, 0)));
-  for (int i : spatialOrder(roots, 1)) order.push_back(rooted[static_cast<std::size_t>(i)]);
+  for (int i : spatialOrder(roots, kRootRun)) order.push_back(rooted[static_cast<std::size_t>(i)]);
   order.insert(order.end(), others.begin(), others.end());
   return order;
 }
