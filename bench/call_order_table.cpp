@@ -13,6 +13,7 @@
 // one count for all). The process keeps to the core it starts on, and the
 // library's console lines go to /dev/null while it runs.
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/records.h"
 #include "tools/sample/call_order.h"
 #include "tools/sample/export_library.h"
 #include "tools/sample/hair_sample.h"
@@ -160,10 +162,45 @@ struct SizeResult {
   double total = 0.0;
   double fastest = 0.0;
   double slowest = 0.0;
+  // Resident memory before the runs and the process's peak after them.
+  double residentBefore = 0.0;
+  double peakAfter = 0.0;
 };
 
+// The process's resident memory now, and its peak so far, in bytes.
+double residentBytes() {
+  long pages = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    long size = 0;
+    if (std::fscanf(statm, "%ld %ld", &size, &pages) != 2) pages = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(pages) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+double peakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return 1024.0 * static_cast<double>(usage.ru_maxrss);
+}
+
+// What a build hands the host: the strip mesh's vertex, edge, loop, polygon
+// and loop UV arrays.
+double outputBytes(const std::vector<MeshCounts>& built) {
+  namespace H = host;
+  double bytes = 0.0;
+  for (const MeshCounts& c : built) {
+    bytes += static_cast<double>(c.vertices) * static_cast<double>(H::recordSize<H::MVert>()) +
+             static_cast<double>(c.edges) * static_cast<double>(H::recordSize<H::MEdge>()) +
+             static_cast<double>(c.loops) *
+                 static_cast<double>(H::recordSize<H::MLoop>() + H::recordSize<H::MLoopUV>()) +
+             static_cast<double>(c.polygons) * static_cast<double>(H::recordSize<H::MPoly>());
+  }
+  return bytes;
+}
+
 SizeResult measure(const ExportTable& exports, const NamedSize& named, int runs) {
-  SizeResult result{named, runs, {}, {}, 0.0, 0.0, 0.0};
+  SizeResult result{named, runs, {}, {}, 0.0, 0.0, 0.0, residentBytes(), 0.0};
   std::vector<Run> all;
   for (int r = 0; r < runs; ++r) {
     all.push_back(runOnce(exports, named.size));
@@ -180,6 +217,7 @@ SizeResult measure(const ExportTable& exports, const NamedSize& named, int runs)
   result.total = median(totals);
   result.fastest = *std::min_element(totals.begin(), totals.end());
   result.slowest = *std::max_element(totals.begin(), totals.end());
+  result.peakAfter = peakResidentBytes();
   return result;
 }
 
@@ -211,6 +249,13 @@ void printSize(std::FILE* out, const SizeResult& r) {
                1000.0 * r.fastest, 1000.0 * r.slowest);
   std::fprintf(out, "[%s] %-34s %11.1f %%\n", r.size.name.c_str(), "position update / full build",
                100.0 * update / std::max(r.total - update, 1e-12));
+  // The peak over the runs above what the process held before them: the
+  // sample's own scene and host mesh included, so a bound from above.
+  const double output = outputBytes(r.built);
+  const double peak = std::max(r.peakAfter - r.residentBefore, 0.0);
+  std::fprintf(out, "[%s] %-34s %11.1f MB\n", r.size.name.c_str(), "output (strip mesh arrays)", output / 1e6);
+  std::fprintf(out, "[%s] %-34s %11.1f MB %13.2f x the output\n", r.size.name.c_str(), "peak memory of the runs",
+               peak / 1e6, output > 0.0 ? peak / output : 0.0);
 }
 
 double ratio(double later, double earlier) { return earlier > 0.0 ? later / earlier : 0.0; }
