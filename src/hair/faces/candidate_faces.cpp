@@ -149,11 +149,11 @@ void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Particl
   const FaceCentreIndex index(faces.centres, searched);
 
   // The nearest face at each sample point of each hair, hair by hair.
-  const int hairs = std::min(hairCount, static_cast<int>(lists.size()));
+  const int hairs = std::clamp(hairCount, 0, static_cast<int>(lists.size()));
   std::vector<std::size_t> firstSample(static_cast<std::size_t>(hairs) + 1, 0);
-  for (int h = 0; h < hairs; ++h) {
-    const std::size_t points = pointsOf(strands, static_cast<std::size_t>(h)).size();
-    firstSample[static_cast<std::size_t>(h) + 1] = firstSample[static_cast<std::size_t>(h)] + (points < 2 ? 0 : sampleCount(points));
+  for (std::size_t h = 0; h < static_cast<std::size_t>(hairs); ++h) {
+    const std::size_t points = pointsOf(strands, h).size();
+    firstSample[h + 1] = firstSample[h] + (points < 2 ? 0 : sampleCount(points));
   }
   std::vector<int> nearest(firstSample.back(), -1);
 
@@ -183,7 +183,8 @@ void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Particl
   std::vector<int> list;
   for (int h = 0; h < hairs; ++h) {
     list.clear();
-    for (std::size_t k = firstSample[static_cast<std::size_t>(h)]; k < firstSample[static_cast<std::size_t>(h) + 1]; ++k) {
+    const auto hair = static_cast<std::size_t>(h);
+    for (std::size_t k = firstSample[hair]; k < firstSample[hair + 1]; ++k) {
       if (nearest[k] < 0) continue;
       const std::span<const int> ring = faces.rings[static_cast<std::size_t>(nearest[k])];
       list.insert(list.end(), ring.begin(), ring.end());

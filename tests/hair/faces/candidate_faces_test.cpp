@@ -116,6 +116,10 @@ TEST_F(ScalpFixture, CandidatesAreTheRingsOfTheNearestFaces) {
   Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, 1, 0, 0.0f, 1);
   EXPECT_EQ(candidates(0), (std::vector<int>{3, 4}));
   EXPECT_EQ(candidates(1), (std::vector<int>{0, 1, 2, 3, 4}));
+  // A negative count searches no hair and keeps every list.
+  Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, -1, 0, 0.0f, 1);
+  EXPECT_EQ(candidates(0), (std::vector<int>{3, 4}));
+  EXPECT_EQ(candidates(1), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(ScalpFixture, BoxLimitThatExcludesEveryFaceStillFindsTheNearest) {
