@@ -27,12 +27,12 @@ constexpr float kUvHalf = 0.495f;
 constexpr float kColumnStep = 0.25025f;
 constexpr int kMaxColumnSteps = 4;
 
-// Fits a curve through points and samples it with subdivisions per segment,
-// at least kMinSubdivisions.
-void fitCurve(卍贝兹& curve, std::span<const float3> points, int subdivisions) {
-  curve.setPoints(points);
-  const std::vector<int> counts(points.size() > 1 ? points.size() - 1 : 0, std::max(subdivisions, kMinSubdivisions));
-  贝兹3(counts, curve);
+// A fitter that samples every segment of a hair's curve with subdivisions
+// points, at least kMinSubdivisions. One fitter serves all hairs of a count:
+// the span counts and blend weights it keeps are the same for every hair, so
+// that fitting a hair allocates only the curve's own nodes and samples.
+BezierFitter fitterFor(int subdivisions) {
+  return BezierFitter(std::max(subdivisions, kMinSubdivisions));
 }
 
 int largestParentKeyCount(Ref<host::ParticleSystem> system) {
@@ -181,9 +181,9 @@ int maxHairPoints(HairState& s, Ref<host::Object> holder, Ref<host::ParticleSyst
       std::vector<卍贝兹>& fits = s.curveFitMapG.use(system.addr());
       const 卍头发* hair = s.hairMapG.current();
       fits.assign(static_cast<std::size_t>(std::max(0, system.get(F::ParticleSystem::totpart))), 卍贝兹{});
-      for (std::size_t i = 0; hair != nullptr && i < fits.size() && i < hair->parents.size(); ++i) {
-        fitCurve(fits[i], hair->parents[i].points, subdivisions);
-      }
+      BezierFitter fitter = fitterFor(subdivisions);
+      const std::size_t fitted = hair != nullptr ? std::min(fits.size(), hair->parents.size()) : 0;
+      for (std::size_t i = 0; i < fitted; ++i) fitter.fit(fits[i], hair->parents[i].points);
     }
     if (s.budgetMapG.current() != nullptr) *s.budgetMapG.current() = saturatingMultiply(maximum, subdivisions);
   }
@@ -231,13 +231,14 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
     // The largest-point count may have fitted the same points already.
     fits = &s.curveFitMapG.use(key);
     fits->resize(static_cast<std::size_t>(hairs));
+    BezierFitter fitter = fitterFor(c.subdivisions);
     for (std::size_t i = 0; i < fits->size(); ++i) {
       const bool held = strands != nullptr && i < strands->size();
       const std::span<const float3> points = held ? (*strands)[i] : std::span<const float3>{};
       卍贝兹& fit = (*fits)[i];
       if (held && fittedTo(fit, points, std::max(c.subdivisions, kMinSubdivisions))) continue;
       fit = 卍贝兹{};
-      if (held) fitCurve(fit, points, c.subdivisions);
+      if (held) fitter.fit(fit, points);
     }
   } else {
     s.curveFitMapG.clearCurrent();
