@@ -6,6 +6,7 @@
 
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
+#include "hair/counts/prefetch.h"
 #include "hair/counts/resample_strand.h"
 #include "hair/state/checked_resize.h"
 #include "hair/state/hair_state.h"
@@ -28,9 +29,8 @@ constexpr float kColumnStep = 0.25025f;
 constexpr int kMaxColumnSteps = 4;
 
 // A fitter that samples every segment of a hair's curve with subdivisions
-// points, at least kMinSubdivisions. One fitter serves all hairs of a count:
-// the span counts and blend weights it keeps are the same for every hair, so
-// that fitting a hair allocates only the curve's own nodes and samples.
+// points, at least kMinSubdivisions. One fitter serves all hairs: the span
+// counts and blend weights it keeps are the same for every hair.
 BezierFitter fitterFor(int subdivisions) {
   return BezierFitter(std::max(subdivisions, kMinSubdivisions));
 }
@@ -226,6 +226,8 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
   s.hasSegmentWeights = segmentWeights != nullptr;
   s.hasColumnWeights = columnWeights != nullptr;
 
+  // The curve fits lie in blocks of their own: ask for them a few hairs ahead.
+  constexpr std::size_t kAhead = 2;
   std::vector<卍贝兹>* fits = nullptr;
   if (c.curves) {
     // The largest-point count may have fitted the same points already.
@@ -233,6 +235,7 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
     fits->resize(static_cast<std::size_t>(hairs));
     BezierFitter fitter = fitterFor(c.subdivisions);
     for (std::size_t i = 0; i < fits->size(); ++i) {
+      if (i + kAhead < fits->size()) prefetch((*fits)[i + kAhead].nodes());
       const bool held = strands != nullptr && i < strands->size();
       const std::span<const float3> points = held ? (*strands)[i] : std::span<const float3>{};
       卍贝兹& fit = (*fits)[i];
@@ -246,6 +249,7 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
 
   const ResampleOptions options{c.spacing, c.curves, c.angleTest, static_cast<float>(c.angleThreshold)};
   std::vector<float3> points;
+  std::vector<float> runningLengths;
   for (int i = 0; i < hairs; ++i) {
     const auto h = static_cast<std::size_t>(i);
     uvHalf[h] = kUvHalf;
@@ -259,9 +263,10 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
     const std::span<const float3> source =
         fits != nullptr ? (*fits)[h].samples()
                         : (strands != nullptr && h < strands->size() ? (*strands)[h] : std::span<const float3>{});
+    if (fits != nullptr && h + kAhead < fits->size()) prefetch(std::span((*fits)[h + kAhead].samples()));
     std::vector<int>& angles = angleLists[h];
     angles.clear();
-    resampleStrand(source, rows, options, points, angles);
+    resampleStrand(source, rows, options, points, angles, runningLengths);
     resampled.append(points);
     std::sort(angles.begin(), angles.end());
     angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
