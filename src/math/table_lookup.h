@@ -6,6 +6,7 @@
 // Inline, since the curve fits look up three values per node.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -19,16 +20,31 @@ struct Tables {
   std::array<float, kKeys + 1> acos{};  // entry k holds f(k × 0.001); entry 0 unused
   std::array<float, kKeys + 1> cos{};
   std::array<float, kKeys + 1> square{};
+  // Entry k (1..kKeys) is the least magnitude whose key is k or above;
+  // entry kKeys + 1 the least one past the last key.
+  std::array<float, kKeys + 2> bound{};
 };
 
-// Built on first use.
-const Tables& tables();
+// The key number nearest |x|: |x| / 0.001 in double, rounded half up, or 0
+// when that is below 0.5 or from kKeys + 0.5 on (NaN included).
+int nearestKeyByDivision(float x);
 
-// The key number nearest |x|, or 0 when |x| is nearer no key (NaN included).
-inline int nearestKey(float x) {
-  const double scaled = std::fabs(static_cast<double>(x)) / kStep;
-  if (!(scaled >= 0.5 && scaled < kKeys + 0.5)) return 0;
-  return static_cast<int>(scaled + 0.5);
+Tables buildTables();
+
+inline const Tables& tables() {
+  static const Tables t = buildTables();
+  return t;
+}
+
+// The same key as nearestKeyByDivision, found without a division: |x| × 1000
+// lands on the key or beside it, and the bounds settle which.
+inline int nearestKey(const Tables& t, float x) {
+  const float a = std::fabs(x);
+  if (!(a >= t.bound[1] && a < t.bound[kKeys + 1])) return 0;
+  const int k = std::clamp(static_cast<int>(a * 1000.0f + 0.5f), 1, kKeys);
+  if (a < t.bound[static_cast<unsigned>(k)]) return k - 1;
+  if (a >= t.bound[static_cast<unsigned>(k) + 1]) return k + 1;
+  return k;
 }
 
 }  // namespace table_lookup
@@ -36,20 +52,23 @@ inline int nearestKey(float x) {
 // arguments in [−1, 1]
 inline float tableAcos(float x) {
   constexpr float kPi = 3.14159265358979323846f;
-  const int k = table_lookup::nearestKey(x);
+  const table_lookup::Tables& t = table_lookup::tables();
+  const int k = table_lookup::nearestKey(t, x);
   if (k == 0) return std::acos(x);
-  const float a = table_lookup::tables().acos[static_cast<unsigned>(k)];
+  const float a = t.acos[static_cast<unsigned>(k)];
   return x < 0.0f ? kPi - a : a;
 }
 
 inline float tableCos(float x) {
-  const int k = table_lookup::nearestKey(x);
-  return k == 0 ? std::cos(x) : table_lookup::tables().cos[static_cast<unsigned>(k)];
+  const table_lookup::Tables& t = table_lookup::tables();
+  const int k = table_lookup::nearestKey(t, x);
+  return k == 0 ? std::cos(x) : t.cos[static_cast<unsigned>(k)];
 }
 
 inline float tableSquare(float x) {
-  const int k = table_lookup::nearestKey(x);
-  return k == 0 ? x * x : table_lookup::tables().square[static_cast<unsigned>(k)];
+  const table_lookup::Tables& t = table_lookup::tables();
+  const int k = table_lookup::nearestKey(t, x);
+  return k == 0 ? x * x : t.square[static_cast<unsigned>(k)];
 }
 
 }  // namespace sl
