@@ -4,15 +4,13 @@
 #include <cstddef>
 
 #include "diagnostics/report.h"
+#include "math/handle_shares.h"
 #include "math/segment_directions.h"
-#include "math/table_lookup.h"
 
 namespace sl {
 namespace {
 
 constexpr char kSourceLabel[] = "VelmorLib/math/QRX_math_贝兹3";
-
-constexpr float kPi = 3.14159265358979323846f;
 
 // Handle geometry at a node C between its neighbours P and N.
 struct Corner {
@@ -32,20 +30,20 @@ float3 tangentAt(const float3& p, const float3& c, const float3& n, float la, fl
 }
 
 // Handles shrink from a third of each edge on a straight line to nothing on
-// a fold-back, with the half turning angle h. before runs P → C, after C → N.
-Corner cornerAt(const float3& p, const float3& c, const float3& n, const SegmentDirections& before, const SegmentDirections& after) {
+// a fold-back, by the corner's angle. before runs P → C, after C → N. The
+// shares depend on the angle only through its acos key (and the cosine's
+// sign), so they come from one lookup instead of three.
+Corner cornerAt(const float3& p, const float3& c, const float3& n, const SegmentDirections& before,
+                const SegmentDirections& after) {
   const float la = before.length;
   const float lb = after.length;
   Corner k;
   k.toPrev = before.backward;
   k.toNext = after.forward;
-  const float cosTheta = std::clamp(dot(k.toPrev, k.toNext), -1.0f, 1.0f);
-  const float h = (kPi - tableAcos(cosTheta)) * 0.5f;
-  const float w = tableCos(h);
-  const float s2 = tableSquare(h / (kPi * 0.5f));
+  const HandleShares shares = handleShares(std::clamp(dot(k.toPrev, k.toNext), -1.0f, 1.0f));
   k.tangent = tangentAt(p, c, n, la, lb);
-  k.left = la * (1.0f - s2) / (2.0f * w + 1.0f);
-  k.right = lb * (1.0f - s2) / (2.0f * w + 1.0f);
+  k.left = la * shares.kept / shares.divisor;
+  k.right = lb * shares.kept / shares.divisor;
   return k;
 }
 
@@ -97,7 +95,9 @@ std::size_t sampleTotal(std::span<const int> counts) {
 
 }  // namespace
 
-// Each segment is measured once, for the corners at both of its ends.
+// Corner by corner along the nodes: a corner's handles are set before the
+// span that ends on it is sampled. Each segment is measured once, for the
+// corners at both of its ends.
 void 贝兹3(std::span<const int> counts, 卍贝兹& curve, SpanBlends& blends) {
   const int n = curve.nodeCount();
   if (n < 2) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "math/bezier.h"
+#include "math/handle_shares.h"
 #include "math/table_lookup.h"
 #include "tests/math/math_expect.h"
 #include "tests/support/capture.h"
@@ -239,6 +240,19 @@ TEST(TableLookup, KeysMatchTheDivisionAtEveryEdge) {
                         std::numeric_limits<float>::quiet_NaN()}) {
     check(x);
   }
+}
+
+// The tabled shares must be what the three lookups give for every cosine:
+// on and between the keys, on both signs, and below the first key.
+TEST(HandleShares, TabledSharesMatchTheThreeLookups) {
+  const auto same = [](float cosTheta) {
+    const HandleShares tabled = handleShares(cosTheta);
+    const HandleShares looked = handleSharesOfAngle(tableAcos(cosTheta));
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(tabled.kept), std::bit_cast<std::uint32_t>(looked.kept)) << cosTheta;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(tabled.divisor), std::bit_cast<std::uint32_t>(looked.divisor)) << cosTheta;
+  };
+  for (int i = -20000; i <= 20000; ++i) same(static_cast<float>(i) * 5e-5f);
+  for (const float c : {-1.0f, -0.0f, 0.0f, 0.0004f, -0.0004999f, 1.0f}) same(c);
 }
 
 }  // namespace
