@@ -70,23 +70,23 @@ void setLastHandles(BezierNode& last, const BezierNode& c, const Corner& k) {
   last.rightHandle = last.position - last.leftOffset;
 }
 
-// The k points of the span a → b at u = j/k, j = 1..k, into out; the last one
-// is b itself. blends holds the weights of the k - 1 inner ones. Returns the
-// number written.
-std::size_t sampleSpan(const BezierNode& a, const BezierNode& b, int k, std::span<const SpanBlends::Weights> blends,
-                       float3* out) {
-  if (k < 1) return 0;
+// Appends the k points of the span a → b at u = j/k, j = 1..k, to out; the
+// last one is b itself. blends holds the weights of the k - 1 inner ones.
+void sampleSpan(const BezierNode& a, const BezierNode& b, int k, std::span<const SpanBlends::Weights> blends,
+                std::vector<float3>& out) {
+  if (k < 1) return;
   const float3 q0 = a.position;
   const float3 q1 = a.position + a.rightOffset * a.rightFactor;
   const float3 q2 = b.position + b.leftOffset * b.leftFactor;
   const float3 q3 = b.position;
   for (const SpanBlends::Weights& w : blends) {
-    *out++ = q0 * w.first + q1 * w.firstHandle + q2 * w.lastHandle + q3 * w.last;
+    out.push_back(q0 * w.first + q1 * w.firstHandle + q2 * w.lastHandle + q3 * w.last);
   }
-  *out = q3;
-  return static_cast<std::size_t>(k);
+  out.push_back(q3);
 }
 
+// The samples of a curve with these span counts: the first node, then k
+// for every span of a positive k.
 std::size_t sampleTotal(std::span<const int> counts) {
   std::size_t total = 1;
   for (const int k : counts) total += k > 0 ? static_cast<std::size_t>(k) : 0;
@@ -114,9 +114,10 @@ void 贝兹3(std::span<const int> counts, 卍贝兹& curve, SpanBlends& blends) 
     samples.assign({nodes[0].position, nodes[1].position});
     return;
   }
-  samples.resize(sampleTotal(counts));
-  samples[0] = nodes[0].position;
-  float3* out = samples.data() + 1;
+  // Appended into room made once, so that no sample is written twice.
+  samples.clear();
+  samples.reserve(sampleTotal(counts));
+  samples.push_back(nodes[0].position);
   // Span i is sampled once node i + 1 has its handles, which need node i + 2.
   Corner k{};
   SegmentDirections before = segmentDirections(nodes[0].position, nodes[1].position);
@@ -130,14 +131,14 @@ void 贝兹3(std::span<const int> counts, 卍贝兹& curve, SpanBlends& blends) 
     setCornerHandles(c, k);
     if (i == 0) setFirstHandles(prev, c, k);
     const int count = counts[static_cast<std::size_t>(i)];
-    out += sampleSpan(prev, c, count, blends.of(count), out);
+    sampleSpan(prev, c, count, blends.of(count), samples);
   }
   // The last corner is the one the final span starts from.
   BezierNode& beforeLast = nodes[n - 2];
   BezierNode& last = nodes[n - 1];
   setLastHandles(last, beforeLast, k);
   const int count = counts[static_cast<std::size_t>(n - 2)];
-  sampleSpan(beforeLast, last, count, blends.of(count), out);
+  sampleSpan(beforeLast, last, count, blends.of(count), samples);
 }
 
 std::span<const SpanBlends::Weights> SpanBlends::of(int k) {
