@@ -34,13 +34,13 @@ float3 tangentAt(const float3& p, const float3& c, const float3& n, float la, fl
 // shares depend on the angle only through its acos key (and the cosine's
 // sign), so they come from one lookup instead of three.
 Corner cornerAt(const float3& p, const float3& c, const float3& n, const SegmentDirections& before,
-                const SegmentDirections& after) {
+                const SegmentDirections& after, const handle_shares::Table& table) {
   const float la = before.length;
   const float lb = after.length;
   Corner k;
   k.toPrev = before.backward;
   k.toNext = after.forward;
-  const HandleShares shares = handleShares(std::clamp(dot(k.toPrev, k.toNext), -1.0f, 1.0f));
+  const HandleShares shares = handleShares(table, std::clamp(dot(k.toPrev, k.toNext), -1.0f, 1.0f));
   k.tangent = tangentAt(p, c, n, la, lb);
   k.left = la * shares.kept / shares.divisor;
   k.right = lb * shares.kept / shares.divisor;
@@ -120,13 +120,14 @@ void 贝兹3(std::span<const int> counts, 卍贝兹& curve, SpanBlends& blends) 
   samples.push_back(nodes[0].position);
   // Span i is sampled once node i + 1 has its handles, which need node i + 2.
   Corner k{};
+  const handle_shares::Table& shares = handle_shares::table();
   SegmentDirections before = segmentDirections(nodes[0].position, nodes[1].position);
   for (int i = 0; i + 2 < n; ++i) {
     BezierNode& prev = nodes[i];
     BezierNode& c = nodes[i + 1];
     const float3& next = nodes[i + 2].position;
     const SegmentDirections after = segmentDirections(c.position, next);
-    k = cornerAt(prev.position, c.position, next, before, after);
+    k = cornerAt(prev.position, c.position, next, before, after, shares);
     before = after;
     setCornerHandles(c, k);
     if (i == 0) setFirstHandles(prev, c, k);

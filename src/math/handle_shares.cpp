@@ -20,6 +20,7 @@ namespace handle_shares {
 Table buildTable() {
   Table built;
   const table_lookup::Tables& t = table_lookup::tables();
+  built.keys = &t;
   for (int k = 1; k <= table_lookup::kKeys; ++k) {
     const float a = t.acos[static_cast<unsigned>(k)];
     built.byKey[2 * static_cast<unsigned>(k)] = handleSharesOfAngle(a);

@@ -25,6 +25,7 @@ namespace handle_shares {
 // Entry 2k + n: the shares of cosines of acos key k, n = 1 for a negative
 // cosine. Away from the keys the angle is the exact acos.
 struct Table {
+  const table_lookup::Tables* keys = nullptr;
   std::array<HandleShares, 2 * (table_lookup::kKeys + 1)> byKey{};
 };
 
@@ -38,11 +39,12 @@ inline const Table& table() {
 }  // namespace handle_shares
 
 // The shares for the cosine between a corner's edges, in [−1, 1]: the same
-// as handleSharesOfAngle(tableAcos(cosTheta)), from one key lookup.
-inline HandleShares handleShares(float cosTheta) {
-  const int k = table_lookup::nearestKey(table_lookup::tables(), cosTheta);
+// as handleSharesOfAngle(tableAcos(cosTheta)), from one key lookup. Takes
+// the table from the caller, who fetches it once for many corners.
+inline HandleShares handleShares(const handle_shares::Table& t, float cosTheta) {
+  const int k = table_lookup::nearestKey(*t.keys, cosTheta);
   if (k == 0) return handleSharesOfAngle(std::acos(cosTheta));
-  return handle_shares::table().byKey[2 * static_cast<unsigned>(k) + (cosTheta < 0.0f ? 1 : 0)];
+  return t.byKey[2 * static_cast<unsigned>(k) + (cosTheta < 0.0f ? 1 : 0)];
 }
 
 }  // namespace sl

@@ -148,7 +148,8 @@ TEST(BezierFittedTo, HoldsOnlyForTheSamePointsAndSpanCounts) {
 TEST(BezierReuse, KeptWeightsFollowEachCallsCounts) {
   const std::vector<float3> bent = {{0, 0, 0}, {1, 0.2f, 0}, {1.5f, 1, 0.3f}, {1, 2, 0}};
   SpanBlends shared;
-  for (const std::vector<int>& counts : {std::vector<int>{3, 5, 1}, std::vector<int>{5, 5, 2}, std::vector<int>{0, 4, 3}}) {
+  const std::vector<std::vector<int>> countLists = {{3, 5, 1}, {5, 5, 2}, {0, 4, 3}};
+  for (const std::vector<int>& counts : countLists) {
     卍贝兹 kept = curveThrough(bent);
     卍贝兹 fresh = curveThrough(bent);
     贝兹3(counts, kept, shared);
@@ -246,7 +247,7 @@ TEST(TableLookup, KeysMatchTheDivisionAtEveryEdge) {
 // on and between the keys, on both signs, and below the first key.
 TEST(HandleShares, TabledSharesMatchTheThreeLookups) {
   const auto same = [](float cosTheta) {
-    const HandleShares tabled = handleShares(cosTheta);
+    const HandleShares tabled = handleShares(handle_shares::table(), cosTheta);
     const HandleShares looked = handleSharesOfAngle(tableAcos(cosTheta));
     ASSERT_EQ(std::bit_cast<std::uint32_t>(tabled.kept), std::bit_cast<std::uint32_t>(looked.kept)) << cosTheta;
     ASSERT_EQ(std::bit_cast<std::uint32_t>(tabled.divisor), std::bit_cast<std::uint32_t>(looked.divisor)) << cosTheta;
