@@ -8,14 +8,13 @@ namespace sl {
 
 void 卍贝兹::setPoints(std::span<const float3> points) {
   nodes_.clear();
-  nodes_.reserve(points.size());
+  nodes_.resize(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
-    BezierNode n{};
+    BezierNode& n = nodes_[i];
     n.index = static_cast<std::int32_t>(i);
     n.position = points[i];
     n.leftFactor = 1.0f;
     n.rightFactor = 1.0f;
-    nodes_.push_back(n);
   }
 }
 
