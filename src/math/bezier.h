@@ -20,7 +20,21 @@ struct BezierNode {
   float3 rightOffset;
   float leftFactor;        // scales the offsets when sampling
   float rightFactor;
-  std::int32_t reserved[8];
+};
+
+// The blend weights of the inner samples of a span sampled k times, kept
+// from one curve to the next: hairs are sampled with the same counts.
+class SpanBlends {
+ public:
+  struct Weights {
+    float first, firstHandle, lastHandle, last;
+  };
+  // The k - 1 weights of u = j/k, j = 1..k-1 (none for k < 2).
+  std::span<const Weights> of(int k);
+
+ private:
+  int k_ = 0;
+  std::vector<Weights> weights_;
 };
 
 class 卍贝兹 {
@@ -42,7 +56,7 @@ class 卍贝兹 {
   int sampleCount() const { return static_cast<int>(samples_.size()); }
 
  private:
-  friend void 贝兹3(std::span<const int> counts, 卍贝兹& curve);
+  friend void 贝兹3(std::span<const int> counts, 卍贝兹& curve, SpanBlends& blends);
 
   std::vector<BezierNode> nodes_;
   std::vector<float3> samples_;
@@ -61,5 +75,22 @@ bool fittedTo(const 卍贝兹& curve, std::span<const float3> points, int perSpa
 // nodes, are reported and leave the samples as they were. The handles stay
 // filled in the nodes.
 void 贝兹3(std::span<const int> counts, 卍贝兹& curve);
+// The same, with blend weights kept across calls.
+void 贝兹3(std::span<const int> counts, 卍贝兹& curve, SpanBlends& blends);
+
+// Fits curves through points and samples them with perSpan points on every
+// span, keeping its span counts and blend weights from curve to curve.
+class BezierFitter {
+ public:
+  explicit BezierFitter(int perSpan) : perSpan_(perSpan) {}
+
+  // setPoints, then 贝兹3 with perSpan on every span.
+  void fit(卍贝兹& curve, std::span<const float3> points);
+
+ private:
+  int perSpan_;
+  std::vector<int> counts_;
+  SpanBlends blends_;
+};
 
 }  // namespace sl

@@ -5,26 +5,16 @@
 #include "diagnostics/console.h"
 
 namespace sl {
-namespace {
-
-constexpr int kGrowthSlack = 10;
-
-BezierNode resetNode() {
-  BezierNode n{};
-  n.index = -1;
-  n.leftFactor = 1.0f;
-  n.rightFactor = 1.0f;
-  return n;
-}
-
-}  // namespace
 
 void 卍贝兹::setPoints(std::span<const float3> points) {
-  if (points.size() > nodes_.capacity()) nodes_.reserve(points.size() + kGrowthSlack);
-  nodes_.assign(points.size(), resetNode());
+  nodes_.clear();
+  nodes_.resize(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
-    nodes_[i].index = static_cast<std::int32_t>(i);
-    nodes_[i].position = points[i];
+    BezierNode& n = nodes_[i];
+    n.index = static_cast<std::int32_t>(i);
+    n.position = points[i];
+    n.leftFactor = 1.0f;
+    n.rightFactor = 1.0f;
   }
 }
 

@@ -4,14 +4,13 @@
 #include <cstddef>
 
 #include "diagnostics/report.h"
-#include "math/table_lookup.h"
+#include "math/handle_shares.h"
+#include "math/segment_directions.h"
 
 namespace sl {
 namespace {
 
 constexpr char kSourceLabel[] = "VelmorLib/math/QRX_math_贝兹3";
-
-constexpr float kPi = 3.14159265358979323846f;
 
 // Handle geometry at a node C between its neighbours P and N.
 struct Corner {
@@ -31,20 +30,20 @@ float3 tangentAt(const float3& p, const float3& c, const float3& n, float la, fl
 }
 
 // Handles shrink from a third of each edge on a straight line to nothing on
-// a fold-back, with the half turning angle h.
-Corner cornerAt(const float3& p, const float3& c, const float3& n) {
-  const float la = length(p - c);
-  const float lb = length(n - c);
+// a fold-back, by the corner's angle. before runs P → C, after C → N. The
+// shares depend on the angle only through its acos key (and the cosine's
+// sign), so they come from one lookup instead of three.
+Corner cornerAt(const float3& p, const float3& c, const float3& n, const SegmentDirections& before,
+                const SegmentDirections& after, const handle_shares::Table& table) {
+  const float la = before.length;
+  const float lb = after.length;
   Corner k;
-  k.toPrev = unitOrZero(p - c);
-  k.toNext = unitOrZero(n - c);
-  const float cosTheta = std::clamp(dot(k.toPrev, k.toNext), -1.0f, 1.0f);
-  const float h = (kPi - tableAcos(cosTheta)) * 0.5f;
-  const float w = tableCos(h);
-  const float s2 = tableSquare(h / (kPi * 0.5f));
+  k.toPrev = before.backward;
+  k.toNext = after.forward;
+  const HandleShares shares = handleShares(table, std::clamp(dot(k.toPrev, k.toNext), -1.0f, 1.0f));
   k.tangent = tangentAt(p, c, n, la, lb);
-  k.left = la * (1.0f - s2) / (2.0f * w + 1.0f);
-  k.right = lb * (1.0f - s2) / (2.0f * w + 1.0f);
+  k.left = la * shares.kept / shares.divisor;
+  k.right = lb * shares.kept / shares.divisor;
   return k;
 }
 
@@ -71,25 +70,23 @@ void setLastHandles(BezierNode& last, const BezierNode& c, const Corner& k) {
   last.rightHandle = last.position - last.leftOffset;
 }
 
-// k points of the span a → b at u = j/k, j = 1..k, into out; the last one is
-// b itself. Returns the number written.
-std::size_t sampleSpan(const BezierNode& a, const BezierNode& b, int k, std::span<float3> out) {
-  if (k < 1) return 0;
+// Appends the k points of the span a → b at u = j/k, j = 1..k, to out; the
+// last one is b itself. blends holds the weights of the k - 1 inner ones.
+void sampleSpan(const BezierNode& a, const BezierNode& b, int k, std::span<const SpanBlends::Weights> blends,
+                std::vector<float3>& out) {
+  if (k < 1) return;
   const float3 q0 = a.position;
   const float3 q1 = a.position + a.rightOffset * a.rightFactor;
   const float3 q2 = b.position + b.leftOffset * b.leftFactor;
   const float3 q3 = b.position;
-  const float step = static_cast<float>(1.0 / k);
-  for (int j = 1; j < k; ++j) {
-    const float u = static_cast<float>(j) * step;
-    const float v = 1.0f - u;
-    out[static_cast<std::size_t>(j - 1)] =
-        q0 * (v * v * v) + q1 * (3.0f * v * v * u) + q2 * (3.0f * v * u * u) + q3 * (u * u * u);
+  for (const SpanBlends::Weights& w : blends) {
+    out.push_back(q0 * w.first + q1 * w.firstHandle + q2 * w.lastHandle + q3 * w.last);
   }
-  out[static_cast<std::size_t>(k - 1)] = q3;
-  return static_cast<std::size_t>(k);
+  out.push_back(q3);
 }
 
+// The samples of a curve with these span counts: the first node, then k
+// for every span of a positive k.
 std::size_t sampleTotal(std::span<const int> counts) {
   std::size_t total = 1;
   for (const int k : counts) total += k > 0 ? static_cast<std::size_t>(k) : 0;
@@ -98,7 +95,10 @@ std::size_t sampleTotal(std::span<const int> counts) {
 
 }  // namespace
 
-void 贝兹3(std::span<const int> counts, 卍贝兹& curve) {
+// Corner by corner along the nodes: a corner's handles are set before the
+// span that ends on it is sampled. Each segment is measured once, for the
+// corners at both of its ends.
+void 贝兹3(std::span<const int> counts, 卍贝兹& curve, SpanBlends& blends) {
   const int n = curve.nodeCount();
   if (n < 2) {
     SL_REPORT(SL_U8("贝兹3"), "★the node number to this start link is less than 2", "◆", "ii网点数 ＜ 2");
@@ -109,29 +109,62 @@ void 贝兹3(std::span<const int> counts, 卍贝兹& curve) {
     return;
   }
   std::vector<float3>& samples = curve.samples_;
+  BezierNode* const nodes = curve.nodes_.data();
   if (n == 2) {
-    samples.assign({curve.node(0).position, curve.node(1).position});
+    samples.assign({nodes[0].position, nodes[1].position});
     return;
   }
-  samples.resize(sampleTotal(counts));
-  samples[0] = curve.node(0).position;
-  const std::span<float3> out(samples);
-  std::size_t next = 1;
+  // Appended into room made once, so that no sample is written twice.
+  samples.clear();
+  samples.reserve(sampleTotal(counts));
+  samples.push_back(nodes[0].position);
   // Span i is sampled once node i + 1 has its handles, which need node i + 2.
   Corner k{};
+  const handle_shares::Table& shares = handle_shares::table();
+  SegmentDirections before = segmentDirections(nodes[0].position, nodes[1].position);
   for (int i = 0; i + 2 < n; ++i) {
-    BezierNode& prev = curve.node(i);
-    BezierNode& c = curve.node(i + 1);
-    k = cornerAt(prev.position, c.position, curve.node(i + 2).position);
+    BezierNode& prev = nodes[i];
+    BezierNode& c = nodes[i + 1];
+    const float3& next = nodes[i + 2].position;
+    const SegmentDirections after = segmentDirections(c.position, next);
+    k = cornerAt(prev.position, c.position, next, before, after, shares);
+    before = after;
     setCornerHandles(c, k);
     if (i == 0) setFirstHandles(prev, c, k);
-    next += sampleSpan(prev, c, counts[static_cast<std::size_t>(i)], out.subspan(next));
+    const int count = counts[static_cast<std::size_t>(i)];
+    sampleSpan(prev, c, count, blends.of(count), samples);
   }
   // The last corner is the one the final span starts from.
-  BezierNode& beforeLast = curve.node(n - 2);
-  BezierNode& last = curve.node(n - 1);
+  BezierNode& beforeLast = nodes[n - 2];
+  BezierNode& last = nodes[n - 1];
   setLastHandles(last, beforeLast, k);
-  sampleSpan(beforeLast, last, counts[static_cast<std::size_t>(n - 2)], out.subspan(next));
+  const int count = counts[static_cast<std::size_t>(n - 2)];
+  sampleSpan(beforeLast, last, count, blends.of(count), samples);
+}
+
+std::span<const SpanBlends::Weights> SpanBlends::of(int k) {
+  if (k != k_) {
+    k_ = k;
+    weights_.clear();
+    const float step = k >= 1 ? static_cast<float>(1.0 / k) : 0.0f;
+    for (int j = 1; j < k; ++j) {
+      const float u = static_cast<float>(j) * step;
+      const float v = 1.0f - u;
+      weights_.push_back({v * v * v, 3.0f * v * v * u, 3.0f * v * u * u, u * u * u});
+    }
+  }
+  return weights_;
+}
+
+void 贝兹3(std::span<const int> counts, 卍贝兹& curve) {
+  SpanBlends blends;
+  贝兹3(counts, curve, blends);
+}
+
+void BezierFitter::fit(卍贝兹& curve, std::span<const float3> points) {
+  curve.setPoints(points);
+  counts_.assign(points.size() > 1 ? points.size() - 1 : 0, perSpan_);
+  贝兹3(counts_, curve, blends_);
 }
 
 }  // namespace sl

@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "math/bezier.h"
+#include "math/handle_shares.h"
 #include "math/table_lookup.h"
 #include "tests/math/math_expect.h"
 #include "tests/support/capture.h"
@@ -139,6 +143,31 @@ TEST(BezierFittedTo, HoldsOnlyForTheSamePointsAndSpanCounts) {
   EXPECT_FALSE(fittedTo(curveThrough(single), single, 4));
 }
 
+// Blend weights and span counts kept from curve to curve must follow the
+// counts of each call: a fitter or shared blends give what fresh ones give.
+TEST(BezierReuse, KeptWeightsFollowEachCallsCounts) {
+  const std::vector<float3> bent = {{0, 0, 0}, {1, 0.2f, 0}, {1.5f, 1, 0.3f}, {1, 2, 0}};
+  SpanBlends shared;
+  const std::vector<std::vector<int>> countLists = {{3, 5, 1}, {5, 5, 2}, {0, 4, 3}};
+  for (const std::vector<int>& counts : countLists) {
+    卍贝兹 kept = curveThrough(bent);
+    卍贝兹 fresh = curveThrough(bent);
+    贝兹3(counts, kept, shared);
+    贝兹3(counts, fresh);
+    EXPECT_EQ(kept.samples(), fresh.samples());
+  }
+  BezierFitter fitter(6);
+  for (const std::size_t n : {std::size_t{4}, std::size_t{2}, std::size_t{3}}) {
+    const std::vector<float3> points(bent.begin(), bent.begin() + static_cast<std::ptrdiff_t>(n));
+    卍贝兹 fitted;
+    fitter.fit(fitted, points);
+    卍贝兹 fresh = curveThrough(points);
+    贝兹3(std::vector<int>(n - 1, 6), fresh);
+    EXPECT_EQ(fitted.samples(), fresh.samples()) << n;
+    EXPECT_TRUE(fittedTo(fitted, points, 6)) << n;
+  }
+}
+
 TEST(BezierNodeAccess, OutOfRangeIndicesPrintAndClamp) {
   test::Capture cap;
   卍贝兹 curve = curveThrough({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
@@ -186,6 +215,45 @@ TEST(TableLookup, NearestKeySymmetryAndExactOutside) {
     SCOPED_TRACE(c.what);
     EXPECT_NEAR(c.f(c.x), c.expected, 1e-6);
   }
+}
+
+// The lookups find their key by multiplying and comparing with each key's
+// least magnitude; it must be the key the division by the step gives, on
+// both sides of every key's edge and outside the table.
+TEST(TableLookup, KeysMatchTheDivisionAtEveryEdge) {
+  using table_lookup::nearestKey;
+  using table_lookup::nearestKeyByDivision;
+  const table_lookup::Tables& t = table_lookup::tables();
+  const auto check = [&](float x) {
+    ASSERT_EQ(nearestKey(t, x), nearestKeyByDivision(x)) << x;
+    ASSERT_EQ(nearestKey(t, -x), nearestKeyByDivision(-x)) << -x;
+  };
+  for (int k = 1; k <= table_lookup::kKeys + 1; ++k) {
+    const std::uint32_t edge = std::bit_cast<std::uint32_t>(t.bound[static_cast<std::size_t>(k)]);
+    ASSERT_EQ(nearestKeyByDivision(t.bound[static_cast<std::size_t>(k)]), k <= table_lookup::kKeys ? k : 0);
+    for (std::uint32_t d = 0; d < 8; ++d) {
+      check(std::bit_cast<float>(edge + d));
+      check(std::bit_cast<float>(edge - 1 - d));
+    }
+  }
+  for (int i = 0; i <= 12000; ++i) check(static_cast<float>(i) * 1e-4f);
+  for (const float x : {0.0f, 1e-30f, 2.0f, 1e30f, std::numeric_limits<float>::infinity(),
+                        std::numeric_limits<float>::quiet_NaN()}) {
+    check(x);
+  }
+}
+
+// The tabled shares must be what the three lookups give for every cosine:
+// on and between the keys, on both signs, and below the first key.
+TEST(HandleShares, TabledSharesMatchTheThreeLookups) {
+  const auto same = [](float cosTheta) {
+    const HandleShares tabled = handleShares(handle_shares::table(), cosTheta);
+    const HandleShares looked = handleSharesOfAngle(tableAcos(cosTheta));
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(tabled.kept), std::bit_cast<std::uint32_t>(looked.kept)) << cosTheta;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(tabled.divisor), std::bit_cast<std::uint32_t>(looked.divisor)) << cosTheta;
+  };
+  for (int i = -20000; i <= 20000; ++i) same(static_cast<float>(i) * 5e-5f);
+  for (const float c : {-1.0f, -0.0f, 0.0f, 0.0004f, -0.0004999f, 1.0f}) same(c);
 }
 
 }  // namespace

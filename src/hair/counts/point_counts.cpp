@@ -6,6 +6,7 @@
 
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
+#include "hair/counts/prefetch.h"
 #include "hair/counts/resample_strand.h"
 #include "hair/state/checked_resize.h"
 #include "hair/state/hair_state.h"
@@ -27,12 +28,11 @@ constexpr float kUvHalf = 0.495f;
 constexpr float kColumnStep = 0.25025f;
 constexpr int kMaxColumnSteps = 4;
 
-// Fits a curve through points and samples it with subdivisions per segment,
-// at least kMinSubdivisions.
-void fitCurve(卍贝兹& curve, std::span<const float3> points, int subdivisions) {
-  curve.setPoints(points);
-  const std::vector<int> counts(points.size() > 1 ? points.size() - 1 : 0, std::max(subdivisions, kMinSubdivisions));
-  贝兹3(counts, curve);
+// A fitter that samples every segment of a hair's curve with subdivisions
+// points, at least kMinSubdivisions. One fitter serves all hairs: the span
+// counts and blend weights it keeps are the same for every hair.
+BezierFitter fitterFor(int subdivisions) {
+  return BezierFitter(std::max(subdivisions, kMinSubdivisions));
 }
 
 int largestParentKeyCount(Ref<host::ParticleSystem> system) {
@@ -181,9 +181,9 @@ int maxHairPoints(HairState& s, Ref<host::Object> holder, Ref<host::ParticleSyst
       std::vector<卍贝兹>& fits = s.curveFitMapG.use(system.addr());
       const 卍头发* hair = s.hairMapG.current();
       fits.assign(static_cast<std::size_t>(std::max(0, system.get(F::ParticleSystem::totpart))), 卍贝兹{});
-      for (std::size_t i = 0; hair != nullptr && i < fits.size() && i < hair->parents.size(); ++i) {
-        fitCurve(fits[i], hair->parents[i].points, subdivisions);
-      }
+      BezierFitter fitter = fitterFor(subdivisions);
+      const std::size_t fitted = hair != nullptr ? std::min(fits.size(), hair->parents.size()) : 0;
+      for (std::size_t i = 0; i < fitted; ++i) fitter.fit(fits[i], hair->parents[i].points);
     }
     if (s.budgetMapG.current() != nullptr) *s.budgetMapG.current() = saturatingMultiply(maximum, subdivisions);
   }
@@ -226,18 +226,22 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
   s.hasSegmentWeights = segmentWeights != nullptr;
   s.hasColumnWeights = columnWeights != nullptr;
 
+  // The curve fits lie in blocks of their own: ask for them a few hairs ahead.
+  constexpr std::size_t kAhead = 2;
   std::vector<卍贝兹>* fits = nullptr;
   if (c.curves) {
     // The largest-point count may have fitted the same points already.
     fits = &s.curveFitMapG.use(key);
     fits->resize(static_cast<std::size_t>(hairs));
+    BezierFitter fitter = fitterFor(c.subdivisions);
     for (std::size_t i = 0; i < fits->size(); ++i) {
+      if (i + kAhead < fits->size()) prefetch((*fits)[i + kAhead].nodes());
       const bool held = strands != nullptr && i < strands->size();
       const std::span<const float3> points = held ? (*strands)[i] : std::span<const float3>{};
       卍贝兹& fit = (*fits)[i];
       if (held && fittedTo(fit, points, std::max(c.subdivisions, kMinSubdivisions))) continue;
       fit = 卍贝兹{};
-      if (held) fitCurve(fit, points, c.subdivisions);
+      if (held) fitter.fit(fit, points);
     }
   } else {
     s.curveFitMapG.clearCurrent();
@@ -245,6 +249,7 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
 
   const ResampleOptions options{c.spacing, c.curves, c.angleTest, static_cast<float>(c.angleThreshold)};
   std::vector<float3> points;
+  std::vector<float> runningLengths;
   for (int i = 0; i < hairs; ++i) {
     const auto h = static_cast<std::size_t>(i);
     uvHalf[h] = kUvHalf;
@@ -258,9 +263,10 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
     const std::span<const float3> source =
         fits != nullptr ? (*fits)[h].samples()
                         : (strands != nullptr && h < strands->size() ? (*strands)[h] : std::span<const float3>{});
+    if (fits != nullptr && h + kAhead < fits->size()) prefetch(std::span((*fits)[h + kAhead].samples()));
     std::vector<int>& angles = angleLists[h];
     angles.clear();
-    resampleStrand(source, rows, options, points, angles);
+    resampleStrand(source, rows, options, points, angles, runningLengths);
     resampled.append(points);
     std::sort(angles.begin(), angles.end());
     angles.erase(std::unique(angles.begin(), angles.end()), angles.end());

@@ -10,18 +10,40 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-// Gap k (from 1) of count - 1 gaps that sum to total.
-float gapLength(int k, int count, float total, float spacing) {
-  const float even = total / static_cast<float>(count - 1);
-  if (spacing == 1.0f) return even;
-  const float step = (1.0f - spacing) * total / (static_cast<float>(count) * static_cast<float>(count - 1) / 2.0f);
-  return spacing * even + static_cast<float>(k) * step;
+// The count - 1 gaps that sum to total: gap k (from 1) is
+// spacing × even + k × step, or even for spacing 1.
+struct Gaps {
+  float even;
+  float step;
+  float spacing;
+
+  float gap(int k) const { return spacing == 1.0f ? even : spacing * even + static_cast<float>(k) * step; }
+};
+
+Gaps gapsOf(int count, float total, float spacing) {
+  Gaps g{total / static_cast<float>(count - 1), 0.0f, spacing};
+  if (spacing != 1.0f) {
+    g.step = (1.0f - spacing) * total / (static_cast<float>(count) * static_cast<float>(count - 1) / 2.0f);
+  }
+  return g;
 }
 
-// The point at distance d along the polyline whose running lengths are sums.
-float3 pointAtDistance(std::span<const float3> source, const std::vector<float>& sums, float d) {
+// The index j of the segment that holds distance d: the last running sum
+// at or below d, as upper_bound finds it. The distances of a strand mostly
+// grow, so the search walks on from the last segment found (hint) whenever
+// the sums are known to be sorted (finite) and d lies at or past the hint.
+std::size_t segmentAt(const std::vector<float>& sums, bool sorted, float d, std::size_t hint) {
+  if (sorted && hint < sums.size() && sums[hint] <= d) {
+    while (hint + 1 < sums.size() && !(d < sums[hint + 1])) ++hint;
+    return hint;
+  }
   const auto it = std::upper_bound(sums.begin(), sums.end(), d);
-  std::size_t j = it == sums.begin() ? 0 : static_cast<std::size_t>(it - sums.begin()) - 1;
+  return it == sums.begin() ? 0 : static_cast<std::size_t>(it - sums.begin()) - 1;
+}
+
+// The point at distance d along the polyline whose running lengths are sums,
+// on segment j.
+float3 pointOnSegment(std::span<const float3> source, const std::vector<float>& sums, float d, std::size_t j) {
   if (j + 1 >= source.size()) return source.back();
   const float segment = sums[j + 1] - sums[j];
   const float t = segment > 0.0f ? (d - sums[j]) / segment : 0.0f;
@@ -59,6 +81,12 @@ void markStraightPoints(const std::vector<float3>& p, float threshold, std::vect
 
 void resampleStrand(std::span<const float3> source, int count, const ResampleOptions& options,
                     std::vector<float3>& out, std::vector<int>& angleList) {
+  std::vector<float> sums;
+  resampleStrand(source, count, options, out, angleList, sums);
+}
+
+void resampleStrand(std::span<const float3> source, int count, const ResampleOptions& options,
+                    std::vector<float3>& out, std::vector<int>& angleList, std::vector<float>& sums) {
   out.clear();
   if (source.empty() || count < 1) return;
   const bool plainCopy = static_cast<int>(source.size()) == count && !options.fromCurve && !options.angleTest &&
@@ -70,13 +98,21 @@ void resampleStrand(std::span<const float3> source, int count, const ResampleOpt
   out.push_back(source.front());
   if (count == 1) return;
 
-  std::vector<float> sums(source.size(), 0.0f);
+  sums.resize(source.size());
+  sums[0] = 0.0f;
   for (std::size_t j = 1; j < source.size(); ++j) sums[j] = sums[j - 1] + length(source[j] - source[j - 1]);
   const float total = sums.back();
+  // A NaN length makes every later sum NaN and an infinite one the last, so
+  // a finite total means finite, growing sums.
+  const bool sorted = std::isfinite(total);
+  const Gaps gaps = gapsOf(count, total, options.spacing);
   float d = 0.0f;
+  std::size_t j = 0;
   for (int k = 1; k < count - 1; ++k) {
-    d += gapLength(k, count, total, options.spacing);
-    out.push_back(pointAtDistance(source, sums, std::clamp(d, 0.0f, total)));
+    d += gaps.gap(k);
+    const float at = std::clamp(d, 0.0f, total);
+    j = segmentAt(sums, sorted, at, j);
+    out.push_back(pointOnSegment(source, sums, at, j));
   }
   out.push_back(source.back());
   if (options.angleTest) markStraightPoints(out, options.angleThreshold, angleList);

@@ -20,5 +20,8 @@ struct ResampleOptions {
 // indices of the marked inner points are appended to angleList in order.
 void resampleStrand(std::span<const float3> source, int count, const ResampleOptions& options,
                     std::vector<float3>& out, std::vector<int>& angleList);
+// The same, with the running lengths' buffer kept by the caller across hairs.
+void resampleStrand(std::span<const float3> source, int count, const ResampleOptions& options,
+                    std::vector<float3>& out, std::vector<int>& angleList, std::vector<float>& sums);
 
 }  // namespace sl::hair

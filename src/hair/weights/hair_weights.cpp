@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <optional>
 
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
@@ -45,7 +45,6 @@ WeightSetting settingOf(HairWeightKind kind) {
   return {u"sp权三角形", SL_U8("ΔΔ毛发权三角形"), &HairState::triangleWeightMapG};
 }
 
-
 // The shared vertex weights of this group only: weights an earlier group left
 // there must not pass for a group that the scalp does not have.
 void fillGroupWeights(std::vector<float>& vertexWeights, Ref<host::Object> scalp, const char* groupName) {
@@ -53,21 +52,22 @@ void fillGroupWeights(std::vector<float>& vertexWeights, Ref<host::Object> scalp
   集1组点权(vertexWeights, scalp, groupName);
 }
 
-// The scalp vertices a root takes its weight from, in both searches' forms:
-// nearest first where that is the scan's choice, else the scan itself.
+// The scalp vertices a root takes its weight from, in both searches' forms: nearest
+// first where that is the scan's choice, else the scan, built when a root first needs it.
 struct ScalpVertexSearch {
+  std::span<const float3> positions;
   NearestPointIndex nearestFirst;
-  PointOrderTree scanOrder;
+  std::optional<PointOrderTree> scanOrder;
 };
 
-float rootWeight(const float3& root, const ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights,
-                 int k, int power, float limit) {
+float rootWeight(const float3& root, ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights, int k,
+                 int power, float limit) {
   std::array<NearVertex, kNearestVertices> near{};
   const std::span<NearVertex> out(near.data(), static_cast<std::size_t>(k));
   int kept = vertices.nearestFirst.nearestUnlessTied(root, limit, out);
-  if (kept < 0) kept = nearestVertices(vertices.scanOrder, root, limit, out);
-  std::array<float, kNearestVertices> distances{};
-  std::array<float, kNearestVertices> blend{};
+  if (kept < 0 && !vertices.scanOrder) vertices.scanOrder.emplace(vertices.positions);
+  if (kept < 0) kept = nearestVertices(*vertices.scanOrder, root, limit, out);
+  std::array<float, kNearestVertices> distances{}, blend{};
   for (int i = 0; i < kept; ++i) distances[static_cast<std::size_t>(i)] = near[static_cast<std::size_t>(i)].distance;
   const auto n = static_cast<std::size_t>(kept);
   inverseDistanceWeights(std::span(distances.data(), n), power, std::span(blend.data(), n));
@@ -91,7 +91,7 @@ void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Partic
   }
   const int k = std::min(vertexCount, kNearestVertices);
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
-  const ScalpVertexSearch vertices{NearestPointIndex(positions), PointOrderTree(positions)};
+  ScalpVertexSearch vertices{positions, NearestPointIndex(positions), std::nullopt};
   const int hairs = std::max(0, withChildren ? system.get(F::ParticleSystem::totchild)
                                              : system.get(F::ParticleSystem::totpart));
   result->resize(static_cast<std::size_t>(hairs));

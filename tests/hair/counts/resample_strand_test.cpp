@@ -59,6 +59,17 @@ INSTANTIATE_TEST_SUITE_P(Spacings, ResampleSpacing,
                                          SpacingCase{0.5f, {0, 1.5f, 3.5f, 6}},    // gaps 1.5, 2, 2.5
                                          SpacingCase{1.5f, {0, 2.5f, 4.5f, 6}}));  // gaps 2.5, 2, 1.5
 
+// Gaps that shrink fast overrun the tip: the points past it stay on the
+// tip, as the segment search walks on to the last segment.
+TEST(ResampleStrand, DistancesPastTheTipStayOnIt) {
+  const std::vector<float3> source{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+  // Length 4, five points, spacing 3: gaps 2.2, 1.4, 0.6 reach 4.2.
+  const std::vector<float> got = xs(resample(source, 5, {.spacing = 3.0f}));
+  const std::vector<float> expected{0, 2.2f, 3.6f, 4, 4};
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-5f) << i;
+}
+
 TEST(ResampleStrand, FewPointsAndEmptySources) {
   const std::vector<float3> source{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   EXPECT_EQ(resample(source, 1), (std::vector<float3>{{0, 0, 0}}));

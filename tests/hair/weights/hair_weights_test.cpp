@@ -146,7 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0, 0},
                    1,
                    0.52f},
-        MapperCase{"one_vertex", {{3, 3, 3}}, {0.7f}, {-5, 2, 0}, 2, 0.7f}),
+        MapperCase{"one_vertex", {{3, 3, 3}}, {0.7f}, {-5, 2, 0}, 2, 0.7f},
+        // The fourth and fifth vertex tie at 3: the scan, built for this root,
+        // chooses; the fourth blends 0 either way: (2 × 14/3 + 7/6) / (59.5/3).
+        MapperCase{"tie_at_the_fourth",
+                   {{1, 0, 0}, {-1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {-3, 0, 0}},
+                   {1, 1, 1, 1, 1},
+                   {0, 0, 0},
+                   1,
+                   9.0f / 17}),
     [](const testing::TestParamInfo<MapperCase>& param) { return std::string(param.param.name); });
 
 TEST_F(HairWeights, TranslatedScalpIsComparedInWorldSpace) {
