@@ -15,6 +15,11 @@ using host::Ref;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// Above this cosine the angle between two rows' sides lies far below π/4:
+// acos(0.75) ≈ 0.7227 against π/4 ≈ 0.7854, a gap of about a million units
+// in the last place of either, so every acos gives an angle that keeps the
+// side, and none is taken.
+constexpr float kCosineWellBelowQuarterPi = 0.75f;
 
 std::uint64_t mix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -89,6 +94,7 @@ float3 keepContinuity(float3 s, const float3& previous, bool smooth) {
     return s;
   }
   const float c = std::clamp(dot(unitOrZero(previous), unitOrZero(s)), -1.0f, 1.0f);
+  if (c > kCosineWellBelowQuarterPi) return s;
   const float angle = std::acos(c);
   float blend = 0.0f;
   if (angle >= 3 * kPi / 4) {

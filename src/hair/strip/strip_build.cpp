@@ -172,6 +172,10 @@ void buildHair(std::span<const float3> p, const StripKind& kind, PointProfiles& 
   float3 side = r.random || r.closed ? randomSide(d0, draws) : lists.lastSide;
   bool firstRow = true;
   std::uint32_t prevRow = 0;
+  // Room for every point's row, given back at the end for the rows dropped.
+  const std::size_t first = vertices.size();
+  vertices.resize(first + static_cast<std::size_t>(n) * static_cast<std::size_t>(rowSize));
+  std::size_t end = first;
   for (int i = 0; i < n; ++i) {
     if (r.dropPoints) {
       if (dropList.empty()) {
@@ -184,10 +188,10 @@ void buildHair(std::span<const float3> p, const StripKind& kind, PointProfiles& 
     if (!r.random) side = sideAt(sides, i, t, side);
     const float h = widths[static_cast<std::size_t>(i)] * r.widthFactor * kind.widthScale;
     const float3 shift = i == 0 ? d0 * -r.rootExtension : float3{0, 0, 0};
-    const auto row = static_cast<std::uint32_t>(vertices.size());
-    vertices.resize(vertices.size() + static_cast<std::size_t>(rowSize));
+    const auto row = static_cast<std::uint32_t>(end);
     rowVertices(kind, p[static_cast<std::size_t>(i)], side, t, h, shift,
-                std::span(vertices).subspan(row, static_cast<std::size_t>(rowSize)));
+                std::span(vertices).subspan(end, static_cast<std::size_t>(rowSize)));
+    end += static_cast<std::size_t>(rowSize);
     rows.push_back(i);
     if (firstRow) {
       appendRow(lists.roots, row, rowSize);
@@ -197,6 +201,7 @@ void buildHair(std::span<const float3> p, const StripKind& kind, PointProfiles& 
     firstRow = false;
     prevRow = row;
   }
+  vertices.resize(end);
   if (kind.columns != 3 || kind.closed) appendRow(lists.tips, prevRow, rowSize);
   lists.lastSide = side;
 }
@@ -282,8 +287,7 @@ void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, co
     consolef("★★ΔΔ毛发构建点面4: 点 非有限 (NaN/inf), 不写 %s\n", s巜charU(objectName(strip), stripName));
     return;
   }
-  const VertexPositions target(strip, *mesh);
-  for (int i = 0; i < target.count(); ++i) std::memcpy(target.at(i), &vertices[static_cast<std::size_t>(i)], sizeof(float3));
+  VertexPositions(strip, *mesh).write(vertices);
   consolef("  》》》》 没变  ");
   consolef("ΔΔ毛发构建点面4");
   consolef("\n");

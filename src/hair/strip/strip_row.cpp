@@ -8,11 +8,12 @@ void rowVertices(const StripKind& kind, const float3& p, const float3& s, const 
                  const float3& shift, std::span<float3> out) {
   const float3 a = p + s * h + shift;
   const float3 b = p - s * h + shift;
+  out[0] = a;
+  out[static_cast<std::size_t>(kind.columns)] = b;
+  if (kind.columns < 2) return;
   const float3 centre = (a + b) * 0.5f;
   const float3 bowNormal = unitOrZero(cross(t, s));
   const float3 peak = centre + bowNormal * (h * kind.bow);
-  out[0] = a;
-  out[static_cast<std::size_t>(kind.columns)] = b;
   switch (kind.columns) {
     case 2:
       out[1] = peak;
