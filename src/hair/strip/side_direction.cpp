@@ -87,29 +87,32 @@ float3 scalpNormalAt(const SideInputs& in, int i) {
   return static_cast<std::size_t>(i) < normals.size() ? normals[static_cast<std::size_t>(i)] : float3{0, 0, 0};
 }
 
-// Keeps the side from turning over between neighbouring rows.
-float3 keepContinuity(float3 s, const float3& previous, bool smooth) {
+// Keeps the side from turning over between neighbouring rows; gives it
+// normalised. A side that keeps its direction is the unit side found on the
+// way.
+float3 continuousUnitSide(float3 s, const float3& previous, bool smooth) {
   if (s == previous) {
     consolef("★Λ v 二二 v壹\n");
-    return s;
+    return unitOrZero(s);
   }
-  const float c = std::clamp(dot(unitOrZero(previous), unitOrZero(s)), -1.0f, 1.0f);
-  if (c > kCosineWellBelowQuarterPi) return s;
+  const float3 unit = unitOrZero(s);
+  const float c = std::clamp(dot(unitOrZero(previous), unit), -1.0f, 1.0f);
+  if (c > kCosineWellBelowQuarterPi) return unit;
   const float angle = std::acos(c);
   float blend = 0.0f;
   if (angle >= 3 * kPi / 4) {
-    s = -unitOrZero(s);
+    s = -unit;
     blend = 0.5f;
   } else if (angle >= kPi / 2) {
-    s = unitOrZero(s);
+    s = unit;
     blend = 0.8f;
   } else if (angle >= kPi / 4) {
-    s = unitOrZero(s);
+    s = unit;
     blend = 0.7f;
   } else {
-    return s;
+    return unit;
   }
-  return smooth ? s + (previous - s) * blend : s;
+  return unitOrZero(smooth ? s + (previous - s) * blend : s);
 }
 
 }  // namespace
@@ -138,7 +141,7 @@ float3 sideAt(const SideInputs& in, int i, const float3& tangent, const float3& 
     if (!isDegenerate(normal) && !isDegenerate(tangent)) s = cross(normal, tangent);
   }
   if (isDegenerate(s)) s = sideFromCandidateFace(in, i);
-  if (i != 0 && i != last && !isDegenerate(previous)) s = keepContinuity(s, previous, in.smooth);
+  if (i != 0 && i != last && !isDegenerate(previous)) return continuousUnitSide(s, previous, in.smooth);
   return unitOrZero(s);
 }
 
