@@ -149,10 +149,12 @@ std::span<const T> entryOf(const ListTable<T>* table, int h) {
   return holdsHair(table, h) ? (*table)[static_cast<std::size_t>(h)] : std::span<const T>{};
 }
 
-// The index lists of one build, gathered before they are copied out.
+// The index lists of one build, gathered before they are copied out, and
+// what the build carries from row to row and hair to hair.
 struct BuildLists {
   std::vector<int> roots, tips, firstRow, secondRow;
   float3 lastSide{0, 0, 0};
+  bool finite = true;  // every vertex so far a finite point
 };
 
 void appendRow(std::vector<int>& list, std::uint32_t first, int count) {
@@ -189,8 +191,9 @@ void buildHair(std::span<const float3> p, const StripKind& kind, PointProfiles& 
     const float h = widths[static_cast<std::size_t>(i)] * r.widthFactor * kind.widthScale;
     const float3 shift = i == 0 ? d0 * -r.rootExtension : float3{0, 0, 0};
     const auto row = static_cast<std::uint32_t>(end);
-    rowVertices(kind, p[static_cast<std::size_t>(i)], side, t, h, shift,
-                std::span(vertices).subspan(end, static_cast<std::size_t>(rowSize)));
+    const std::span<float3> rowPoints = std::span(vertices).subspan(end, static_cast<std::size_t>(rowSize));
+    rowVertices(kind, p[static_cast<std::size_t>(i)], side, t, h, shift, rowPoints);
+    lists.finite = lists.finite && std::ranges::all_of(rowPoints, isFinite);
     end += static_cast<std::size_t>(rowSize);
     rows.push_back(i);
     if (firstRow) {
@@ -269,9 +272,10 @@ std::optional<host::MeshView> stripMesh(Ref<host::Object> strip) {
   return mesh.view;
 }
 
-// Writes the new positions into the strip object's mesh when it has as many
-// vertices: into its active shape key when it has one.
-void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, const std::vector<float3>& vertices) {
+// Writes the new positions, when all are finite, into the strip object's mesh
+// when it has as many vertices: into its active shape key when it has one.
+void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, const std::vector<float3>& vertices,
+                            bool finite) {
   const std::optional<host::MeshView> mesh = stripMesh(strip);
   if (!mesh) return;
   const int count = static_cast<int>(vertices.size());
@@ -282,7 +286,7 @@ void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, co
              s巜charU(objectName(strip), stripName), count, mesh->totvert, s巜charU(objectName(scalp), scalpName));
     return;
   }
-  if (!std::ranges::all_of(vertices, isFinite)) {
+  if (!finite) {
     char stripName[kTextUnits];
     consolef("★★ΔΔ毛发构建点面4: 点 非有限 (NaN/inf), 不写 %s\n", s巜charU(objectName(strip), stripName));
     return;
@@ -420,7 +424,7 @@ void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip,
 
   const bool positionsOnly =
       !isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::twisted) || isChanged(ChangeFlag::updateMaterial);
-  if (positionsOnly && strip != scalp) updatePositionsInPlace(strip, scalp, geometry.vertices);
+  if (positionsOnly && strip != scalp) updatePositionsInPlace(strip, scalp, geometry.vertices, lists.finite);
 
   copyOut(lists.roots, out.roots);
   copyOut(lists.tips, out.tips);
