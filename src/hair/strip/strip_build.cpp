@@ -214,12 +214,13 @@ const StripKind& kindOf(const StripKinds& kinds, const StripRows& plan, std::siz
   return kinds.of(plan.hairs[h].columns, plan.hairs[h].closed);
 }
 
-bool hasRows(const StripRows& plan, std::size_t h) { return plan.hairs[h].columns != 0; }
+// Whether hair h was built, not left out.
+bool wasBuilt(const StripRows& plan, std::size_t h) { return plan.hairs[h].columns != 0; }
 
 // The quads between the rows of hair h.
 std::size_t quadsOf(const StripKinds& kinds, const StripRows& plan, std::size_t h) {
   const std::size_t rows = plan.rows[h].size();
-  if (!hasRows(plan, h) || rows < 2) return 0;
+  if (!wasBuilt(plan, h) || rows < 2) return 0;
   return (rows - 1) * static_cast<std::size_t>(kindOf(kinds, plan, h).polygonsPerRow);
 }
 
@@ -306,7 +307,7 @@ void copyOut(const std::vector<int>& list, std::int32_t* out) {
 void makePolygons(BuiltGeometry& geometry, const StripRows& plan, const StripKinds& kinds) {
   std::size_t edges = 0;
   for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
-    if (hasRows(plan, h)) edges += stripEdgeCount(kindOf(kinds, plan, h), plan.rows[h].size());
+    if (wasBuilt(plan, h)) edges += stripEdgeCount(kindOf(kinds, plan, h), plan.rows[h].size());
   }
   const std::size_t quads = quadsOf(kinds, plan);
   geometry.polygons.clear();
@@ -317,7 +318,7 @@ void makePolygons(BuiltGeometry& geometry, const StripRows& plan, const StripKin
   geometry.edges.reserve(edges);
   std::uint32_t first = 0;
   for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
-    if (!hasRows(plan, h)) continue;
+    if (!wasBuilt(plan, h)) continue;
     const StripKind& kind = kindOf(kinds, plan, h);
     const std::size_t rows = plan.rows[h].size();
     appendStripQuads(kind, first, rows, geometry.polygons, geometry.cornerEdges, geometry.edges);
