@@ -1,5 +1,7 @@
 #include "hair/geometry/object_geometry.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "hair/scalp/scalp_readers.h"
@@ -28,6 +30,19 @@ VertexPositions::VertexPositions(Ref<host::Object> object, const host::MeshView&
 
 float* VertexPositions::at(int i) const {
   return shape_ != nullptr ? shape_ + 3 * i : verts_.at(i).ptr(F::MVert::co);
+}
+
+void VertexPositions::write(std::span<const float3> positions) const {
+  const std::size_t n = std::min(positions.size(), static_cast<std::size_t>(std::max(count_, 0)));
+  if (n == 0) return;
+  if (shape_ != nullptr) {
+    std::memcpy(shape_, positions.data(), n * sizeof(float3));
+    return;
+  }
+  // One vertex record after the other: the coordinates at the same place in each.
+  std::byte* co = reinterpret_cast<std::byte*>(verts_.ptr(F::MVert::co));
+  const std::size_t stride = host::recordSize<host::MVert>();
+  for (std::size_t i = 0; i < n; ++i) std::memcpy(co + i * stride, &positions[i], sizeof(float3));
 }
 
 }  // namespace sl::hair

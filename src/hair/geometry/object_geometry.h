@@ -3,9 +3,12 @@
 // key and that block holds every vertex, else the vertex records).
 #pragma once
 
+#include <span>
+
 #include "host/mesh_view.h"
 #include "host/records.h"
 #include "math/matrix.h"
+#include "math/vector.h"
 
 namespace sl::hair {
 
@@ -25,6 +28,8 @@ class VertexPositions {
     const float* co = at(i);
     return {co[0], co[1], co[2]};
   }
+  // Writes positions[i] to vertex i for every i below both counts.
+  void write(std::span<const float3> positions) const;
 
  private:
   int count_;

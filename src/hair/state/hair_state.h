@@ -59,6 +59,9 @@ struct HairState {
   // The strip build's texture coordinates, per hair its polygon numbers, and
   // per hair a material index (-1 leaves the polygons' material alone).
   UvList uvListG;
+  // The rows the UV list was made from, and the rows of the build under way.
+  UvListSource uvSourceG;
+  StripRows stripRowsG;
   ListTable<int> hairPolygonsG;
   std::vector<int> materialIndexG;
 

@@ -53,9 +53,11 @@ class ListTable {
     for (const auto& list : lists) append(std::span<const T>(list.begin(), list.size()));
   }
   ListTable(const ListTable&) = default;
+  // A table moved from is emptied, which counts as a change.
   ListTable(ListTable&& other) noexcept
       : items_(std::move(other.items_)), starts_(std::move(other.starts_)), revision_(other.revision_) {
     other.starts_.assign(1, 0);
+    ++other.revision_;
   }
   // An assigned table counts as changed, whatever it was before.
   ListTable& operator=(const ListTable& other) {
@@ -69,6 +71,7 @@ class ListTable {
     starts_ = std::move(other.starts_);
     other.starts_.assign(1, 0);
     ++revision_;
+    ++other.revision_;
     return *this;
   }
 
@@ -118,6 +121,19 @@ class ListTable {
     closeList();
     return std::span<T>(items_).last(n);
   }
+  // Appends count lists of each items apiece, value-initialised, and gives
+  // their items end to end to be written: one growth of each array for many
+  // equal lists.
+  std::span<T> appendLists(std::size_t count, std::size_t each) {
+    if (each != 0 && count > std::numeric_limits<std::uint32_t>::max() / each) throw std::length_error("ListTable");
+    const std::size_t n = count * each;
+    checkRoom(n);
+    const std::size_t first = items_.size();
+    items_.resize(first + n);
+    for (std::size_t i = 1; i <= count; ++i) starts_.push_back(static_cast<std::uint32_t>(first + i * each));
+    ++revision_;
+    return std::span<T>(items_).subspan(first);
+  }
   // Appends empty lists up to n lists in all.
   void padTo(std::size_t n) {
     if (n > size()) starts_.resize(n + 1, starts_.back());
@@ -126,11 +142,11 @@ class ListTable {
 
   // Lists below count take the size sizeOf(i), cut or filled up with fill;
   // the others stay as they are. One pass over the table, and none when every
-  // size already fits.
+  // size already fits, which leaves the table unchanged.
   template <class SizeOf>
   void resizeLists(std::size_t count, SizeOf sizeOf, const T& fill) {
     bool fits = true;
-    for (std::size_t i = 0; i < count && fits; ++i) fits = (*this)[i].size() == sizeOf(i);
+    for (std::size_t i = 0; i < count && fits; ++i) fits = std::as_const(*this)[i].size() == sizeOf(i);
     if (fits) return;
     ListTable resized;
     resized.reserve(size(), items_.size());

@@ -15,6 +15,11 @@ using host::Ref;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// Above this cosine the angle between two rows' sides lies far below π/4:
+// acos(0.75) ≈ 0.7227 against π/4 ≈ 0.7854, a gap of about a million units
+// in the last place of either, so every acos gives an angle that keeps the
+// side, and none is taken.
+constexpr float kCosineWellBelowQuarterPi = 0.75f;
 
 std::uint64_t mix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -82,28 +87,32 @@ float3 scalpNormalAt(const SideInputs& in, int i) {
   return static_cast<std::size_t>(i) < normals.size() ? normals[static_cast<std::size_t>(i)] : float3{0, 0, 0};
 }
 
-// Keeps the side from turning over between neighbouring rows.
-float3 keepContinuity(float3 s, const float3& previous, bool smooth) {
+// Keeps the side from turning over between neighbouring rows; gives it
+// normalised. A side that keeps its direction is the unit side found on the
+// way.
+float3 continuousUnitSide(float3 s, const float3& previous, bool smooth) {
   if (s == previous) {
     consolef("★Λ v 二二 v壹\n");
-    return s;
+    return unitOrZero(s);
   }
-  const float c = std::clamp(dot(unitOrZero(previous), unitOrZero(s)), -1.0f, 1.0f);
+  const float3 unit = unitOrZero(s);
+  const float c = std::clamp(dot(unitOrZero(previous), unit), -1.0f, 1.0f);
+  if (c > kCosineWellBelowQuarterPi) return unit;
   const float angle = std::acos(c);
   float blend = 0.0f;
   if (angle >= 3 * kPi / 4) {
-    s = -unitOrZero(s);
+    s = -unit;
     blend = 0.5f;
   } else if (angle >= kPi / 2) {
-    s = unitOrZero(s);
+    s = unit;
     blend = 0.8f;
   } else if (angle >= kPi / 4) {
-    s = unitOrZero(s);
+    s = unit;
     blend = 0.7f;
   } else {
-    return s;
+    return unit;
   }
-  return smooth ? s + (previous - s) * blend : s;
+  return unitOrZero(smooth ? s + (previous - s) * blend : s);
 }
 
 }  // namespace
@@ -132,7 +141,7 @@ float3 sideAt(const SideInputs& in, int i, const float3& tangent, const float3& 
     if (!isDegenerate(normal) && !isDegenerate(tangent)) s = cross(normal, tangent);
   }
   if (isDegenerate(s)) s = sideFromCandidateFace(in, i);
-  if (i != 0 && i != last && !isDegenerate(previous)) s = keepContinuity(s, previous, in.smooth);
+  if (i != 0 && i != last && !isDegenerate(previous)) return continuousUnitSide(s, previous, in.smooth);
   return unitOrZero(s);
 }
 

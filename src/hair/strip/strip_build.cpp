@@ -1,6 +1,7 @@
 #include "hair/strip/strip_build.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <ranges>
@@ -33,7 +34,6 @@ namespace {
 
 constexpr char kSourceLabel[] = "function_strandloom.MAIN";
 constexpr char kRowsSourceLabel[] = "velmor_strandloom/分段";
-constexpr int kMaxColumns = 4;
 // Reservations follow from settings; one that no build could fill is skipped.
 constexpr double kMaxReservation = 1 << 26;
 
@@ -118,12 +118,6 @@ void reserveFor(ListTable<T>& table, double lists, double items) {
   if (reservable(lists) && reservable(items)) table.reserve(static_cast<std::size_t>(lists), static_cast<std::size_t>(items));
 }
 
-// Room for lists of four items each (quads and their UV corners).
-template <class T>
-void reserveFor(ListTable<T>& table, double lists) {
-  reserveFor(table, lists, lists * 4);
-}
-
 // Per hair material weights from the "sp权mat" group (-1 without a weight),
 // or 0.5 each without a group.
 std::vector<float> materialWeights(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
@@ -155,30 +149,35 @@ std::span<const T> entryOf(const ListTable<T>* table, int h) {
   return holdsHair(table, h) ? (*table)[static_cast<std::size_t>(h)] : std::span<const T>{};
 }
 
-// The index lists of one build, gathered before they are copied out.
+// The index lists of one build, gathered before they are copied out, and
+// what the build carries from row to row and hair to hair.
 struct BuildLists {
   std::vector<int> roots, tips, firstRow, secondRow;
   float3 lastSide{0, 0, 0};
+  bool finite = true;  // every vertex so far a finite point
 };
 
 void appendRow(std::vector<int>& list, std::uint32_t first, int count) {
   for (int j = 0; j < count; ++j) list.push_back(static_cast<int>(first) + j);
 }
 
-// Emits the rows of hair h into vertices and its quads into out.
-void buildHair(std::span<const float3> p, const StripKind& kind, std::span<const int> dropList, const RowSettings& r,
-               const SideInputs& sides, SideDraws& draws, BuildLists& lists, std::vector<float3>& vertices,
-               const QuadSink& out) {
+// Emits the rows of hair h into vertices, and the point index of each row
+// into rows.
+void buildHair(std::span<const float3> p, const StripKind& kind, PointProfiles& profiles,
+               std::span<const int> dropList, const RowSettings& r, const SideInputs& sides, SideDraws& draws,
+               BuildLists& lists, std::vector<float3>& vertices, std::vector<std::int32_t>& rows) {
   const int n = static_cast<int>(p.size());
   if (n == 0) return;
+  const std::span<const float> widths = profiles.widths(n);
   const int rowSize = kind.columns + 1;
   const float3 d0 = n >= 2 ? unitOrZero(p[1] - p[0]) : float3{0, 0, 0};
   float3 side = r.random || r.closed ? randomSide(d0, draws) : lists.lastSide;
   bool firstRow = true;
   std::uint32_t prevRow = 0;
-  float prevV = 0.0f;
-  RowEdges rowEdges;
-  float3 rowPoints[kMaxRowSize];
+  // Room for every point's row, given back at the end for the rows dropped.
+  const std::size_t first = vertices.size();
+  vertices.resize(first + static_cast<std::size_t>(n) * static_cast<std::size_t>(rowSize));
+  std::size_t end = first;
   for (int i = 0; i < n; ++i) {
     if (r.dropPoints) {
       if (dropList.empty()) {
@@ -189,25 +188,75 @@ void buildHair(std::span<const float3> p, const StripKind& kind, std::span<const
     }
     const float3 t = r.random && n < 3 && i == 0 ? d0 : hairTangent(p, i);
     if (!r.random) side = sideAt(sides, i, t, side);
-    const float h = widthAt(r.width, i, n) * r.widthFactor * kind.widthScale;
+    const float h = widths[static_cast<std::size_t>(i)] * r.widthFactor * kind.widthScale;
     const float3 shift = i == 0 ? d0 * -r.rootExtension : float3{0, 0, 0};
-    rowVertices(kind, p[static_cast<std::size_t>(i)], side, t, h, shift, std::span(rowPoints, static_cast<std::size_t>(rowSize)));
-    const auto row = static_cast<std::uint32_t>(vertices.size());
-    vertices.insert(vertices.end(), rowPoints, rowPoints + rowSize);
-    const float v = rowV(i, n, r.uvScale);
+    const auto row = static_cast<std::uint32_t>(end);
+    const std::span<float3> rowPoints = std::span(vertices).subspan(end, static_cast<std::size_t>(rowSize));
+    rowVertices(kind, p[static_cast<std::size_t>(i)], side, t, h, shift, rowPoints);
+    lists.finite = lists.finite && std::ranges::all_of(rowPoints, isFinite);
+    end += static_cast<std::size_t>(rowSize);
+    rows.push_back(i);
     if (firstRow) {
       appendRow(lists.roots, row, rowSize);
       appendRow(lists.firstRow, row, rowSize);
       appendRow(lists.secondRow, row + static_cast<std::uint32_t>(rowSize), rowSize);
-    } else {
-      rowQuads(kind, prevRow, row, prevV, v, rowEdges, out);
     }
     firstRow = false;
     prevRow = row;
-    prevV = v;
   }
+  vertices.resize(end);
   if (kind.columns != 3 || kind.closed) appendRow(lists.tips, prevRow, rowSize);
   lists.lastSide = side;
+}
+
+// The kind of hair h of the rows, which has one.
+const StripKind& kindOf(const StripKinds& kinds, const StripRows& plan, std::size_t h) {
+  return kinds.of(plan.hairs[h].columns, plan.hairs[h].closed);
+}
+
+// Whether hair h was built, not left out.
+bool wasBuilt(const StripRows& plan, std::size_t h) { return plan.hairs[h].columns != 0; }
+
+// The quads between the rows of hair h.
+std::size_t quadsOf(const StripKinds& kinds, const StripRows& plan, std::size_t h) {
+  const std::size_t rows = plan.rows[h].size();
+  if (!wasBuilt(plan, h) || rows < 2) return 0;
+  return (rows - 1) * static_cast<std::size_t>(kindOf(kinds, plan, h).polygonsPerRow);
+}
+
+std::size_t quadsOf(const StripKinds& kinds, const StripRows& plan) {
+  std::size_t quads = 0;
+  for (std::size_t h = 0; h < plan.hairs.size(); ++h) quads += quadsOf(kinds, plan, h);
+  return quads;
+}
+
+// Per hair its polygons' numbers, consecutive from hair to hair, as the
+// texture coordinates number them; hairs past the rows have none.
+void numberHairPolygons(ListTable<int>& hairPolygons, const StripRows& plan, const StripKinds& kinds, int hairs) {
+  hairPolygons.clear();
+  hairPolygons.reserve(static_cast<std::size_t>(hairs), quadsOf(kinds, plan));
+  int first = 0;
+  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
+    const int last = first + static_cast<int>(quadsOf(kinds, plan, h));
+    hairPolygons.append(std::views::iota(first, last));
+    first = last;
+  }
+  hairPolygons.padTo(static_cast<std::size_t>(hairs));
+}
+
+// The texture coordinates of the rows; the UV list made from equal rows is
+// left as it stands while nothing has changed it since.
+void makeUvs(UvList& uvs, UvListSource& source, StripRows& plan, const StripKinds& kinds, PointProfiles& profiles) {
+  if (source.revision == uvs.revision() && source.rows == plan) return;
+  const std::size_t quads = quadsOf(kinds, plan);
+  uvs.clear();
+  uvs.reserve(quads, quads * 4);
+  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
+    if (quadsOf(kinds, plan, h) == 0) continue;
+    appendStripUvs(kindOf(kinds, plan, h), plan.rows[h], profiles.vs(plan.hairs[h].pointCount), uvs);
+  }
+  std::swap(source.rows, plan);
+  source.revision = uvs.revision();
 }
 
 // The strip object's mesh as the position update may write it, or none for
@@ -224,9 +273,10 @@ std::optional<host::MeshView> stripMesh(Ref<host::Object> strip) {
   return mesh.view;
 }
 
-// Writes the new positions into the strip object's mesh when it has as many
-// vertices: into its active shape key when it has one.
-void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, const std::vector<float3>& vertices) {
+// Writes the new positions, when all are finite, into the strip object's mesh
+// when it has as many vertices: into its active shape key when it has one.
+void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, const std::vector<float3>& vertices,
+                            bool finite) {
   const std::optional<host::MeshView> mesh = stripMesh(strip);
   if (!mesh) return;
   const int count = static_cast<int>(vertices.size());
@@ -237,13 +287,12 @@ void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, co
              s巜charU(objectName(strip), stripName), count, mesh->totvert, s巜charU(objectName(scalp), scalpName));
     return;
   }
-  if (!std::ranges::all_of(vertices, isFinite)) {
+  if (!finite) {
     char stripName[kTextUnits];
     consolef("★★ΔΔ毛发构建点面4: 点 非有限 (NaN/inf), 不写 %s\n", s巜charU(objectName(strip), stripName));
     return;
   }
-  const VertexPositions target(strip, *mesh);
-  for (int i = 0; i < target.count(); ++i) std::memcpy(target.at(i), &vertices[static_cast<std::size_t>(i)], sizeof(float3));
+  VertexPositions(strip, *mesh).write(vertices);
   consolef("  》》》》 没变  ");
   consolef("ΔΔ毛发构建点面4");
   consolef("\n");
@@ -253,15 +302,28 @@ void copyOut(const std::vector<int>& list, std::int32_t* out) {
   if (out != nullptr && !list.empty()) std::memcpy(out, list.data(), list.size() * sizeof(std::int32_t));
 }
 
-// Empties the polygon-side buffers for the rows to fill, with room for the
-// given number of quads.
-void startPolygons(BuiltGeometry& geometry, double quads) {
+// Renews the polygon-side buffers from the rows: each hair's rows follow the
+// hair's before in the vertices.
+void makePolygons(BuiltGeometry& geometry, const StripRows& plan, const StripKinds& kinds) {
+  std::size_t edges = 0;
+  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
+    if (wasBuilt(plan, h)) edges += stripEdgeCount(kindOf(kinds, plan, h), plan.rows[h].size());
+  }
+  const std::size_t quads = quadsOf(kinds, plan);
   geometry.polygons.clear();
   geometry.cornerEdges.clear();
   geometry.edges.clear();
-  reserveFor(geometry.polygons, quads);
-  reserveFor(geometry.cornerEdges, quads);
-  reserveFor(geometry.edges, quads * 3);
+  geometry.polygons.reserve(quads, quads * 4);
+  geometry.cornerEdges.reserve(quads, quads * 4);
+  geometry.edges.reserve(edges);
+  std::uint32_t first = 0;
+  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
+    if (!wasBuilt(plan, h)) continue;
+    const StripKind& kind = kindOf(kinds, plan, h);
+    const std::size_t rows = plan.rows[h].size();
+    appendStripQuads(kind, first, rows, geometry.polygons, geometry.cornerEdges, geometry.edges);
+    first += static_cast<std::uint32_t>(rows) * static_cast<std::uint32_t>(kind.columns + 1);
+  }
 }
 
 // The rows numbered the edges as they joined; an empty build says so as the
@@ -299,31 +361,27 @@ void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip,
   markStrandlessHairs(s.strandPointMapG.find(key), removed);
 
   const double expected = static_cast<double>(b.maxPoints) * hairs;
-  s.uvListG.clear();
-  if (isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::uvChanged)) {
-    reserveFor(s.uvListG, expected * 4 * 1.2);
-  }
-
   const bool normalsDue =
       hairsChanged || isChanged(ChangeFlag::segmentCount) || isChanged(ChangeFlag::twisted) || forceNormals;
   if (normalsDue && !b.random) faceNormalsAlongHairs(s, scalp, &key, hairs, 1, isChanged(ChangeFlag::scalpChanged));
 
   const RowSettings r = readRowSettings(settings);
   s.materialIndexG.assign(static_cast<std::size_t>(hairs), -1);
-  s.hairPolygonsG.clear();
-  reserveFor(s.hairPolygonsG, hairs, expected * 5);
 
-  // The polygon-side buffers are renewed only when the topology may have
-  // changed; otherwise they keep the last such build's.
   BuiltGeometry& geometry = s.geometryG;
-  const bool renewPolygons = hairsChanged || isChanged(ChangeFlag::facePointCount) || forcePolygons;
-  if (renewPolygons) startPolygons(geometry, expected * 5);
-  const QuadSink quads{renewPolygons ? &geometry.polygons : nullptr, &geometry.cornerEdges, &geometry.edges,
-                       &s.uvListG};
   geometry.vertices.clear();
   reserveFor(geometry.vertices, expected * 5 * 1.2);
+  StripRows& plan = s.stripRowsG;
+  plan.hairs.clear();
+  plan.rows.clear();
+  plan.hairs.reserve(static_cast<std::size_t>(hairs));
+  reserveFor(plan.rows, hairs, expected);
+  plan.uvScaleBits = std::bit_cast<std::uint32_t>(r.uvScale);
 
   BuildLists lists;
+  for (auto* list : {&lists.roots, &lists.tips, &lists.firstRow, &lists.secondRow}) {
+    list->reserve(static_cast<std::size_t>(hairs) * kMaxRowSize);
+  }
   const auto* resampled = s.resampledMapG.find(key);
   const auto* kinds = s.stripKindMapG.find(key);
   卍Bool* closedFlags = s.triangleFlagMapG.find(key);
@@ -332,32 +390,42 @@ void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip,
   const auto* candidates = s.V毛序V检测ξ面lastMapG.find(key);
   const host::MeshView scalpMesh = host::walkableMeshOf(scalp);
   const std::span<const float3> faceNormals = s.scalpFacesG.normals;
+  const StripKinds stripKinds(r.bow, s.hasColumnWeights, r.autoWidth);
+  PointProfiles profiles(r.width, r.uvScale);
   SideDraws draws{drawSeed, s.sideDrawCountG};
+  std::vector<std::int32_t> hairRows;
   for (int h = 0; h < hairs; ++h) {
     const bool isRemoved = removed[h] != 0;
     const bool closed = closedFlags != nullptr ? (*closedFlags)[h] != 0 : false;
-    const auto firstPolygon = static_cast<int>(s.uvListG.size());
-    if (!isRemoved) {
+    hairRows.clear();
+    if (isRemoved) {
+      plan.hairs.push_back({});
+    } else {
       const int columns = kinds != nullptr && static_cast<std::size_t>(h) < kinds->size() ? (*kinds)[static_cast<std::size_t>(h)] : 0;
       if (columns < 1 || columns > kMaxColumns) break;
       const std::span<const float3> points = entryOf(resampled, h);
-      const StripKind kind = makeStripKind(columns, closed, r.bow, s.hasColumnWeights, r.autoWidth);
+      const StripKind& kind = stripKinds.of(columns, closed);
       const SideInputs sides{points, entryOf(normals, h), entryOf(candidates, h), scalp, scalpMesh, r.smooth,
                              faceNormals};
-      buildHair(points, kind, r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{}, r, sides, draws, lists,
-                geometry.vertices, quads);
+      buildHair(points, kind, profiles, r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{}, r, sides,
+                draws, lists, geometry.vertices, hairRows);
+      plan.hairs.push_back({columns, kind.closed, static_cast<std::int32_t>(points.size())});
     }
-    // A hair's polygons take consecutive numbers.
-    s.hairPolygonsG.append(std::views::iota(firstPolygon, static_cast<int>(s.uvListG.size())));
+    plan.rows.append(hairRows);
   }
-  s.hairPolygonsG.padTo(static_cast<std::size_t>(hairs));
   s.sideDrawCountG = draws.counter;
+  numberHairPolygons(s.hairPolygonsG, plan, stripKinds, hairs);
+  // The polygon-side buffers are renewed only when the topology may have
+  // changed; otherwise they keep the last such build's.
+  const bool renewPolygons = hairsChanged || isChanged(ChangeFlag::facePointCount) || forcePolygons;
+  if (renewPolygons) makePolygons(geometry, plan, stripKinds);
+  makeUvs(s.uvListG, s.uvSourceG, plan, stripKinds, profiles);
 
   if (geometry.vertices.empty()) consolef("★★Resize  无 V  iSize ＜ 1, iSize=%d", 0);
 
   const bool positionsOnly =
       !isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::twisted) || isChanged(ChangeFlag::updateMaterial);
-  if (positionsOnly && strip != scalp) updatePositionsInPlace(strip, scalp, geometry.vertices);
+  if (positionsOnly && strip != scalp) updatePositionsInPlace(strip, scalp, geometry.vertices, lists.finite);
 
   copyOut(lists.roots, out.roots);
   copyOut(lists.tips, out.tips);

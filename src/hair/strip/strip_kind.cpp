@@ -68,4 +68,12 @@ StripKind makeStripKind(int columns, bool closed, float bow, bool columnWeights,
   return kind;
 }
 
+StripKinds::StripKinds(float bow, bool columnWeights, float autoWidth) {
+  for (int columns = 1; columns <= kMaxColumns; ++columns) {
+    for (const bool closed : {false, true}) {
+      kinds_[slot(columns, closed)] = makeStripKind(columns, closed, bow, columnWeights, autoWidth);
+    }
+  }
+}
+
 }  // namespace sl::hair

@@ -3,9 +3,13 @@
 // its width multiplier.
 #pragma once
 
+#include <array>
 #include <span>
 
 namespace sl::hair {
+
+// The widest kind has four columns.
+inline constexpr int kMaxColumns = 4;
 
 struct StripKind {
   int columns = 1;      // k; a row has k + 1 vertices
@@ -21,6 +25,21 @@ struct StripKind {
 
 // k in 1 to 4; autoWidth is "fp自动宽因子", applied when columnWeights is set.
 StripKind makeStripKind(int columns, bool closed, float bow, bool columnWeights, float autoWidth);
+
+// The kinds of one build, made once for every column count and closing:
+// they differ from hair to hair only in those two.
+class StripKinds {
+ public:
+  StripKinds(float bow, bool columnWeights, float autoWidth);
+  // columns in 1 to kMaxColumns.
+  const StripKind& of(int columns, bool closed) const { return kinds_[slot(columns, closed)]; }
+
+ private:
+  static std::size_t slot(int columns, bool closed) {
+    return static_cast<std::size_t>(2 * (columns - 1) + (closed ? 1 : 0));
+  }
+  std::array<StripKind, 2 * kMaxColumns> kinds_;
+};
 
 // The kind-3 factor q for bow b: x·sqrt(1 + b²), x the root in (0, 1) of
 // 3(1 + b²)x² + 2x − 1 = 0.

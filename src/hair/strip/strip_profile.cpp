@@ -32,4 +32,29 @@ float rowV(int i, int pointCount, float uvScale) {
   return 0.5f;
 }
 
+namespace {
+
+// The table of pointCount entries f(i, pointCount), made on first use.
+template <class F>
+std::span<const float> tableOf(std::vector<std::vector<float>>& tables, int pointCount, F f) {
+  const auto n = static_cast<std::size_t>(pointCount);
+  if (tables.size() <= n) tables.resize(n + 1);
+  std::vector<float>& table = tables[n];
+  if (table.empty()) {
+    table.reserve(n);
+    for (int i = 0; i < pointCount; ++i) table.push_back(f(i, pointCount));
+  }
+  return table;
+}
+
+}  // namespace
+
+std::span<const float> PointProfiles::widths(int pointCount) {
+  return tableOf(widths_, pointCount, [this](int i, int n) { return widthAt(width_, i, n); });
+}
+
+std::span<const float> PointProfiles::vs(int pointCount) {
+  return tableOf(vs_, pointCount, [this](int i, int n) { return rowV(i, n, uvScale_); });
+}
+
 }  // namespace sl::hair

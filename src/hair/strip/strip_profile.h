@@ -2,6 +2,9 @@
 // the tip, and the V coordinate from the root (0.995) to the tip (0.005).
 #pragma once
 
+#include <span>
+#include <vector>
+
 namespace sl::hair {
 
 struct WidthProfile {
@@ -22,5 +25,22 @@ float widthAt(const WidthProfile& w, int i, int pointCount);
 // V at point i of a hair of pointCount points; uvScale ("fpUV缩放因子")
 // bends the spacing, 1 keeps it even.
 float rowV(int i, int pointCount, float uvScale);
+
+// The widths and Vs of every point of a hair, by its point count: made once
+// per count and build, as a build's hairs share a few counts.
+class PointProfiles {
+ public:
+  PointProfiles(const WidthProfile& width, float uvScale) : width_(width), uvScale_(uvScale) {}
+
+  // widthAt and rowV of points 0 to pointCount − 1; pointCount at least 1.
+  std::span<const float> widths(int pointCount);
+  std::span<const float> vs(int pointCount);
+
+ private:
+  WidthProfile width_;
+  float uvScale_;
+  std::vector<std::vector<float>> widths_;  // by point count
+  std::vector<std::vector<float>> vs_;
+};
 
 }  // namespace sl::hair

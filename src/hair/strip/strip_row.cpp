@@ -1,16 +1,19 @@
 #include "hair/strip/strip_row.h"
 
+#include <array>
+
 namespace sl::hair {
 
 void rowVertices(const StripKind& kind, const float3& p, const float3& s, const float3& t, float h,
                  const float3& shift, std::span<float3> out) {
   const float3 a = p + s * h + shift;
   const float3 b = p - s * h + shift;
+  out[0] = a;
+  out[static_cast<std::size_t>(kind.columns)] = b;
+  if (kind.columns < 2) return;
   const float3 centre = (a + b) * 0.5f;
   const float3 bowNormal = unitOrZero(cross(t, s));
   const float3 peak = centre + bowNormal * (h * kind.bow);
-  out[0] = a;
-  out[static_cast<std::size_t>(kind.columns)] = b;
   switch (kind.columns) {
     case 2:
       out[1] = peak;
@@ -36,14 +39,46 @@ void rowVertices(const StripKind& kind, const float3& p, const float3& s, const 
 
 namespace {
 
-void appendUvs(const StripKind& kind, std::uint32_t k, float prevV, float curV, UvList& uvs) {
-  const auto add = [&](std::uint32_t j, std::uint32_t next) {
+// Quads across one gap between two rows: k, and the closing one.
+std::size_t quadsPerGap(const StripKind& kind) { return static_cast<std::size_t>(kind.polygonsPerRow); }
+
+std::size_t gapsOf(std::size_t rowCount) { return rowCount < 2 ? 0 : rowCount - 1; }
+
+}  // namespace
+
+void appendStripUvs(const StripKind& kind, std::span<const std::int32_t> rows, std::span<const float> vOf,
+                    UvList& uvs) {
+  const std::size_t gaps = gapsOf(rows.size());
+  if (gaps == 0) return;
+  const auto k = static_cast<std::size_t>(kind.columns);
+  const std::span<UvCorner> out = uvs.appendLists(gaps * quadsPerGap(kind), 4);
+  std::size_t c = 0;
+  const auto add = [&](std::size_t j, std::size_t next, float prevV, float curV) {
     const float u0 = kind.u[j];
     const float u1 = kind.u[next];
-    uvs.append({UvCorner{u0, prevV, 0}, UvCorner{u1, prevV, 0}, UvCorner{u1, curV, 0}, UvCorner{u0, curV, 0}});
+    out[c] = UvCorner{u0, prevV, 0};
+    out[c + 1] = UvCorner{u1, prevV, 0};
+    out[c + 2] = UvCorner{u1, curV, 0};
+    out[c + 3] = UvCorner{u0, curV, 0};
+    c += 4;
   };
-  for (std::uint32_t j = 0; j < k; ++j) add(j, j + 1);
-  if (kind.closed) add(k, 0);
+  for (std::size_t g = 0; g < gaps; ++g) {
+    const float prevV = vOf[static_cast<std::size_t>(rows[g])];
+    const float curV = vOf[static_cast<std::size_t>(rows[g + 1])];
+    for (std::size_t j = 0; j < k; ++j) add(j, j + 1, prevV, curV);
+    if (kind.closed) add(k, 0, prevV, curV);
+  }
+}
+
+// First gap: k + 1 along-edges and k across-edges of each row (and the
+// closing one of each); every later gap: k + 1 along-edges and the current
+// row's across-edges.
+std::size_t stripEdgeCount(const StripKind& kind, std::size_t rowCount) {
+  const std::size_t gaps = gapsOf(rowCount);
+  if (gaps == 0) return 0;
+  const std::size_t acrossPerRow = quadsPerGap(kind);
+  const std::size_t perGap = static_cast<std::size_t>(kind.columns) + 1 + acrossPerRow;
+  return acrossPerRow + gaps * perGap;
 }
 
 // Quad j runs prev[j], prev[j+1], cur[j+1], cur[j]; its sides in corner
@@ -51,41 +86,47 @@ void appendUvs(const StripKind& kind, std::uint32_t k, float prevV, float curV, 
 // the current row's across-edge and the along-edge of column j. The
 // previous row's across-edges are new only in the strip's first gap; the
 // along-edge of column j > 0 was met as quad j − 1's second side.
-void appendQuads(const StripKind& kind, std::uint32_t k, std::uint32_t prev, std::uint32_t cur, RowEdges& row,
-                 const QuadSink& out) {
-  EdgePairs& edges = *out.edges;
+void appendStripQuads(const StripKind& kind, std::uint32_t first, std::size_t rowCount, PolygonLists& polygons,
+                      PolygonLists& cornerEdges, EdgePairs& edges) {
+  const std::size_t gaps = gapsOf(rowCount);
+  if (gaps == 0) return;
+  const auto k = static_cast<std::uint32_t>(kind.columns);
+  const std::size_t quads = gaps * quadsPerGap(kind);
+  const std::span<std::uint32_t> corners = polygons.appendLists(quads, 4);
+  const std::span<std::uint32_t> sides = cornerEdges.appendLists(quads, 4);
+  std::size_t c = 0;
+  const auto quad = [&](std::array<std::uint32_t, 4> vertices, std::array<std::uint32_t, 4> edgeNumbers) {
+    for (std::size_t q = 0; q < 4; ++q) {
+      corners[c + q] = vertices[q];
+      sides[c + q] = edgeNumbers[q];
+    }
+    c += 4;
+  };
   const auto edge = [&edges](std::uint32_t a, std::uint32_t b) {
     edges.push_back({a, b});
     return static_cast<std::uint32_t>(edges.size() - 1);
   };
-  const bool firstGap = !row.numbered;
-  std::array<std::uint32_t, kMaxRowSize> along{};
   std::array<std::uint32_t, kMaxRowSize> across{};
-  for (std::uint32_t j = 0; j < k; ++j) {
-    const std::uint32_t below = firstGap ? edge(prev + j, prev + j + 1) : row.across[j];
-    along[j + 1] = edge(prev + j + 1, cur + j + 1);
-    across[j] = edge(cur + j + 1, cur + j);
-    if (j == 0) along[0] = edge(cur, prev);
-    out.polygons->append({prev + j, prev + j + 1, cur + j + 1, cur + j});
-    out.cornerEdges->append({below, along[j + 1], across[j], along[j]});
+  for (std::size_t g = 0; g < gaps; ++g) {
+    const std::uint32_t prev = first + static_cast<std::uint32_t>(g) * (k + 1);
+    const std::uint32_t cur = prev + k + 1;
+    const bool firstGap = g == 0;
+    std::array<std::uint32_t, kMaxRowSize> along{};
+    std::array<std::uint32_t, kMaxRowSize> nextAcross{};
+    for (std::uint32_t j = 0; j < k; ++j) {
+      const std::uint32_t below = firstGap ? edge(prev + j, prev + j + 1) : across[j];
+      along[j + 1] = edge(prev + j + 1, cur + j + 1);
+      nextAcross[j] = edge(cur + j + 1, cur + j);
+      if (j == 0) along[0] = edge(cur, prev);
+      quad({prev + j, prev + j + 1, cur + j + 1, cur + j}, {below, along[j + 1], nextAcross[j], along[j]});
+    }
+    if (kind.closed) {
+      const std::uint32_t below = firstGap ? edge(prev + k, prev) : across[k];
+      nextAcross[k] = edge(cur, cur + k);
+      quad({prev + k, prev, cur, cur + k}, {below, along[0], nextAcross[k], along[k]});
+    }
+    across = nextAcross;
   }
-  if (kind.closed) {
-    const std::uint32_t below = firstGap ? edge(prev + k, prev) : row.across[k];
-    across[k] = edge(cur, cur + k);
-    out.polygons->append({prev + k, prev, cur, cur + k});
-    out.cornerEdges->append({below, along[0], across[k], along[k]});
-  }
-  row.across = across;
-  row.numbered = true;
-}
-
-}  // namespace
-
-void rowQuads(const StripKind& kind, std::uint32_t prev, std::uint32_t cur, float prevV, float curV,
-              RowEdges& rowEdges, const QuadSink& out) {
-  const auto k = static_cast<std::uint32_t>(kind.columns);
-  appendUvs(kind, k, prevV, curV, *out.uvs);
-  if (out.polygons != nullptr) appendQuads(kind, k, prev, cur, rowEdges, out);
 }
 
 }  // namespace sl::hair

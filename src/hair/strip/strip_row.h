@@ -1,9 +1,8 @@
-// One row of a strip: its vertices across the hair, and the quads that join
-// it to the row before, with their texture coordinates and their sides
+// The rows of a strip: each row's vertices across the hair, and the quads
+// that join the rows, with their texture coordinates and their sides
 // numbered as edges.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -23,30 +22,22 @@ inline constexpr std::size_t kMaxRowSize = 5;
 void rowVertices(const StripKind& kind, const float3& p, const float3& s, const float3& t, float h,
                  const float3& shift, std::span<float3> out);
 
-// Where the quads of a build go. Without polygons the build keeps the
-// polygons, corner edges and edges it had, and only the UVs are written.
-struct QuadSink {
-  PolygonLists* polygons = nullptr;
-  PolygonLists* cornerEdges = nullptr;
-  EdgePairs* edges = nullptr;
-  UvList* uvs = nullptr;
-};
+// The texture coordinates of a strip's quads, one UV corner per quad corner:
+// per gap between two rows (rows holds their point indices, root first, vOf
+// the V of every point) the kind's quads across, the closing one last.
+void appendStripUvs(const StripKind& kind, std::span<const std::int32_t> rows, std::span<const float> vOf,
+                    UvList& uvs);
 
-// The edge numbers of a strip's last row across the strip: column j to
-// j + 1, then the closing one from the last column back to column 0. None
-// before the strip's first quads.
-struct RowEdges {
-  std::array<std::uint32_t, kMaxRowSize> across{};
-  bool numbered = false;
-};
+// The number of edges appendStripQuads numbers for a strip of rowCount rows.
+std::size_t stripEdgeCount(const StripKind& kind, std::size_t rowCount);
 
-// The quads between the row starting at vertex prev (V prevV) and the row
-// starting at cur (V curV), the closing one last, with one UV corner per
-// quad corner in the same order. Their sides take edge numbers in the order
-// a walk over the quads' corners first meets them, which is the order
-// deriveEdges gives, without looking a side up: per row k across-edges
-// (and the closing one), per gap k + 1 along-edges.
-void rowQuads(const StripKind& kind, std::uint32_t prev, std::uint32_t cur, float prevV, float curV,
-              RowEdges& rowEdges, const QuadSink& out);
+// The quads of a strip of rowCount rows of columns + 1 vertices each, one row
+// after the other from vertex first on, in the order of appendStripUvs, with
+// the edge numbers of their sides in corner order. Their sides take edge
+// numbers in the order a walk over the quads' corners first meets them,
+// which is the order deriveEdges gives, without looking a side up: per row k
+// across-edges (and the closing one), per gap k + 1 along-edges.
+void appendStripQuads(const StripKind& kind, std::uint32_t first, std::size_t rowCount, PolygonLists& polygons,
+                      PolygonLists& cornerEdges, EdgePairs& edges);
 
 }  // namespace sl::hair

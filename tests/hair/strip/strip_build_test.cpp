@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -338,6 +339,56 @@ TEST_F(StripBuild, UnchangedTopologyUpdatesThePositionsInPlace) {
   for (int i = 0; i < first.vertices; ++i) {
     const float* co = verts.at(i).ptr(F::MVert::co);
     EXPECT_EQ((float3{co[0], co[1], co[2]}), verticesBefore[static_cast<std::size_t>(i)]) << i;
+  }
+}
+
+// The same lists of corners, bit for bit.
+bool sameBits(const UvList& a, const UvList& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].size() != b[i].size() || std::memcmp(a[i].data(), b[i].data(), a[i].size_bytes()) != 0) return false;
+  }
+  return true;
+}
+
+// A build whose rows are those the UV list was made from keeps the list as
+// it stands; other rows, another V scale or a list changed since (SetUV cuts
+// it to a mesh's corners) give the list that a build writes afresh.
+TEST_F(StripBuild, AKeptUvListIsTheListABuildWouldWrite) {
+  flag(u"iip栋数") = 2;
+  flag(u"bp三角形") = 1;
+  grow({lyingHair(1.5f, 3), lyingHair(3.5f, 5), lyingHair(5.0f, 4)});
+  prepareAndBuild();
+  for (const char16_t* name : {u"bp毛发数变了", u"bp面点数变了", u"bpUV变了", u"bp换了头皮", u"bp不同激活毛发"}) flag(name) = 0;
+  const auto sizedMesh = makeSizedMesh(arena, 4, 0, 8, 2, true);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool kept;
+  } cases[] = {
+      {"nothing changed", [] {}, true},
+      {"V scale", [&] { real(u"fpUV缩放因子") = 2.0f; }, false},
+      {"kinds", [&] { (*hairStateG.stripKindMapG.current())[1] = 4; }, false},
+      {"cut by SetUV", [&] { SetUV(sizedMesh.addr(), 0); }, false},
+      {"nothing changed since", [] {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const std::uint64_t before = uvs().revision();
+    {
+      test::Capture quiet;
+      build();
+    }
+    EXPECT_EQ(uvs().revision() == before, c.kept);
+    const UvList built = uvs();
+    hairStateG.uvListG.clear();
+    {
+      test::Capture quiet;
+      build();
+    }
+    EXPECT_TRUE(sameBits(built, uvs()));
+    EXPECT_FALSE(uvs().empty());
   }
 }
 

@@ -119,8 +119,10 @@ TEST(StripRow, QuadsFaceTheBowSideAndClosedTubesFaceOutward) {
   PolygonLists quads, cornerEdges;
   EdgePairs edges;
   UvList uvs;
-  RowEdges rowEdges;
-  rowQuads(closed, 0, 3, 0.995f, 0.5f, rowEdges, {&quads, &cornerEdges, &edges, &uvs});
+  appendStripQuads(closed, 0, 2, quads, cornerEdges, edges);
+  const float vOf[] = {0.995f, 0.5f};
+  const std::int32_t rows[] = {0, 1};
+  appendStripUvs(closed, rows, vOf, uvs);
   ASSERT_EQ(quads.size(), 3u);
   EXPECT_EQ(quads, (PolygonLists{{0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}}));  // the closing quad last
   const float3 front = cross(float3{0, 1, 0}, float3{1, 0, 0});  // t × s
