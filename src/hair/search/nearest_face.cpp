@@ -68,18 +68,18 @@ namespace {
 using Stretch = std::array<float, GatheredCentres::kStretch>;
 
 // The squared distances from p of the stretch of gathered centres that
-// starts at first, infinity for a centre the scan would not count: outside
-// the limit box, or not nearer than 1000000 (NaN included). Lanes are
-// independent and the stretch has a fixed length, so the loop runs several
-// lanes wide.
-void countedSquares(const GatheredCentres& gathered, std::size_t first, const float3& p, float limit, Stretch& out) {
+// starts at first, into out[0 .. kStretch), infinity for a centre the scan
+// would not count: outside the limit box, or not nearer than 1000000 (NaN
+// included). Lanes are independent and the stretch has a fixed length, so
+// the loop runs several lanes wide.
+void countedSquares(const GatheredCentres& gathered, std::size_t first, const float3& p, float limit, float* out) {
   constexpr float kAway = std::numeric_limits<float>::infinity();
   const float farthestSquared = squaredGapAbove(kFarthest);
   const bool limited = limit > 0.0f;
   const float* xs = gathered.xs.data() + first;
   const float* ys = gathered.ys.data() + first;
   const float* zs = gathered.zs.data() + first;
-  for (std::size_t k = 0; k < out.size(); ++k) {
+  for (std::size_t k = 0; k < GatheredCentres::kStretch; ++k) {
     const float dx = xs[k] - p.x;
     const float dy = ys[k] - p.y;
     const float dz = zs[k] - p.z;
@@ -96,30 +96,31 @@ void countedSquares(const GatheredCentres& gathered, std::size_t first, const fl
 // 1e-5): the least squared distance gives the least distance, and the first
 // face of that distance (a nearby squared distance may round to it too) is
 // the scan's answer.
-int nearestFaceCentre(const GatheredCentres& gathered, const float3& p, float limit) {
+int nearestFaceCentre(GatheredCentres& gathered, const float3& p, float limit) {
   constexpr std::size_t kStretch = GatheredCentres::kStretch;
   const std::size_t n = gathered.faces.size();
-  Stretch squared;
-  float least = std::numeric_limits<float>::infinity();
+  std::vector<float>& squared = gathered.squared;
+  squared.resize(gathered.xs.size());
+  Stretch least;
+  least.fill(std::numeric_limits<float>::infinity());
   for (std::size_t first = 0; first < n; first += kStretch) {
-    countedSquares(gathered, first, p, limit, squared);
-    least = std::min(least, leastOf(squared));
+    float* stretch = squared.data() + first;
+    countedSquares(gathered, first, p, limit, stretch);
+    for (std::size_t k = 0; k < kStretch; ++k) least[k] = stretch[k] < least[k] ? stretch[k] : least[k];
   }
-  if (!(least < std::numeric_limits<float>::infinity())) return -1;
-  const float bestDistance = std::max(std::sqrt(least), kMinDistance);
+  const float leastSquared = leastOf(least);
+  if (!(leastSquared < std::numeric_limits<float>::infinity())) return -1;
+  const float bestDistance = std::max(std::sqrt(leastSquared), kMinDistance);
   if (!(bestDistance < kFarthest)) return -1;
   const float tieAbove = squaredGapAbove(bestDistance);
-  for (std::size_t first = 0; first < n; first += kStretch) {
-    countedSquares(gathered, first, p, limit, squared);
-    for (std::size_t k = 0; k < kStretch && first + k < n; ++k) {
-      if (squared[k] <= tieAbove && std::max(std::sqrt(squared[k]), kMinDistance) == bestDistance)
-        return gathered.faces[first + k];
-    }
+  for (std::size_t k = 0; k < n; ++k) {
+    if (squared[k] <= tieAbove && std::max(std::sqrt(squared[k]), kMinDistance) == bestDistance)
+      return gathered.faces[k];
   }
   return -1;
 }
 
-int nearestFaceCentreOrAny(const GatheredCentres& gathered, const float3& p, float limit) {
+int nearestFaceCentreOrAny(GatheredCentres& gathered, const float3& p, float limit) {
   const int found = nearestFaceCentre(gathered, p, limit);
   return found >= 0 || limit <= 0.0f ? found : nearestFaceCentre(gathered, p, 0.0f);
 }

@@ -29,6 +29,8 @@ struct GatheredCentres {
   static constexpr std::size_t kStretch = 32;
   std::vector<int> faces;
   std::vector<float> xs, ys, zs;
+  // A search's squared distances, kept for its second look at them.
+  std::vector<float> squared;
 };
 
 // Fills gathered with the list's faces and their centres, reusing its room.
@@ -37,9 +39,10 @@ void gatherCentres(std::span<const float3> centres, std::span<const int> faces, 
 // The face nearestFaceCentre and nearestFaceCentreOrAny find in the gathered
 // list, found without a branch per face: the least squared distance among
 // the faces that count, then the first face whose distance equals its
-// distance, as the scan keeps the first of the least distance.
-int nearestFaceCentre(const GatheredCentres& gathered, const float3& p, float limit);
-int nearestFaceCentreOrAny(const GatheredCentres& gathered, const float3& p, float limit);
+// distance, as the scan keeps the first of the least distance. The search
+// keeps its distances in gathered.
+int nearestFaceCentre(GatheredCentres& gathered, const float3& p, float limit);
+int nearestFaceCentreOrAny(GatheredCentres& gathered, const float3& p, float limit);
 
 // A face found in an index's list: its place in the list and the face, or
 // -1 for none (the place is also -1 when the search had to scan linearly).
