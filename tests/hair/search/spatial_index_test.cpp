@@ -271,26 +271,30 @@ TEST(NearestPointsNearestFirst, HandsBackWherePositionsOrTheCentreAreNotFinite) 
 
 // ---- Cell order: every place once, neighbours together
 
+bool takesEveryPlaceOnce(const std::vector<int>& order, std::size_t places) {
+  std::vector<int> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (sorted[i] != static_cast<int>(i)) return false;
+  }
+  return sorted.size() == places;
+}
+
 TEST(CellOrder, TakesEveryPlaceOnceWithNeighboursTogether) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   EXPECT_TRUE(cellOrder({}).empty());
-  // Two clusters drawn interleaved, a point at infinity, one with a NaN, and
-  // a flat extent on z.
+  // Two clusters drawn interleaved, a point at infinity and one with a NaN.
   std::vector<float3> points;
   Draw d(7);
   for (int i = 0; i < 200; ++i) {
-    const float x = i % 2 == 0 ? 0.0f : 10.0f;
-    points.push_back({x + d.between(0, 1), d.between(0, 1), 0.0f});
+    const float offset = i % 2 == 0 ? 0.0f : 10.0f;
+    points.push_back(float3{d.between(0, 1), d.between(0, 1), d.between(0, 1)} + float3{offset, offset, offset});
   }
   points.push_back({inf, 0, 0});
   points.push_back({0, nan, 0});
   const std::vector<int> order = cellOrder(points);
-  std::vector<int> places = order;
-  std::sort(places.begin(), places.end());
-  std::vector<int> all(points.size());
-  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-  EXPECT_EQ(places, all);
+  EXPECT_TRUE(takesEveryPlaceOnce(order, points.size()));
   // The clusters each come in one stretch.
   int changes = 0;
   for (std::size_t i = 1; i < order.size(); ++i) {
@@ -299,6 +303,9 @@ TEST(CellOrder, TakesEveryPlaceOnceWithNeighboursTogether) {
     if (a < 200 && b < 200 && a % 2 != b % 2) ++changes;
   }
   EXPECT_LE(changes, 1);
+  // A flat set, and one with no finite point.
+  EXPECT_TRUE(takesEveryPlaceOnce(cellOrder(std::vector<float3>(50, float3{1, 2, 3})), 50));
+  EXPECT_TRUE(takesEveryPlaceOnce(cellOrder(std::vector<float3>(3, float3{nan, inf, -inf})), 3));
 }
 
 // ---- Nearest face centre: the face, with the box limit and its retry
