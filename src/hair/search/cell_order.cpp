@@ -25,13 +25,17 @@ std::uint32_t cellAlong(float v, float lo, float scale, std::uint32_t cells) {
   return t >= static_cast<float>(cells) ? cells - 1 : static_cast<std::uint32_t>(t);
 }
 
+// The bits of a cell number (up to 10) spread out to every third bit.
+std::uint32_t spreadBits(std::uint32_t v) {
+  v = (v | v << 16) & 0x030000FFu;
+  v = (v | v << 8) & 0x0300F00Fu;
+  v = (v | v << 4) & 0x030C30C3u;
+  return (v | v << 2) & 0x09249249u;
+}
+
 // The three cell numbers' bits interleaved, x lowest.
-std::uint32_t zOrder(std::uint32_t x, std::uint32_t y, std::uint32_t z, int bits) {
-  std::uint32_t code = 0;
-  for (int b = 0; b < bits; ++b) {
-    code |= ((x >> b) & 1u) << (3 * b) | ((y >> b) & 1u) << (3 * b + 1) | ((z >> b) & 1u) << (3 * b + 2);
-  }
-  return code;
+std::uint32_t zOrder(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+  return spreadBits(x) | spreadBits(y) << 1 | spreadBits(z) << 2;
 }
 
 }  // namespace
@@ -54,7 +58,7 @@ std::vector<int> cellOrder(std::span<const float3> points) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     const float3& p = points[i];
     codes[i] = zOrder(cellAlong(p.x, lo.x, scale.x, cells), cellAlong(p.y, lo.y, scale.y, cells),
-                      cellAlong(p.z, lo.z, scale.z, cells), bits);
+                      cellAlong(p.z, lo.z, scale.z, cells));
     ++starts[codes[i] + 1];
   }
   for (std::size_t c = 1; c < starts.size(); ++c) starts[c] += starts[c - 1];
