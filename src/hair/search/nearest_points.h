@@ -106,6 +106,11 @@ class NearestPointIndex {
   // caller to run the scan. Also -1 where a position or the centre is not
   // finite.
   int nearestUnlessTied(const float3& centre, float limit, std::span<NearPoint> out) const;
+  // The same, starting the search from the sorted point at start, and
+  // leaving there the sorted point nearest to centre, if found: searches
+  // for centres near each other in turn meet their points soonest. The
+  // result does not depend on start.
+  int nearestUnlessTied(const float3& centre, float limit, std::span<NearPoint> out, std::size_t& start) const;
 
  private:
   SortedPoints sorted_;

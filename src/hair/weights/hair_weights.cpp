@@ -9,6 +9,7 @@
 #include "hair/geometry/built_geometry.h"
 #include "hair/scalp/scalp_readers.h"
 #include "hair/scalp/scalp_topology.h"
+#include "hair/search/cell_order.h"
 #include "hair/search/nearest_vertices.h"
 #include "hair/state/hair_state.h"
 #include "hair/state/settings_group.h"
@@ -60,11 +61,12 @@ struct ScalpVertexSearch {
   std::optional<PointOrderTree> scanOrder;
 };
 
+// The search starts from where the previous root's ended (start).
 float rootWeight(const float3& root, ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights, int k,
-                 int power, float limit) {
+                 int power, float limit, std::size_t& start) {
   std::array<NearVertex, kNearestVertices> near{};
   const std::span<NearVertex> out(near.data(), static_cast<std::size_t>(k));
-  int kept = vertices.nearestFirst.nearestUnlessTied(root, limit, out);
+  int kept = vertices.nearestFirst.nearestUnlessTied(root, limit, out, start);
   if (kept < 0 && !vertices.scanOrder) vertices.scanOrder.emplace(vertices.positions);
   if (kept < 0) kept = nearestVertices(*vertices.scanOrder, root, limit, out);
   std::array<float, kNearestVertices> distances{}, blend{};
@@ -97,10 +99,20 @@ void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Partic
   result->resize(static_cast<std::size_t>(hairs));
   const 卍头发& hair = s.hairMapG.use(system.addr());
   const std::vector<卍发>& strands = withChildren ? hair.children : hair.parents;
+  // Each root's weight depends on it alone; roots taken near each other in
+  // turn let each search start from the last one's answer.
+  std::vector<int> weighed;
+  std::vector<float3> roots;
   for (int m = 0; m < hairs && m < static_cast<int>(strands.size()); ++m) {
     const std::vector<float3>& points = strands[static_cast<std::size_t>(m)].points;
     if (points.size() < 2) continue;
-    (*result)[static_cast<std::size_t>(m)] = rootWeight(points[0], vertices, s.vertexWeightsG, k, power, limit);
+    weighed.push_back(m);
+    roots.push_back(points[0]);
+  }
+  std::size_t start = positions.size();
+  for (int i : cellOrder(roots)) {
+    const auto m = static_cast<std::size_t>(weighed[static_cast<std::size_t>(i)]);
+    (*result)[m] = rootWeight(roots[static_cast<std::size_t>(i)], vertices, s.vertexWeightsG, k, power, limit, start);
   }
 }
 

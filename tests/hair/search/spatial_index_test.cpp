@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "hair/search/cell_order.h"
 #include "hair/search/nearest_face.h"
 #include "hair/search/nearest_points.h"
 #include "hair/search/point_order_tree.h"
@@ -216,13 +217,22 @@ TEST(NearestPointsNearestFirst, GivesTheScansSetNearestFirstOrOwnsATie) {
     const Scene scene = sceneOf(seed);
     const NearestPointIndex index(scene.points);
     const Skips none{std::vector<std::uint8_t>(scene.points.size(), 0)};
+    // Each search starts where the one before ended, wherever that was; the
+    // first from past the last point.
+    std::size_t start = scene.points.size() + 3;
     for (const float3& q : scene.queries) {
       for (std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{4}}) {
         for (float limit : kLimits) {
           std::vector<NearPoint> linear(k, {-7, -7.0f});
           std::vector<NearPoint> first(k, {-7, -7.0f});
+          std::vector<NearPoint> started(k, {-7, -7.0f});
           const int a = nearestPoints(q, scene.points, none, limit, linear);
           const int b = index.nearestUnlessTied(q, limit, first);
+          ASSERT_EQ(index.nearestUnlessTied(q, limit, started, start), b);
+          for (int i = 0; i < b; ++i) {
+            ASSERT_EQ(started[static_cast<std::size_t>(i)].index, first[static_cast<std::size_t>(i)].index) << i;
+            ASSERT_TRUE(sameBits(started[static_cast<std::size_t>(i)].distance, first[static_cast<std::size_t>(i)].distance));
+          }
           if (b < 0) {
             // Only a tie between the k-th and the next point hands back.
             const std::vector<float> d = qualifyingDistances(scene, q, limit);
@@ -257,6 +267,45 @@ TEST(NearestPointsNearestFirst, HandsBackWherePositionsOrTheCentreAreNotFinite) 
   EXPECT_EQ(index.nearestUnlessTied({inf, 0, 0}, -1.0f, out), -1);
   EXPECT_EQ(index.nearestUnlessTied({0.9f, 0, 0}, -1.0f, out), 1);
   EXPECT_EQ(out[0].index, 1);
+}
+
+// ---- Cell order: every place once, neighbours together
+
+bool takesEveryPlaceOnce(const std::vector<int>& order, std::size_t places) {
+  std::vector<int> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (sorted[i] != static_cast<int>(i)) return false;
+  }
+  return sorted.size() == places;
+}
+
+TEST(CellOrder, TakesEveryPlaceOnceWithNeighboursTogether) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_TRUE(cellOrder({}).empty());
+  // Two clusters drawn interleaved, a point at infinity and one with a NaN.
+  std::vector<float3> points;
+  Draw d(7);
+  for (int i = 0; i < 200; ++i) {
+    const float offset = i % 2 == 0 ? 0.0f : 10.0f;
+    points.push_back(float3{d.between(0, 1), d.between(0, 1), d.between(0, 1)} + float3{offset, offset, offset});
+  }
+  points.push_back({inf, 0, 0});
+  points.push_back({0, nan, 0});
+  const std::vector<int> order = cellOrder(points);
+  EXPECT_TRUE(takesEveryPlaceOnce(order, points.size()));
+  // The clusters each come in one stretch.
+  int changes = 0;
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    const auto a = static_cast<std::size_t>(order[i - 1]);
+    const auto b = static_cast<std::size_t>(order[i]);
+    if (a < 200 && b < 200 && a % 2 != b % 2) ++changes;
+  }
+  EXPECT_LE(changes, 1);
+  // A flat set, and one with no finite point.
+  EXPECT_TRUE(takesEveryPlaceOnce(cellOrder(std::vector<float3>(50, float3{1, 2, 3})), 50));
+  EXPECT_TRUE(takesEveryPlaceOnce(cellOrder(std::vector<float3>(3, float3{nan, inf, -inf})), 3));
 }
 
 // ---- Nearest face centre: the face, with the box limit and its retry
