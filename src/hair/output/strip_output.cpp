@@ -107,6 +107,7 @@ void setUV(UvList& list, const host::MeshView& view, const UvList* source) {
     return static_cast<std::size_t>(view.polys.at(static_cast<std::ptrdiff_t>(p)).get(F::MPoly::totloop));
   };
   list.resizeLists(entries, cornersOf, UvCorner{0.0f, 0.0f, 0});
+  // A walkable view keeps every polygon's corners inside the loops, so each write stays in Mesh.mloopuv.
   const UvList& uvs = list;
   for (std::size_t p = 0; p < entries; ++p) {
     const std::int32_t start = view.polys.at(static_cast<std::ptrdiff_t>(p)).get(F::MPoly::loopstart);
