@@ -18,8 +18,10 @@ bool meshObjectGiven(host::Ref<host::Object> object, const char* functionU8, int
   return fault == nullptr;
 }
 
-void reportMeshDamage(host::Ref<host::Mesh> mesh, const char* functionU8, int line, const char* file) {
-  if (const char* fault = host::checkMesh(mesh).fault) reportCondition(fault, functionU8, line, file);
+host::MeshView reportMeshDamage(host::Ref<host::Mesh> mesh, const char* functionU8, int line, const char* file) {
+  const host::CheckedMesh checked = host::checkMesh(mesh);
+  if (checked.fault != nullptr) reportCondition(checked.fault, functionU8, line, file);
+  return checked.view;
 }
 
 void reportScalpDamage(host::Ref<host::Object> scalp, const char* functionU8, int line, const char* file) {

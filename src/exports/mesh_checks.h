@@ -4,6 +4,8 @@
 // can walk (host/mesh_view.h) and say nothing more.
 #pragma once
 
+#include <optional>
+
 #include "host/mesh_view.h"
 
 namespace sl {
@@ -11,8 +13,14 @@ namespace sl {
 // Reports why the object has no mesh; gives whether it has one.
 bool meshObjectGiven(host::Ref<host::Object> object, const char* functionU8, int line, const char* file);
 
-// Reports the damage of a mesh that the readers of polygons would walk.
-void reportMeshDamage(host::Ref<host::Mesh> mesh, const char* functionU8, int line, const char* file);
+// Reports the damage of a mesh that the readers of polygons would walk, and
+// gives the part of it they may walk, so that a reader handed it need not
+// check the mesh a second time.
+host::MeshView reportMeshDamage(host::Ref<host::Mesh> mesh, const char* functionU8, int line, const char* file);
+
+// A mesh object's mesh as its readers may walk it; none for an object
+// without a mesh.
+using WalkableMesh = std::optional<host::MeshView>;
 
 // A scalp that is a mesh object without its mesh, or with a damaged one, is
 // reported; other object types are the scalp readers' to name.

@@ -18,12 +18,12 @@ constexpr char kNoMesh[] = "me 二二 Ψ0";
 constexpr char kNoPositions[] = "Lf3 二二 Ψ0";
 
 // The mesh exports work on a mesh object only; a damaged mesh is named once
-// here and its readers take the part of it they can walk.
-bool meshObjectReady(std::uint64_t object, const char* function) {
-  if (!SL_MESH_OBJECT_GIVEN(Object(object), function)) return false;
-  SL_REPORT_MESH_DAMAGE(sl::host::meshOfObject(Object(object)), function);
-  return true;
+// here, and its readers take the part of it they can walk, which this gives.
+sl::WalkableMesh meshObjectReady(std::uint64_t object, const char* function) {
+  if (!SL_MESH_OBJECT_GIVEN(Object(object), function)) return std::nullopt;
+  return SL_REPORT_MESH_DAMAGE(sl::host::meshOfObject(Object(object)), function);
 }
+
 }  // namespace
 
 SL_EXPORT std::int32_t iVertNum凸(std::uint64_t object) {
@@ -97,8 +97,8 @@ SL_EXPORT void SetUV(std::uint64_t mesh, std::uint64_t uvSource) {
   const char* function = "SetUV";
   if (!SL_RECORD_GIVEN(mesh, function, kNoMesh)) return;
   sl::guardedExport(function, [&] {
-    SL_REPORT_MESH_DAMAGE(Mesh(mesh), function);
-    sl::hair::setUV(hairStateG.uvListG, Mesh(mesh), reinterpret_cast<const sl::hair::UvList*>(uvSource));
+    const sl::host::MeshView walkable = SL_REPORT_MESH_DAMAGE(Mesh(mesh), function);
+    sl::hair::setUV(hairStateG.uvListG, walkable, reinterpret_cast<const sl::hair::UvList*>(uvSource));
   });
 }
 
@@ -115,7 +115,7 @@ SL_EXPORT void Δ创建渐变材质(std::uint64_t, std::uint64_t object, std::in
   const char* function = SL_U8("Δ创建渐变材质");
   if (!SL_RECORD_GIVEN(object, function, kNoObject)) return;
   sl::guardedExport(function, [&] {
-    if (meshObjectReady(object, function))
-      sl::hair::applyMaterialIndices(hairStateG.materialIndexG, hairStateG.hairPolygonsG, Object(object), hairCount);
+    if (const sl::WalkableMesh walkable = meshObjectReady(object, function))
+      sl::hair::applyMaterialIndices(hairStateG.materialIndexG, hairStateG.hairPolygonsG, *walkable, hairCount);
   });
 }

@@ -170,6 +170,7 @@ TEST_F(MeshExports, ADamagedMeshIsReportedOnceAndOnlyItsWholePartIsUsed) {
     SCOPED_TRACE(damage.what);
     const auto object = makeMeshObject(arena, u8"Strips", gridShape(2, 1));
     const auto uvs = addLoopUVs(arena, meshOf(object));
+    const Ref<host::MPoly> polys(meshArray(meshOf(object), MeshArray::polygons));
     damage.damage(arena, object);
     const bool vertices = std::strcmp(damage.what, "no vertex array") != 0;
     const bool polygons = damage.condition == nullptr;
@@ -196,6 +197,13 @@ TEST_F(MeshExports, ADamagedMeshIsReportedOnceAndOnlyItsWholePartIsUsed) {
     SetUV(u64(meshOf(object)), 0);
     expectReportedOnce(cap, damage.condition);
     EXPECT_EQ(uvs.ptr(F::MLoopUV::uv)[0], polygons ? 0.25f : 0.0f);
+
+    hairStateG.materialIndexG = {3};
+    hairStateG.hairPolygonsG = {{0}};
+    cap.clear();
+    Δ创建渐变材质(0, u64(object), 1, 0);
+    expectReportedOnce(cap, damage.condition);
+    EXPECT_EQ(polys.get(F::MPoly::mat_nr), polygons ? 3 : 0);
   }
 }
 

@@ -136,7 +136,9 @@ bool writeMesh(Ref<host::Mesh> mesh, const MeshWrite& write) {
   writeVertices(arrays, write.vertices);
   if (withEdges(write)) writeEdges(arrays, *write.edges);
   writePolygons(arrays, write);
-  if (write.uvList != nullptr && write.uvSource != nullptr) setUV(*write.uvList, mesh, write.uvSource);
+  if (write.uvList != nullptr && write.uvSource != nullptr) {
+    setUV(*write.uvList, host::walkableMesh(mesh), write.uvSource);
+  }
   dropLegacyFaces(mesh);
   return true;
 }

@@ -99,15 +99,15 @@ void applyBuiltGeometry(BuiltGeometry& g, Ref<host::Mesh> mesh) {
   writeMesh(mesh, {.vertices = g.vertices, .polygons = g.polygons, .cornerEdges = &g.cornerEdges, .edges = &g.edges});
 }
 
-void setUV(UvList& list, Ref<host::Mesh> mesh, const UvList* source) {
+void setUV(UvList& list, const host::MeshView& view, const UvList* source) {
   if (source != nullptr && source != &list && !source->empty()) list = *source;
-  const host::MeshView view = host::walkableMesh(mesh);
   if (list.empty() || !view.loopUVs || view.totpoly < 1) return;
   const std::size_t entries = std::min(list.size(), static_cast<std::size_t>(view.totpoly));
   const auto cornersOf = [&](std::size_t p) {
     return static_cast<std::size_t>(view.polys.at(static_cast<std::ptrdiff_t>(p)).get(F::MPoly::totloop));
   };
   list.resizeLists(entries, cornersOf, UvCorner{0.0f, 0.0f, 0});
+  // A walkable view keeps every polygon's corners inside the loops, so each write stays in Mesh.mloopuv.
   const UvList& uvs = list;
   for (std::size_t p = 0; p < entries; ++p) {
     const std::int32_t start = view.polys.at(static_cast<std::ptrdiff_t>(p)).get(F::MPoly::loopstart);
@@ -144,13 +144,12 @@ float hairLength(Ref<host::ParticleData> particle, float* positions) {
   return total;
 }
 
-void applyMaterialIndices(const std::vector<int>& indices, const ListTable<int>& hairPolygons, Ref<host::Object> object,
-                          int hairCount) {
+void applyMaterialIndices(const std::vector<int>& indices, const ListTable<int>& hairPolygons,
+                          const host::MeshView& mesh, int hairCount) {
   if (indices.empty()) {
     consolef("!!!毛序i材质ξG.empty  \n");
     return;
   }
-  const host::MeshView mesh = host::walkableMeshOf(object);
   const std::size_t hairs =
       std::min({static_cast<std::size_t>(std::max(hairCount, 0)), indices.size(), hairPolygons.size()});
   for (std::size_t h = 0; h < hairs; ++h) {

@@ -12,6 +12,7 @@
 
 #include "hair/geometry/built_geometry.h"
 #include "hair/geometry/uv_list.h"
+#include "host/mesh_view.h"
 #include "host/records.h"
 
 namespace sl::hair {
@@ -48,8 +49,9 @@ std::uint64_t otherObjectAddress(host::Ref<host::Object> object);
 void applyBuiltGeometry(BuiltGeometry& geometry, host::Ref<host::Mesh> mesh);
 
 // Takes a foreign, non-empty source into list, then writes each
-// polygon's entry, resized to MPoly.totloop, into Mesh.mloopuv.
-void setUV(UvList& list, host::Ref<host::Mesh> mesh, const UvList* source);
+// polygon's entry, resized to MPoly.totloop, into Mesh.mloopuv. The mesh is
+// given as a reader may walk it (host::walkableMesh).
+void setUV(UvList& list, const host::MeshView& mesh, const UvList* source);
 
 // Copies the hair keys' world_co (three floats each) into positions and
 // gives the hair's length, printing each segment's and the running length.
@@ -57,8 +59,9 @@ float hairLength(host::Ref<host::ParticleData> particle, float* positions);
 
 // Sets MPoly.mat_nr of every polygon of the first hairCount hairs whose
 // material index (one per hair) is not -1 to that index's low 16 bits; a
-// hair's polygons are its list in hairPolygons.
+// hair's polygons are its list in hairPolygons. The mesh is given as a
+// reader may walk it (host::walkableMesh).
 void applyMaterialIndices(const std::vector<int>& indices, const ListTable<int>& hairPolygons,
-                          host::Ref<host::Object> object, int hairCount);
+                          const host::MeshView& mesh, int hairCount);
 
 }  // namespace sl::hair
