@@ -64,57 +64,51 @@ void gatherCentres(std::span<const float3> centres, std::span<const int> faces, 
   std::fill(gathered.zs.begin() + static_cast<std::ptrdiff_t>(n), gathered.zs.end(), kAway);
 }
 
-namespace {
-
-using Stretch = std::array<float, GatheredCentres::kStretch>;
-
-// The squared distances from p of the stretch of gathered centres that
-// starts at first, into out[0 .. kStretch), infinity for a centre the scan
-// would not count: outside the limit box, or not nearer than 1000000 (NaN
-// included). Lanes are independent and the stretch has a fixed length, so
-// the loop runs several lanes wide.
-void countedSquares(const GatheredCentres& gathered, std::size_t first, const float3& p, float limit, float* out) {
-  constexpr float kAway = std::numeric_limits<float>::infinity();
-  const float farthestSquared = squaredGapAbove(kFarthest);
-  const bool limited = limit > 0.0f;
-  const float* xs = gathered.xs.data() + first;
-  const float* ys = gathered.ys.data() + first;
-  const float* zs = gathered.zs.data() + first;
-  for (std::size_t k = 0; k < GatheredCentres::kStretch; ++k) {
-    const float dx = xs[k] - p.x;
-    const float dy = ys[k] - p.y;
-    const float dz = zs[k] - p.z;
-    const float squared = dx * dx + dy * dy + dz * dz;
-    // |p - c| on each axis, as outsideBox computes it.
-    const bool outside = (std::fabs(dx) > limit) | (std::fabs(dy) > limit) | (std::fabs(dz) > limit);
-    out[k] = (limited & outside) | !(squared <= farthestSquared) ? kAway : squared;
-  }
-}
-
-}  // namespace
-
 // Distances are compared as the scan compares them, max(sqrt(squared),
-// 1e-5): the least squared distance gives the least distance, and the first
-// face of that distance (a nearby squared distance may round to it too) is
-// the scan's answer.
+// 1e-5): the least squared distance gives the least distance d, and the
+// first face of that distance is the scan's answer. The squared distances
+// are computed four centres at a time, infinity for a centre outside the
+// limit box (|p - c| on an axis, as outsideBox computes it). NaN never
+// becomes the least, and a least at 1000000 or farther means no face the
+// scan counts; a face that ties a nearer least is nearer too. Usually a single
+// face comes near enough to round to d, the first one at the least squared
+// distance, which the pass tracks; otherwise the kept squares are searched
+// again for the first face of distance d.
 int nearestFaceCentre(GatheredCentres& gathered, const float3& p, float limit) {
-  constexpr std::size_t kStretch = GatheredCentres::kStretch;
-  const std::size_t n = gathered.faces.size();
+  constexpr float kAway = std::numeric_limits<float>::infinity();
+  const std::size_t quads = gathered.xs.size() / 4;
+  const Quad away = splat(kAway);
+  const Quad reach = limit > 0.0f ? splat(limit) : away;
   std::vector<float>& squared = gathered.squared;
   squared.resize(gathered.xs.size());
-  Stretch least;
-  least.fill(std::numeric_limits<float>::infinity());
-  for (std::size_t first = 0; first < n; first += kStretch) {
-    float* stretch = squared.data() + first;
-    countedSquares(gathered, first, p, limit, stretch);
-    for (std::size_t k = 0; k < kStretch; ++k) least[k] = stretch[k] < least[k] ? stretch[k] : least[k];
+  Quad least = away;
+  QuadMask leastAt = {0, 0, 0, 0};
+  for (std::size_t q = 0; q < quads; ++q) {
+    const Quad dx = quadAt(gathered.xs.data() + 4 * q) - p.x;
+    const Quad dy = quadAt(gathered.ys.data() + 4 * q) - p.y;
+    const Quad dz = quadAt(gathered.zs.data() + 4 * q) - p.z;
+    const Quad sq = dx * dx + dy * dy + dz * dz;
+    const Quad farthestAxis = larger(larger(magnitude(dx), magnitude(dy)), magnitude(dz));
+    const Quad counted = farthestAxis > reach ? away : sq;
+    std::memcpy(squared.data() + 4 * q, &counted, sizeof counted);
+    const QuadMask nearer = counted < least;
+    least = nearer ? counted : least;
+    const auto first = static_cast<std::int32_t>(4 * q);
+    leastAt = nearer ? QuadMask{first, first + 1, first + 2, first + 3} : leastAt;
   }
-  const float leastSquared = leastOf(least);
-  if (!(leastSquared < std::numeric_limits<float>::infinity())) return -1;
+  const float leastSquared = leastLane(least);
+  if (!(leastSquared < kAway)) return -1;
   const float bestDistance = std::max(std::sqrt(leastSquared), kMinDistance);
   if (!(bestDistance < kFarthest)) return -1;
   const float tieAbove = squaredGapAbove(bestDistance);
-  for (std::size_t k = 0; k < n; ++k) {
+  std::size_t near = 0;
+  for (float c : squared) near += c <= tieAbove;
+  if (near == 1) {
+    for (std::size_t lane = 0; lane < 4; ++lane) {
+      if (least[lane] == leastSquared) return gathered.faces[static_cast<std::size_t>(leastAt[lane])];
+    }
+  }
+  for (std::size_t k = 0, n = gathered.faces.size(); k < n; ++k) {
     if (squared[k] <= tieAbove && std::max(std::sqrt(squared[k]), kMinDistance) == bestDistance)
       return gathered.faces[k];
   }

@@ -23,10 +23,10 @@ int nearestFaceCentreOrAny(const float3& p, std::span<const float3> centres, std
 // The centres of a short list of faces side by side, in the list's order,
 // for several searches over the same list (the candidate faces of a hair).
 // Faces that name no centre are left out, as the scan passes over them. The
-// axis arrays are filled up to whole stretches with centres at infinity,
-// which no search counts.
+// axis arrays are filled up to whole stretches of four (one vector) with
+// centres at infinity, which no search counts.
 struct GatheredCentres {
-  static constexpr std::size_t kStretch = 32;
+  static constexpr std::size_t kStretch = 4;
   std::vector<int> faces;
   std::vector<float> xs, ys, zs;
   // A search's squared distances, kept for its second look at them.
