@@ -159,9 +159,10 @@ class PointOrderTree {
   // over a box when the box lies farther than limit from its centre on an
   // axis (limit above 0) or its squared gap is above bounds[k], which the
   // search may lower as it goes (a lane that searches nothing keeps a bound
-  // below 0; bounds are finite). Calls run(first, last, gaps) for every run
-  // some lane does not pass over, with each lane's squared gap to the run
-  // (infinity where it lies outside the limit).
+  // below 0; one with no bound yet, infinity). Calls run(first, last, gaps)
+  // for every run some lane does not pass over, with each lane's squared gap
+  // to the run: infinity where it lies outside the limit, which no lane
+  // searches.
   static constexpr std::size_t kLanes = 8;
   using Lanes = std::array<float, kLanes>;
   template <class Run>

@@ -258,11 +258,44 @@ TEST(NearestPointsNearestFirst, GivesTheScansSetNearestFirstOrOwnsATie) {
   EXPECT_GT(tied, 1000);
 }
 
+// Centres searched side by side, more of them than one group holds, give
+// each what its own search gives; on some scenes one centre is not finite
+// and its group is searched one by one.
+TEST(NearestPointsNearestFirst, SearchesSideBySideAsOneByOne) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (std::uint32_t seed = 1; seed <= kScenes; ++seed) {
+    SCOPED_TRACE(testing::Message() << "scene " << seed);
+    const Scene scene = sceneOf(seed);
+    const NearestPointIndex index(scene.points);
+    std::vector<float3> centres = scene.queries;
+    if (seed % 7 == 0) centres[seed % centres.size()] = {nan, 0, 0};
+    for (std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{4}}) {
+      for (float limit : kLimits) {
+        std::vector<NearPoint> out(k * centres.size(), {-7, -7.0f});
+        std::vector<int> kept(centres.size(), -7);
+        index.nearestUnlessTied(centres, limit, k, out, kept);
+        for (std::size_t c = 0; c < centres.size(); ++c) {
+          std::vector<NearPoint> alone(k, {-7, -7.0f});
+          ASSERT_EQ(kept[c], index.nearestUnlessTied(centres[c], limit, alone)) << "centre " << c;
+          for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(kept[c], 0)); ++i) {
+            ASSERT_EQ(out[c * k + i].index, alone[i].index) << "centre " << c << " point " << i;
+            ASSERT_TRUE(sameBits(out[c * k + i].distance, alone[i].distance)) << "centre " << c << " point " << i;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(NearestPointsNearestFirst, HandsBackWherePositionsOrTheCentreAreNotFinite) {
   const float inf = std::numeric_limits<float>::infinity();
   std::vector<NearPoint> out(1);
   const NearestPointIndex damaged(std::vector<float3>{{0, 0, 0}, {inf, 0, 0}});
   EXPECT_EQ(damaged.nearestUnlessTied({0.2f, 0, 0}, -1.0f, out), -1);
+  const std::vector<float3> centres = {{0.2f, 0, 0}, {0.7f, 0, 0}};
+  std::vector<int> kept(2, 7);
+  damaged.nearestUnlessTied(centres, -1.0f, 1, out, kept);  // room for one centre's point only
+  EXPECT_EQ(kept, (std::vector<int>{-1, 7}));
   const std::vector<float3> fine = {{0, 0, 0}, {1, 0, 0}};
   const NearestPointIndex index(fine);
   EXPECT_EQ(index.nearestUnlessTied({inf, 0, 0}, -1.0f, out), -1);
