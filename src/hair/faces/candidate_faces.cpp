@@ -100,6 +100,12 @@ std::size_t sampleCount(std::size_t pointCount) {
   return pointCount < 1 ? 0 : static_cast<std::size_t>(spanCount(static_cast<int>(pointCount))) + 1;
 }
 
+// The point hairSampleIndices gives at place `sample` (below sampleCount).
+std::size_t sampleIndexAt(std::size_t pointCount, std::size_t sample) {
+  const auto n = static_cast<std::size_t>(spanCount(static_cast<int>(pointCount)));
+  return sample < n ? sample * (pointCount / n) : pointCount - 1;
+}
+
 }  // namespace
 
 std::vector<int> hairSampleIndices(int pointCount) {
@@ -157,21 +163,41 @@ void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Particl
   }
   std::vector<int> nearest(firstSample.back(), -1);
 
-  // Each search starts from a face found nearby: the root's from the root of
-  // the hair before in space, every later sample point's from the point
-  // before it along the hair. The seeds only speed the searches up; each
-  // hair's faces are the same in any order.
-  int rootSeed = -1;
-  for (int h : hairsNearRootsFirst(strands, hairs)) {
-    const std::span<const float3> points = pointsOf(strands, static_cast<std::size_t>(h));
-    std::size_t at = firstSample[static_cast<std::size_t>(h)];
-    if (at == firstSample[static_cast<std::size_t>(h) + 1]) continue;
-    int seed = rootSeed;
-    for (int i : hairSampleIndices(static_cast<int>(points.size()))) {
-      const FoundFace found = nearestFaceFrom(index, points[static_cast<std::size_t>(i)], boxLimit, seed);
-      if (found.place >= 0) seed = found.place;
-      if (i == 0) rootSeed = seed;
-      nearest[at++] = found.face;
+  // The hairs are searched kLanes at a time, neighbours in the spatial order
+  // of their roots, sample point by sample point: the points of a group lie
+  // near each other and one walk of the index serves them all. Each search
+  // starts from a face found nearby: a root's from the root searched in its
+  // lane before, every later sample point's from the point before it along
+  // the hair. Neither the groups nor the seeds change any hair's faces.
+  constexpr std::size_t kLanes = PointOrderTree::kLanes;
+  const std::vector<int> order = hairsNearRootsFirst(strands, hairs);
+  std::array<int, kLanes> rootSeeds, seeds, lanes;
+  rootSeeds.fill(-1);
+  std::array<float3, kLanes> points;
+  std::array<int, kLanes> pointSeeds;
+  std::array<FoundFace, kLanes> found;
+  for (std::size_t group = 0; group < order.size(); group += kLanes) {
+    const std::size_t members = std::min(kLanes, order.size() - group);
+    seeds = rootSeeds;
+    for (std::size_t sample = 0;; ++sample) {
+      std::size_t asked = 0;
+      for (std::size_t j = 0; j < members; ++j) {
+        const auto h = static_cast<std::size_t>(order[group + j]);
+        if (firstSample[h] + sample >= firstSample[h + 1]) continue;
+        const std::span<const float3> hair = pointsOf(strands, h);
+        points[asked] = hair[sampleIndexAt(hair.size(), sample)];
+        pointSeeds[asked] = seeds[j];
+        lanes[asked++] = static_cast<int>(j);
+      }
+      if (asked == 0) break;
+      nearestFacesFrom(index, std::span(points).first(asked), boxLimit, std::span(pointSeeds).first(asked),
+                       std::span(found).first(asked));
+      for (std::size_t k = 0; k < asked; ++k) {
+        const auto j = static_cast<std::size_t>(lanes[k]);
+        if (found[k].place >= 0) seeds[j] = found[k].place;
+        if (sample == 0) rootSeeds[j] = seeds[j];
+        nearest[firstSample[static_cast<std::size_t>(order[group + j])] + sample] = found[k].face;
+      }
     }
   }
 

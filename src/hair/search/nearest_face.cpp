@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace sl::hair {
@@ -63,57 +64,51 @@ void gatherCentres(std::span<const float3> centres, std::span<const int> faces, 
   std::fill(gathered.zs.begin() + static_cast<std::ptrdiff_t>(n), gathered.zs.end(), kAway);
 }
 
-namespace {
-
-using Stretch = std::array<float, GatheredCentres::kStretch>;
-
-// The squared distances from p of the stretch of gathered centres that
-// starts at first, into out[0 .. kStretch), infinity for a centre the scan
-// would not count: outside the limit box, or not nearer than 1000000 (NaN
-// included). Lanes are independent and the stretch has a fixed length, so
-// the loop runs several lanes wide.
-void countedSquares(const GatheredCentres& gathered, std::size_t first, const float3& p, float limit, float* out) {
-  constexpr float kAway = std::numeric_limits<float>::infinity();
-  const float farthestSquared = squaredGapAbove(kFarthest);
-  const bool limited = limit > 0.0f;
-  const float* xs = gathered.xs.data() + first;
-  const float* ys = gathered.ys.data() + first;
-  const float* zs = gathered.zs.data() + first;
-  for (std::size_t k = 0; k < GatheredCentres::kStretch; ++k) {
-    const float dx = xs[k] - p.x;
-    const float dy = ys[k] - p.y;
-    const float dz = zs[k] - p.z;
-    const float squared = dx * dx + dy * dy + dz * dz;
-    // |p - c| on each axis, as outsideBox computes it.
-    const bool outside = (std::fabs(dx) > limit) | (std::fabs(dy) > limit) | (std::fabs(dz) > limit);
-    out[k] = (limited & outside) | !(squared <= farthestSquared) ? kAway : squared;
-  }
-}
-
-}  // namespace
-
 // Distances are compared as the scan compares them, max(sqrt(squared),
-// 1e-5): the least squared distance gives the least distance, and the first
-// face of that distance (a nearby squared distance may round to it too) is
-// the scan's answer.
+// 1e-5): the least squared distance gives the least distance d, and the
+// first face of that distance is the scan's answer. The squared distances
+// are computed four centres at a time, infinity for a centre outside the
+// limit box (|p - c| on an axis, as outsideBox computes it). NaN never
+// becomes the least, and a least at 1000000 or farther means no face the
+// scan counts; a face that ties a nearer least is nearer too. Usually a single
+// face comes near enough to round to d, the first one at the least squared
+// distance, which the pass tracks; otherwise the kept squares are searched
+// again for the first face of distance d.
 int nearestFaceCentre(GatheredCentres& gathered, const float3& p, float limit) {
-  constexpr std::size_t kStretch = GatheredCentres::kStretch;
-  const std::size_t n = gathered.faces.size();
+  constexpr float kAway = std::numeric_limits<float>::infinity();
+  const std::size_t quads = gathered.xs.size() / 4;
+  const Quad away = splat(kAway);
+  const Quad reach = limit > 0.0f ? splat(limit) : away;
   std::vector<float>& squared = gathered.squared;
   squared.resize(gathered.xs.size());
-  Stretch least;
-  least.fill(std::numeric_limits<float>::infinity());
-  for (std::size_t first = 0; first < n; first += kStretch) {
-    float* stretch = squared.data() + first;
-    countedSquares(gathered, first, p, limit, stretch);
-    for (std::size_t k = 0; k < kStretch; ++k) least[k] = stretch[k] < least[k] ? stretch[k] : least[k];
+  Quad least = away;
+  QuadMask leastAt = {0, 0, 0, 0};
+  for (std::size_t q = 0; q < quads; ++q) {
+    const Quad dx = quadAt(gathered.xs.data() + 4 * q) - p.x;
+    const Quad dy = quadAt(gathered.ys.data() + 4 * q) - p.y;
+    const Quad dz = quadAt(gathered.zs.data() + 4 * q) - p.z;
+    const Quad sq = dx * dx + dy * dy + dz * dz;
+    const Quad farthestAxis = larger(larger(magnitude(dx), magnitude(dy)), magnitude(dz));
+    const Quad counted = farthestAxis > reach ? away : sq;
+    std::memcpy(squared.data() + 4 * q, &counted, sizeof counted);
+    const QuadMask nearer = counted < least;
+    least = nearer ? counted : least;
+    const auto first = static_cast<std::int32_t>(4 * q);
+    leastAt = nearer ? QuadMask{first, first + 1, first + 2, first + 3} : leastAt;
   }
-  const float leastSquared = leastOf(least);
-  if (!(leastSquared < std::numeric_limits<float>::infinity())) return -1;
+  const float leastSquared = leastLane(least);
+  if (!(leastSquared < kAway)) return -1;
   const float bestDistance = std::max(std::sqrt(leastSquared), kMinDistance);
   if (!(bestDistance < kFarthest)) return -1;
   const float tieAbove = squaredGapAbove(bestDistance);
-  for (std::size_t k = 0; k < n; ++k) {
+  std::size_t near = 0;
+  for (float c : squared) near += c <= tieAbove;
+  if (near == 1) {
+    for (std::size_t lane = 0; lane < 4; ++lane) {
+      if (least[lane] == leastSquared) return gathered.faces[static_cast<std::size_t>(leastAt[lane])];
+    }
+  }
+  for (std::size_t k = 0, n = gathered.faces.size(); k < n; ++k) {
     if (squared[k] <= tieAbove && std::max(std::sqrt(squared[k]), kMinDistance) == bestDistance)
       return gathered.faces[k];
   }
@@ -134,53 +129,97 @@ FaceCentreIndex::FaceCentreIndex(std::span<const float3> centres, std::span<cons
   for (std::size_t i = 0; i < sorted_.places.size(); ++i) sortedAt_[static_cast<std::size_t>(sorted_.places[i])] = static_cast<int>(i);
 }
 
-// The scan keeps the first face of the least distance below 1000000, that is
-// the least (distance, place in the list). The tree meets the faces in
-// another order, so the search keeps that least pair itself, starting from
-// the seed face when it qualifies as the scan would count it, and passes over
-// a box only when no centre in it can come as near (its gap bounds their
-// distances from below) or lies inside the limit box: it finds the same face.
-int FaceCentreIndex::nearestPlace(const float3& p, float limit, int seedPlace) const {
-  int best = -1;  // place in the list
-  float bestDistance = kFarthest;
-  float pruneAbove = squaredGapAbove(bestDistance);
-  const auto keep = [&](int place, float d) {
-    if (d < bestDistance || (d == bestDistance && best >= 0 && place < best)) {
-      bestDistance = d;
-      best = place;
-      pruneAbove = squaredGapAbove(bestDistance);
-    }
-  };
-  // The walk starts from the seed's run, or from the top without a seed.
-  std::size_t from = sorted_.places.size();
-  if (seedPlace >= 0 && static_cast<std::size_t>(seedPlace) < faces_.size()) {
-    const int f = faces_[static_cast<std::size_t>(seedPlace)];
-    if (f >= 0 && static_cast<std::size_t>(f) < centres_.size()) {
-      const float3& c = centres_[static_cast<std::size_t>(f)];
-      if (!(limit > 0.0f && outsideBox(p, c, limit))) keep(seedPlace, std::max(length(c - p), kMinDistance));
-      from = static_cast<std::size_t>(sortedAt_[static_cast<std::size_t>(seedPlace)]);
+// The least (distance, place in the list) among the faces met so far, as the
+// scan keeps the first face of the least distance below 1000000; centres
+// whose squared distance lies above pruneAbove can neither replace nor tie it.
+struct NearestSoFar {
+  int place = -1;
+  float distance = kFarthest;
+  float pruneAbove = squaredGapAbove(kFarthest);
+
+  void keep(int at, float d) {
+    if (d < distance || (d == distance && place >= 0 && at < place)) {
+      distance = d;
+      place = at;
+      pruneAbove = squaredGapAbove(d);
     }
   }
+};
+
+namespace {
+
+// Keeps the run of sorted centres [first, last) in nearest, as keeping each
+// of its centres inside the limit box would: the run's least (distance,
+// place). Its squared distances and the limit box are computed four centres
+// at a time, each as lengthSquared(c - p) and outsideBox compute them (the
+// padding at infinity never counts); usually a single centre comes near the
+// least squared distance, and that one is the run's answer.
+void keepNearestInRun(const SortedPoints& sorted, std::size_t first, std::size_t last, const float3& p, float limit,
+                      NearestSoFar& nearest) {
+  constexpr std::size_t kQuads = PointOrderTree::kLongRun / 4;
+  constexpr float kAway = std::numeric_limits<float>::infinity();
+  const Quad away = splat(kAway);
+  const Quad reach = limit > 0.0f ? splat(limit) : away;
+  std::array<Quad, kQuads> counted;
+  Quad least = away;
+  for (std::size_t q = 0; q < kQuads; ++q) {
+    const std::size_t at = first + 4 * q;
+    const Quad dx = quadAt(sorted.xs.data() + at) - p.x;
+    const Quad dy = quadAt(sorted.ys.data() + at) - p.y;
+    const Quad dz = quadAt(sorted.zs.data() + at) - p.z;
+    const Quad squared = dx * dx + dy * dy + dz * dz;
+    const Quad farthestAxis = larger(larger(magnitude(dx), magnitude(dy)), magnitude(dz));
+    counted[q] = farthestAxis > reach ? away : squared;
+    least = counted[q] < least ? counted[q] : least;
+  }
+  const float leastSquared = leastLane(least);
+  if (!(leastSquared <= nearest.pruneAbove)) return;
+  const float d = std::max(std::sqrt(leastSquared), kMinDistance);
+  // Centres whose distance may round to d: usually the one at the least
+  // squared distance alone, whose distance is d.
+  const Quad tieAbove = splat(squaredGapAbove(d));
+  QuadMask nearCount = {0, 0, 0, 0};
+  for (const Quad& c : counted) nearCount -= c <= tieAbove;
+  const auto countedAt = [&](std::size_t k) { return counted[k / 4][k % 4]; };
+  if (nearCount[0] + nearCount[1] + nearCount[2] + nearCount[3] == 1) {
+    std::size_t k = 0;
+    while (countedAt(k) != leastSquared) ++k;
+    nearest.keep(sorted.places[first + k], d);
+    return;
+  }
+  for (std::size_t k = 0, n = last - first; k < n; ++k) {
+    const float squared = countedAt(k);
+    if (squared <= tieAbove[0]) nearest.keep(sorted.places[first + k], std::max(std::sqrt(squared), kMinDistance));
+  }
+}
+
+}  // namespace
+
+// The scan keeps the least (distance, place in the list). The tree meets the
+// faces in another order, so the search keeps that least pair itself,
+// starting from the seed face when it qualifies as the scan would count it,
+// and passes over a box only when no centre in it can come as near (its gap
+// bounds their distances from below) or lies inside the limit box: it finds
+// the same face.
+std::size_t FaceCentreIndex::seed(const float3& p, float limit, int seedPlace, NearestSoFar& nearest) const {
+  if (seedPlace < 0 || static_cast<std::size_t>(seedPlace) >= faces_.size()) return sorted_.places.size();
+  const int f = faces_[static_cast<std::size_t>(seedPlace)];
+  if (f < 0 || static_cast<std::size_t>(f) >= centres_.size()) return sorted_.places.size();
+  const float3& c = centres_[static_cast<std::size_t>(f)];
+  if (!(limit > 0.0f && outsideBox(p, c, limit))) nearest.keep(seedPlace, std::max(length(c - p), kMinDistance));
+  return static_cast<std::size_t>(sortedAt_[static_cast<std::size_t>(seedPlace)]);
+}
+
+int FaceCentreIndex::nearestPlace(const float3& p, float limit, int seedPlace) const {
+  NearestSoFar nearest;
+  // The walk starts from the seed's run, or from the top without a seed.
+  const std::size_t from = seed(p, limit, seedPlace, nearest);
   tree_.forEachRunByGapFrom(
       from, p,
       [&](const float3& g) { return limit > 0.0f && (g.x > limit || g.y > limit || g.z > limit); },
-      [&](float gapSquared) { return gapSquared > pruneAbove; },
-      [&](std::size_t first, std::size_t last) {
-        // The squared distances of the whole run first, as lengthSquared(c - p)
-        // computes them, in a loop the compiler runs several lanes wide; a run
-        // none of whose centres can tie or beat the best is done with.
-        std::array<float, PointOrderTree::kLongRun> squared;
-        squaredDistances(sorted_.xs.data() + first, sorted_.ys.data() + first, sorted_.zs.data() + first,
-                         squared.size(), p, squared.data());
-        if (leastOf(squared) > pruneAbove) return;
-        for (std::size_t k = 0, n = last - first; k < n; ++k) {
-          // Farther than the best for certain: it can neither replace nor tie.
-          if (squared[k] > pruneAbove) continue;
-          if (limit > 0.0f && outsideBox(p, sorted_.positions[first + k], limit)) continue;
-          keep(sorted_.places[first + k], std::max(std::sqrt(squared[k]), kMinDistance));
-        }
-      });
-  return best;
+      [&](float gapSquared) { return gapSquared > nearest.pruneAbove; },
+      [&](std::size_t first, std::size_t last) { keepNearestInRun(sorted_, first, last, p, limit, nearest); });
+  return nearest.place;
 }
 
 int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit) {
@@ -195,6 +234,53 @@ FoundFace nearestFaceFrom(const FaceCentreIndex& index, const float3& p, float l
   int place = index.nearestPlace(p, limit, seedPlace);
   if (place < 0 && limit > 0.0f) place = index.nearestPlace(p, 0.0f, seedPlace);
   return {place, place < 0 ? -1 : index.faces_[static_cast<std::size_t>(place)]};
+}
+
+// Each point keeps its own least pair, as nearestPlace would; the walk
+// passes over a box for a point when that point's own search would.
+void FaceCentreIndex::nearestFacesSideBySide(std::span<const float3> points, float limit,
+                                             std::span<const int> seedPlaces, std::span<FoundFace> found) const {
+  constexpr std::size_t kLanes = PointOrderTree::kLanes;
+  const std::size_t n = std::min(points.size(), kLanes);
+  if (!tree_.usable() || !std::all_of(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(n), isFinite)) {
+    for (std::size_t k = 0; k < n; ++k) found[k] = nearestFaceFrom(*this, points[k], limit, seedPlaces[k]);
+    return;
+  }
+  std::array<NearestSoFar, kLanes> nearest;
+  // Lanes past n search nothing.
+  PointOrderTree::Lanes xs{}, ys{}, zs{}, bounds;
+  bounds.fill(-1.0f);
+  for (std::size_t k = 0; k < n; ++k) {
+    xs[k] = points[k].x;
+    ys[k] = points[k].y;
+    zs[k] = points[k].z;
+    seed(points[k], limit, seedPlaces[k], nearest[k]);
+    bounds[k] = nearest[k].pruneAbove;
+  }
+  tree_.forEachRunForLanes(xs, ys, zs, limit, bounds,
+                           [&](std::size_t first, std::size_t last, const PointOrderTree::Lanes& gaps) {
+                             for (std::size_t k = 0; k < n; ++k) {
+                               if (!(gaps[k] <= bounds[k])) continue;
+                               keepNearestInRun(sorted_, first, last, points[k], limit, nearest[k]);
+                               bounds[k] = nearest[k].pruneAbove;
+                             }
+                           });
+  for (std::size_t k = 0; k < n; ++k) {
+    int place = nearest[k].place;
+    if (place < 0 && limit > 0.0f) place = nearestPlace(points[k], 0.0f, seedPlaces[k]);
+    found[k] = {place, place < 0 ? -1 : faces_[static_cast<std::size_t>(place)]};
+  }
+}
+
+void nearestFacesFrom(const FaceCentreIndex& index, std::span<const float3> points, float limit,
+                      std::span<const int> seedPlaces, std::span<FoundFace> found) {
+  constexpr std::size_t kLanes = PointOrderTree::kLanes;
+  const std::size_t n = std::min({points.size(), seedPlaces.size(), found.size()});
+  for (std::size_t first = 0; first < n; first += kLanes) {
+    const std::size_t count = std::min(kLanes, n - first);
+    index.nearestFacesSideBySide(points.subspan(first, count), limit, seedPlaces.subspan(first, count),
+                                 found.subspan(first, count));
+  }
 }
 
 int nearestFaceCentreOrAny(const FaceCentreIndex& index, const float3& p, float limit) {

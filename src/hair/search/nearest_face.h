@@ -23,10 +23,10 @@ int nearestFaceCentreOrAny(const float3& p, std::span<const float3> centres, std
 // The centres of a short list of faces side by side, in the list's order,
 // for several searches over the same list (the candidate faces of a hair).
 // Faces that name no centre are left out, as the scan passes over them. The
-// axis arrays are filled up to whole stretches with centres at infinity,
-// which no search counts.
+// axis arrays are filled up to whole stretches of four (one vector) with
+// centres at infinity, which no search counts.
 struct GatheredCentres {
-  static constexpr std::size_t kStretch = 32;
+  static constexpr std::size_t kStretch = 4;
   std::vector<int> faces;
   std::vector<float> xs, ys, zs;
   // A search's squared distances, kept for its second look at them.
@@ -43,6 +43,9 @@ void gatherCentres(std::span<const float3> centres, std::span<const int> faces, 
 // keeps its distances in gathered.
 int nearestFaceCentre(GatheredCentres& gathered, const float3& p, float limit);
 int nearestFaceCentreOrAny(GatheredCentres& gathered, const float3& p, float limit);
+
+// The best face a search has met so far (defined where the searches are).
+struct NearestSoFar;
 
 // A face found in an index's list: its place in the list and the face, or
 // -1 for none (the place is also -1 when the search had to scan linearly).
@@ -61,9 +64,24 @@ class FaceCentreIndex {
   friend int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit);
   friend FoundFace nearestFaceFrom(const FaceCentreIndex& index, const float3& p, float limit, int seedPlace);
 
+// nearestFaceFrom for each of points with the seed at the same place, into
+// found at that place (as many as the shortest of the three spans): the
+// points are searched PointOrderTree::kLanes at a time, one walk of the
+// index serving them side by side, which pays when they lie near each other.
+void nearestFacesFrom(const FaceCentreIndex& index, std::span<const float3> points, float limit,
+                      std::span<const int> seedPlaces, std::span<FoundFace> found);
+  friend void nearestFacesFrom(const FaceCentreIndex& index, std::span<const float3> points, float limit,
+                               std::span<const int> seedPlaces, std::span<FoundFace> found);
+
  private:
   // The place in the list of the face nearestFaceCentre finds, or -1.
   int nearestPlace(const float3& p, float limit, int seedPlace) const;
+  // nearestFacesFrom for at most PointOrderTree::kLanes points.
+  void nearestFacesSideBySide(std::span<const float3> points, float limit, std::span<const int> seedPlaces,
+                              std::span<FoundFace> found) const;
+  // Keeps the seed's face in nearest when it qualifies; returns where the
+  // seed stands in sorted_, or sorted_'s size for no seed.
+  std::size_t seed(const float3& p, float limit, int seedPlace, NearestSoFar& nearest) const;
 
   std::span<const float3> centres_;
   std::span<const int> faces_;
@@ -84,5 +102,12 @@ int nearestFaceCentreOrAny(const FaceCentreIndex& index, const float3& p, float 
 // point's face along a hair) lets it pass over almost every box. The answer
 // is the same whatever the seed.
 FoundFace nearestFaceFrom(const FaceCentreIndex& index, const float3& p, float limit, int seedPlace);
+
+// nearestFaceFrom for each of points with the seed at the same place, into
+// found at that place (as many as the shortest of the three spans): the
+// points are searched PointOrderTree::kLanes at a time, one walk of the
+// index serving them side by side, which pays when they lie near each other.
+void nearestFacesFrom(const FaceCentreIndex& index, std::span<const float3> points, float limit,
+                      std::span<const int> seedPlaces, std::span<FoundFace> found);
 
 }  // namespace sl::hair

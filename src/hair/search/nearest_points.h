@@ -111,8 +111,21 @@ class NearestPointIndex {
   // for centres near each other in turn meet their points soonest. The
   // result does not depend on start.
   int nearestUnlessTied(const float3& centre, float limit, std::span<NearPoint> out, std::size_t& start) const;
+  // The same for each of centres with k points each: centre i's go to
+  // out[i k, i k + k) and their number (or -1) to kept[i], for as many
+  // centres as out and kept have room for. The centres are searched
+  // PointOrderTree::kLanes at a time, one walk serving them side by side,
+  // which pays when neighbours come together.
+  void nearestUnlessTied(std::span<const float3> centres, float limit, std::size_t k, std::span<NearPoint> out,
+                         std::span<int> kept) const;
 
  private:
+  // nearestUnlessTied for at most PointOrderTree::kLanes finite centres,
+  // lane i starting from the sorted point starts[i] and leaving there the
+  // one nearest its centre.
+  void nearestSideBySide(std::span<const float3> centres, float limit, std::size_t k, std::span<NearPoint> out,
+                         std::span<int> kept, std::span<std::size_t> starts) const;
+
   SortedPoints sorted_;
   PointOrderTree tree_;
 };

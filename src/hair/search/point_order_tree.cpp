@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <numeric>
 #include <utility>
 
 namespace sl::hair {
@@ -12,37 +11,42 @@ namespace {
 float3 lower(const float3& a, const float3& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 float3 upper(const float3& a, const float3& b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
-float3 lowerCorner(std::span<const float3> points, std::span<const int> order) {
-  float3 lo = points[static_cast<std::size_t>(order[0])];
-  for (int i : order) lo = lower(lo, points[static_cast<std::size_t>(i)]);
-  return lo;
-}
-
-float3 upperCorner(std::span<const float3> points, std::span<const int> order) {
-  float3 hi = points[static_cast<std::size_t>(order[0])];
-  for (int i : order) hi = upper(hi, points[static_cast<std::size_t>(i)]);
-  return hi;
-}
+// A point with its place, side by side, so that the splits move and compare
+// them without reaching back into the points.
+struct PlacedPoint {
+  float3 p;
+  int place;
+};
 
 float axisOf(const float3& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
-// Orders the points of `order`, which fill the first of `runs` runs (a power
-// of two), so that each half of the runs holds the points below and above a
-// cut across the longest side of their box.
-void splitIntoRuns(std::span<const float3> points, std::span<int> order, std::size_t runs, std::size_t runLength) {
-  if (runs <= 1 || order.size() <= 1) return;
-  const std::size_t leftSize = std::min(order.size(), runs / 2 * runLength);
-  if (leftSize < order.size()) {
-    const float3 extent = upperCorner(points, order) - lowerCorner(points, order);
-    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
-    std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(leftSize), order.end(), [&](int a, int b) {
-      const float pa = axisOf(points[static_cast<std::size_t>(a)], axis);
-      const float pb = axisOf(points[static_cast<std::size_t>(b)], axis);
-      return pa != pb ? pa < pb : a < b;
-    });
+// The axis of the longest side of the points' box (x before y before z).
+int longestAxis(std::span<const PlacedPoint> points) {
+  float3 lo = points[0].p;
+  float3 hi = points[0].p;
+  for (const PlacedPoint& q : points) lo = lower(lo, q.p), hi = upper(hi, q.p);
+  const float3 extent = hi - lo;
+  return extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
+}
+
+// Orders the points, which fill the first of `runs` runs (a power of two),
+// so that each half of the runs holds the points below and above a cut
+// across the longest side of their box: the least by (coordinate, place),
+// a strict order, so the halves' sets do not depend on how the points came.
+void splitIntoRuns(std::span<PlacedPoint> points, std::size_t runs, std::size_t runLength) {
+  if (runs <= 1 || points.size() <= 1) return;
+  const std::size_t leftSize = std::min(points.size(), runs / 2 * runLength);
+  if (leftSize < points.size()) {
+    const int axis = longestAxis(points);
+    std::nth_element(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(leftSize), points.end(),
+                     [axis](const PlacedPoint& a, const PlacedPoint& b) {
+                       const float pa = axisOf(a.p, axis);
+                       const float pb = axisOf(b.p, axis);
+                       return pa != pb ? pa < pb : a.place < b.place;
+                     });
   }
-  splitIntoRuns(points, order.first(leftSize), runs / 2, runLength);
-  splitIntoRuns(points, order.subspan(leftSize), runs / 2, runLength);
+  splitIntoRuns(points.first(leftSize), runs / 2, runLength);
+  splitIntoRuns(points.subspan(leftSize), runs / 2, runLength);
 }
 
 }  // namespace
@@ -60,10 +64,12 @@ std::size_t leafCountFor(std::size_t points, std::size_t runLength) {
 }  // namespace
 
 std::vector<int> spatialOrder(std::span<const float3> points, std::size_t runLength) {
-  std::vector<int> order(points.size());
-  std::iota(order.begin(), order.end(), 0);
+  std::vector<PlacedPoint> placed(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) placed[i] = {points[i], static_cast<int>(i)};
   runLength = std::max<std::size_t>(runLength, 1);
-  splitIntoRuns(points, order, leafCountFor(points.size(), runLength), runLength);
+  splitIntoRuns(placed, leafCountFor(points.size(), runLength), runLength);
+  std::vector<int> order(points.size());
+  for (std::size_t i = 0; i < placed.size(); ++i) order[i] = placed[i].place;
   return order;
 }
 

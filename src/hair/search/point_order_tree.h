@@ -9,12 +9,38 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <span>
 #include <vector>
 
 #include "math/vector.h"
 
 namespace sl::hair {
+
+// Four floats side by side, computed as one vector: lanes of searches or
+// stretches of points, each lane as its own float operations compute it.
+using Quad = float __attribute__((vector_size(16)));
+
+inline Quad quadAt(const float* values) {
+  Quad q;
+  std::memcpy(&q, values, sizeof q);
+  return q;
+}
+
+// Four lanes of comparison results: all bits set where true.
+using QuadMask = std::int32_t __attribute__((vector_size(16)));
+
+inline Quad splat(float value) { return Quad{value, value, value, value}; }
+
+// Lane by lane, the larger of a and b (neither NaN).
+inline Quad larger(Quad a, Quad b) { return a > b ? a : b; }
+
+// Lane by lane |q|, as std::fabs: the sign bit cleared.
+inline Quad magnitude(Quad q) { return reinterpret_cast<Quad>(reinterpret_cast<QuadMask>(q) & 0x7fffffff); }
+
+// The least lane (none NaN).
+inline float leastLane(Quad q) { return std::min(std::min(q[0], q[1]), std::min(q[2], q[3])); }
 
 // The per-axis distances from p to the box [lo, hi] (0 inside), as float
 // differences. Float subtraction, squares, sums and the square root never
@@ -128,6 +154,21 @@ class PointOrderTree {
   void forEachRunByGapFrom(std::size_t from, const float3& centre, Outside&& outside, Beyond&& beyond,
                            Run&& run) const;
 
+  // Searches from up to kLanes centres at once, for centres near each other:
+  // one walk judges each box for all of them side by side. Lane k passes
+  // over a box when the box lies farther than limit from its centre on an
+  // axis (limit above 0) or its squared gap is above bounds[k], which the
+  // search may lower as it goes (a lane that searches nothing keeps a bound
+  // below 0; one with no bound yet, infinity). Calls run(first, last, gaps)
+  // for every run some lane does not pass over, with each lane's squared gap
+  // to the run: infinity where it lies outside the limit, which no lane
+  // searches.
+  static constexpr std::size_t kLanes = 8;
+  using Lanes = std::array<float, kLanes>;
+  template <class Run>
+  void forEachRunForLanes(const Lanes& xs, const Lanes& ys, const Lanes& zs, float limit, const Lanes& bounds,
+                          Run&& run) const;
+
  private:
   // The walk of forEachRunByGap over the box `node`, whose leaves are
   // firstLeaf .. firstLeaf + leaves - 1.
@@ -229,6 +270,87 @@ void PointOrderTree::walkByGap(std::size_t node, std::size_t firstLeaf, std::siz
     } else {
       wait(left + 1, box.firstLeaf + half, half, rightGap);
       wait(left, box.firstLeaf, half, leftGap);
+    }
+  }
+}
+
+// Each lane's gap is gapToBox's, squared as lengthSquared squares it, so a
+// lane passes over exactly the boxes its own walk would. A box waits with
+// the gaps of all lanes; it is judged again, against the lowered bounds,
+// when its turn comes. The nearer half (by its least gap among the lanes it
+// serves) goes first.
+template <class Run>
+void PointOrderTree::forEachRunForLanes(const Lanes& xs, const Lanes& ys, const Lanes& zs, float limit,
+                                        const Lanes& bounds, Run&& run) const {
+  if (points_.empty()) return;
+  constexpr float kAway = std::numeric_limits<float>::infinity();
+  struct Waiting {
+    std::uint32_t node, firstLeaf, leaves;
+    Lanes gaps;
+  };
+  std::array<Waiting, 8 * sizeof(std::size_t) + 1> stack;
+  std::size_t top = 0;
+  constexpr std::size_t kQuads = kLanes / 4;
+  const Quad zero = splat(0.0f);
+  const Quad away = splat(kAway);
+  const Quad reach = limit > 0.0f ? splat(limit) : away;
+  std::array<Quad, kQuads> qx, qy, qz;
+  for (std::size_t q = 0; q < kQuads; ++q)
+    qx[q] = quadAt(xs.data() + 4 * q), qy[q] = quadAt(ys.data() + 4 * q), qz[q] = quadAt(zs.data() + 4 * q);
+  const auto gapsOf = [&](std::size_t n, Lanes& gaps) {
+    const float3 lo = lo_[n];
+    const float3 hi = hi_[n];
+    for (std::size_t q = 0; q < kQuads; ++q) {
+      const Quad gx = larger(larger(lo.x - qx[q], qx[q] - hi.x), zero);
+      const Quad gy = larger(larger(lo.y - qy[q], qy[q] - hi.y), zero);
+      const Quad gz = larger(larger(lo.z - qz[q], qz[q] - hi.z), zero);
+      const Quad squared = gx * gx + gy * gy + gz * gz;
+      const Quad g = larger(larger(gx, gy), gz) > reach ? away : squared;
+      std::memcpy(gaps.data() + 4 * q, &g, sizeof g);
+    }
+  };
+  // The least gap among the lanes that do not pass over the box, or infinity.
+  const auto leastServed = [&](const Lanes& gaps) {
+    Quad least = away;
+    for (std::size_t q = 0; q < kQuads; ++q) {
+      const Quad g = quadAt(gaps.data() + 4 * q);
+      const Quad served = g <= quadAt(bounds.data() + 4 * q) ? g : away;
+      least = served < least ? served : least;
+    }
+    return leastLane(least);
+  };
+  const auto wait = [&](std::size_t n, std::size_t first, std::size_t count, const Lanes& gaps) {
+    stack[top++] = Waiting{static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(first),
+                           static_cast<std::uint32_t>(count), gaps};
+  };
+  Lanes rootGaps;
+  gapsOf(1, rootGaps);
+  if (leastServed(rootGaps) < kAway) wait(1, 0, leafCount_, rootGaps);
+  while (top > 0) {
+    const Waiting& box = stack[--top];
+    if (!(leastServed(box.gaps) < kAway)) continue;
+
+    const std::size_t first = std::size_t{box.firstLeaf} * runLength_;
+    if (box.leaves == 1) {
+      run(first, std::min(first + runLength_, points_.size()), box.gaps);
+      continue;
+    }
+    const std::size_t node = box.node, firstLeaf = box.firstLeaf, half = box.leaves / 2;
+    Lanes leftGaps, rightGaps;
+    gapsOf(2 * node, leftGaps);
+    const float leftLeast = leastServed(leftGaps);
+    const bool rightHolds = (firstLeaf + half) * runLength_ < points_.size();
+    float rightLeast = kAway;
+    if (rightHolds) {
+      gapsOf(2 * node + 1, rightGaps);
+      rightLeast = leastServed(rightGaps);
+    }
+    if (rightLeast < leftLeast) {
+      if (leftLeast < kAway) wait(2 * node, firstLeaf, half, leftGaps);
+      wait(2 * node + 1, firstLeaf + half, half, rightGaps);
+    } else {
+      if (rightLeast < kAway) wait(2 * node + 1, firstLeaf + half, half, rightGaps);
+      if (leftLeast < kAway) wait(2 * node, firstLeaf, half, leftGaps);
     }
   }
 }

@@ -61,14 +61,14 @@ struct ScalpVertexSearch {
   std::optional<PointOrderTree> scanOrder;
 };
 
-// The search starts from where the previous root's ended (start).
-float rootWeight(const float3& root, ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights, int k,
-                 int power, float limit, std::size_t& start) {
-  std::array<NearVertex, kNearestVertices> near{};
-  const std::span<NearVertex> out(near.data(), static_cast<std::size_t>(k));
-  int kept = vertices.nearestFirst.nearestUnlessTied(root, limit, out, start);
+void weighRootsSideBySide(std::span<const float3> roots, std::span<const int> weighed, ScalpVertexSearch& vertices,
+                          const std::vector<float>& vertexWeights, int k, int power, float limit, std::vector<float>& out);
+// The weight of a root from its nearest vertices, as many as kept found
+// (the scan finds them where kept is -1).
+float rootWeight(const float3& root, ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights,
+                 std::span<NearVertex> near, int kept, int power, float limit) {
   if (kept < 0 && !vertices.scanOrder) vertices.scanOrder.emplace(vertices.positions);
-  if (kept < 0) kept = nearestVertices(*vertices.scanOrder, root, limit, out);
+  if (kept < 0) kept = nearestVertices(*vertices.scanOrder, root, limit, near);
   std::array<float, kNearestVertices> distances{}, blend{};
   for (int i = 0; i < kept; ++i) distances[static_cast<std::size_t>(i)] = near[static_cast<std::size_t>(i)].distance;
   const auto n = static_cast<std::size_t>(kept);
@@ -99,8 +99,8 @@ void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Partic
   result->resize(static_cast<std::size_t>(hairs));
   const 卍头发& hair = s.hairMapG.use(system.addr());
   const std::vector<卍发>& strands = withChildren ? hair.children : hair.parents;
-  // Each root's weight depends on it alone; roots taken near each other in
-  // turn let each search start from the last one's answer.
+  // The roots of the hairs that have points, and the hair each of them
+  // weighs.
   std::vector<int> weighed;
   std::vector<float3> roots;
   for (int m = 0; m < hairs && m < static_cast<int>(strands.size()); ++m) {
@@ -109,11 +109,11 @@ void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Partic
     weighed.push_back(m);
     roots.push_back(points[0]);
   }
-  std::size_t start = positions.size();
-  for (int i : cellOrder(roots)) {
-    const auto m = static_cast<std::size_t>(weighed[static_cast<std::size_t>(i)]);
-    (*result)[m] = rootWeight(roots[static_cast<std::size_t>(i)], vertices, s.vertexWeightsG, k, power, limit, start);
-  }
+  // Each root's weight depends on it alone. The roots are taken in a cheap
+  // spatial order and searched side by side, a group of neighbours at a
+  // time: one walk of the vertex tree serves the whole group, and a root
+  // whose nearest vertices tie goes to the scan on its own.
+  weighRootsSideBySide(roots, weighed, vertices, s.vertexWeightsG, k, power, limit, *result);
 }
 
 void computeHairWeights(HairState& s, HairWeightKind kind, Ref<host::Object> scalp, Ref<host::Object> holder,
@@ -166,4 +166,29 @@ int markIgnoredFaces(HairState& s, Ref<host::Object> scalp, const char* groupNam
   return marks;
 }
 
+namespace {
+
+// Each root's weight, into out at the hair it weighs, searching the roots
+// kLanes at a time in a cheap spatial order: neighbours side by side.
+void weighRootsSideBySide(std::span<const float3> roots, std::span<const int> weighed, ScalpVertexSearch& vertices,
+                          const std::vector<float>& vertexWeights, int k, int power, float limit, std::vector<float>& out) {
+  constexpr std::size_t kGroup = PointOrderTree::kLanes;
+  const auto nearCount = static_cast<std::size_t>(std::clamp(k, 0, kNearestVertices));
+  const std::vector<int> order = cellOrder(roots);
+  std::array<float3, kGroup> group;
+  std::array<NearVertex, kGroup * kNearestVertices> near{};
+  std::array<int, kGroup> kept{};
+  for (std::size_t first = 0; first < order.size(); first += kGroup) {
+    const std::size_t count = std::min(kGroup, order.size() - first);
+    for (std::size_t j = 0; j < count; ++j) group[j] = roots[static_cast<std::size_t>(order[first + j])];
+    vertices.nearestFirst.nearestUnlessTied(std::span(group).first(count), limit, nearCount, near, kept);
+    for (std::size_t j = 0; j < count; ++j) {
+      const auto i = static_cast<std::size_t>(order[first + j]);
+      const std::span<NearVertex> nearest(near.data() + j * nearCount, nearCount);
+      out[static_cast<std::size_t>(weighed[i])] = rootWeight(roots[i], vertices, vertexWeights, nearest, kept[j], power, limit);
+    }
+  }
+}
+
+}  // namespace
 }  // namespace sl::hair

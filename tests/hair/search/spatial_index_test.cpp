@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -257,11 +258,44 @@ TEST(NearestPointsNearestFirst, GivesTheScansSetNearestFirstOrOwnsATie) {
   EXPECT_GT(tied, 1000);
 }
 
+// Centres searched side by side, more of them than one group holds, give
+// each what its own search gives; on some scenes one centre is not finite
+// and its group is searched one by one.
+TEST(NearestPointsNearestFirst, SearchesSideBySideAsOneByOne) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (std::uint32_t seed = 1; seed <= kScenes; ++seed) {
+    SCOPED_TRACE(testing::Message() << "scene " << seed);
+    const Scene scene = sceneOf(seed);
+    const NearestPointIndex index(scene.points);
+    std::vector<float3> centres = scene.queries;
+    if (seed % 7 == 0) centres[seed % centres.size()] = {nan, 0, 0};
+    for (std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{4}}) {
+      for (float limit : kLimits) {
+        std::vector<NearPoint> out(k * centres.size(), {-7, -7.0f});
+        std::vector<int> kept(centres.size(), -7);
+        index.nearestUnlessTied(centres, limit, k, out, kept);
+        for (std::size_t c = 0; c < centres.size(); ++c) {
+          std::vector<NearPoint> alone(k, {-7, -7.0f});
+          ASSERT_EQ(kept[c], index.nearestUnlessTied(centres[c], limit, alone)) << "centre " << c;
+          for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(kept[c], 0)); ++i) {
+            ASSERT_EQ(out[c * k + i].index, alone[i].index) << "centre " << c << " point " << i;
+            ASSERT_TRUE(sameBits(out[c * k + i].distance, alone[i].distance)) << "centre " << c << " point " << i;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(NearestPointsNearestFirst, HandsBackWherePositionsOrTheCentreAreNotFinite) {
   const float inf = std::numeric_limits<float>::infinity();
   std::vector<NearPoint> out(1);
   const NearestPointIndex damaged(std::vector<float3>{{0, 0, 0}, {inf, 0, 0}});
   EXPECT_EQ(damaged.nearestUnlessTied({0.2f, 0, 0}, -1.0f, out), -1);
+  const std::vector<float3> centres = {{0.2f, 0, 0}, {0.7f, 0, 0}};
+  std::vector<int> kept(2, 7);
+  damaged.nearestUnlessTied(centres, -1.0f, 1, out, kept);  // room for one centre's point only
+  EXPECT_EQ(kept, (std::vector<int>{-1, 7}));
   const std::vector<float3> fine = {{0, 0, 0}, {1, 0, 0}};
   const NearestPointIndex index(fine);
   EXPECT_EQ(index.nearestUnlessTied({inf, 0, 0}, -1.0f, out), -1);
@@ -406,6 +440,35 @@ TEST(NearestFaceIndex, GivesTheScansFaceFromAnySeedOnRandomScenes) {
   EXPECT_GT(tiedSeeds, 100);  // the scenes do try exactly tied seeds
 }
 
+// Points searched side by side, in groups of up to PointOrderTree::kLanes
+// and beyond, each with a seed of its own (none, bad, past the list), some
+// lanes pruned where others search on; on some scenes one point is not
+// finite and the group is searched one by one.
+TEST(NearestFaceIndex, SearchesSideBySideAsOneByOne) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (std::uint32_t seed = 1; seed <= kScenes; ++seed) {
+    SCOPED_TRACE(testing::Message() << "scene " << seed);
+    const Scene scene = sceneOf(seed);
+    Draw d(seed * 15485863u);
+    const std::vector<int> list = faceListOf(d.below(3), static_cast<int>(scene.points.size()), d);
+    const FaceCentreIndex index(scene.points, list);
+    std::vector<float3> points = scene.queries;
+    if (seed % 7 == 0) points[static_cast<std::size_t>(d.below(static_cast<int>(points.size())))] = {nan, 0, 0};
+    for (float limit : kLimits) {
+      std::vector<int> seeds;
+      for (std::size_t k = 0; k < points.size(); ++k) seeds.push_back(d.below(static_cast<int>(list.size()) + 3) - 1);
+      const std::size_t count = 1 + static_cast<std::size_t>(d.below(static_cast<int>(points.size())));
+      std::vector<FoundFace> found(count);
+      nearestFacesFrom(index, std::span(points).first(count), limit, seeds, found);
+      for (std::size_t k = 0; k < count; ++k) {
+        const FoundFace expected = nearestFaceFrom(index, points[k], limit, seeds[k]);
+        ASSERT_EQ(found[k].face, expected.face) << "limit " << limit << " point " << k;
+        ASSERT_EQ(found[k].place, expected.place) << "limit " << limit << " point " << k;
+      }
+    }
+  }
+}
+
 TEST(NearestFaceIndex, KeepsTheScansEdgeCases) {
   const std::vector<float3> centres = {{0, 0, 0}, {2e6f, 0, 0}, {1e-6f, 0, 0}, {3, 0, 0}, {-3, 0, 0}};
   const std::vector<int> all = {0, 1, 2, 3, 4};
@@ -418,6 +481,7 @@ TEST(NearestFaceIndex, KeepsTheScansEdgeCases) {
   };
   const Case cases[] = {
       {{0, 0, 0}, -1.0f, 0, 0},      // two centres within the 1e-5 floor: the first in the list
+      {{1e-6f, 0, 0}, -1.0f, 0, 0},  // the same, though the later one lies nearer
       {{2e6f, 0, 0}, -1.0f, 1, 1},   // farther than 1000000 from every other, on one itself
       {{5e6f, 0, 0}, -1.0f, -1, -1},  // farther than 1000000 from all: none
       {{1.5f, 0, 0}, 0.1f, -1, 2},   // the limit leaves none; the retry finds the nearest
