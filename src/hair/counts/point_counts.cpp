@@ -248,17 +248,27 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
   }
 
   const ResampleOptions options{c.spacing, c.curves, c.angleTest, static_cast<float>(c.angleThreshold)};
-  std::vector<float3> points;
-  std::vector<float> runningLengths;
-  for (int i = 0; i < hairs; ++i) {
+  // The points hair i is resampled to.
+  const auto rowsOf = [&](int i) {
     const auto h = static_cast<std::size_t>(i);
-    uvHalf[h] = kUvHalf;
     const int available = fits != nullptr ? (*fits)[h].sampleCount() : strandPointCount(s, &key, i, c.withChildren);
     const float t = weightOf(lengths, i, 0.0f) / c.longest * static_cast<float>(c.pointsNow);
     const float segmentWeight = weightOf(segmentWeights, i, 1.0f);
     const bool useWeight = weighted && segmentWeights != nullptr;
     const int wanted = saturatingAdd(useWeight ? truncateRows(t * segmentWeight + 0.3f) : truncateRows(t), c.extraRows);
-    const int rows = available < wanted ? available : std::max(wanted, 2);
+    return available < wanted ? available : std::max(wanted, 2);
+  };
+  // The resampled points go into room made once for all of them: growing
+  // the table hair by hair would copy it and touch fresh memory each time.
+  std::size_t total = 0;
+  for (int i = 0; i < hairs; ++i) total += static_cast<std::size_t>(std::max(rowsOf(i), 0));
+  resampled.reserve(static_cast<std::size_t>(hairs), total);
+  std::vector<float3> points;
+  std::vector<float> runningLengths;
+  for (int i = 0; i < hairs; ++i) {
+    const auto h = static_cast<std::size_t>(i);
+    uvHalf[h] = kUvHalf;
+    const int rows = rowsOf(i);
 
     const std::span<const float3> source =
         fits != nullptr ? (*fits)[h].samples()

@@ -206,6 +206,11 @@ void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Particl
   ListTable<int> kept;
   if (static_cast<std::size_t>(hairs) < lists.size()) kept = lists;
   lists.clear();
+  // Room for the lists once, at most every ring of every nearest face: the
+  // table never grows by copying, and what the rings share stays untouched.
+  std::size_t ringFaces = 0;
+  for (int f : nearest) ringFaces += f >= 0 ? faces.rings[static_cast<std::size_t>(f)].size() : 0;
+  lists.reserve(static_cast<std::size_t>(hairs) + kept.size(), ringFaces + kept.items().size());
   std::vector<int> list;
   for (int h = 0; h < hairs; ++h) {
     list.clear();
@@ -234,6 +239,8 @@ void faceNormalsAlongHairs(HairState& s, Ref<host::Object> scalp, const host::ad
   const PerHairPoints* resampled = s.resampledMapG.find(system);
   const auto* candidateLists = s.V毛序V检测ξ面lastMapG.find(system);
   const float limit = boxLimit;
+  // Room for every point's normal at once, so the table never grows by copying.
+  if (resampled != nullptr && hairCount > 0) normals.reserve(static_cast<std::size_t>(hairCount), resampled->items().size());
 
   GatheredCentres gathered;
   for (std::size_t h = 0; h < static_cast<std::size_t>(std::max(hairCount, 0)); ++h) {
