@@ -16,13 +16,13 @@ namespace {
 
 constexpr char kSourceLabel[] = "function_strandloom.MAIN";
 
-// Hair keys as the host holds them; a hair with a key that is not finite is
-// left without points, as the hair record leaves it.
+// Hair keys as held; a hair with a key that is not finite gets no points.
 void copyParentKeys(PerHairPoints& table, Ref<host::ParticleSystem> system) {
   const int count = std::max(0, system.get(F::ParticleSystem::totpart));
   consolef("psys->totpart=  %d  \n", system.get(F::ParticleSystem::totpart));
   table.clear();
   const Ref<host::ParticleData> particles(system.get(F::ParticleSystem::particles));
+  table.reserve(static_cast<std::size_t>(count), heldKeyCount(particles, count));
   DroppedStrands dropped;
   std::vector<float3> strand;
   for (int i = 0; i < count && particles; ++i) {

@@ -114,4 +114,14 @@ void 卍头发::clear() {
   parents.clear();
 }
 
+std::size_t heldKeyCount(Ref<host::ParticleData> particles, int count) {
+  std::size_t keys = 0;
+  for (int i = 0; i < count && particles; ++i) {
+    const Ref<host::ParticleData> particle = particles.at(i);
+    const Ref<host::HairKey> hairKeys(particle.get(F::ParticleData::hair));
+    if (hairKeys) keys += static_cast<std::size_t>(std::max(0, particle.get(F::ParticleData::totkey)));
+  }
+  return keys;
+}
+
 }  // namespace sl::hair

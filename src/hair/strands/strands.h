@@ -52,4 +52,8 @@ struct DroppedStrands {
   void report() const;
 };
 
+// The hair keys the first count particles of a system hold: room for a
+// table of all their strands at once.
+std::size_t heldKeyCount(host::Ref<host::ParticleData> particles, int count);
+
 }  // namespace sl::hair
