@@ -87,7 +87,7 @@ void interpolateNormals(std::span<float3> normals, int from, int to) {
 
 namespace {
 
-// The number of spans hairSampleIndices cuts a hair of pointCount points into.
+// The number of spans a hair of pointCount points is cut into.
 int spanCount(int pointCount) {
   const float u = static_cast<float>(pointCount) / 3.0f;
   int n = static_cast<int>(u) + 1;
@@ -95,12 +95,14 @@ int spanCount(int pointCount) {
   return n;
 }
 
-// The number of indices hairSampleIndices gives.
+// The number of sample points of a hair of pointCount points: the start of
+// every span and the last point.
 std::size_t sampleCount(std::size_t pointCount) {
   return pointCount < 1 ? 0 : static_cast<std::size_t>(spanCount(static_cast<int>(pointCount))) + 1;
 }
 
-// The point hairSampleIndices gives at place `sample` (below sampleCount).
+// Sample point `sample` (below sampleCount): the spans are pointCount / n
+// points long, the last one taking the rest.
 std::size_t sampleIndexAt(std::size_t pointCount, std::size_t sample) {
   const auto n = static_cast<std::size_t>(spanCount(static_cast<int>(pointCount)));
   return sample < n ? sample * (pointCount / n) : pointCount - 1;
@@ -109,13 +111,9 @@ std::size_t sampleIndexAt(std::size_t pointCount, std::size_t sample) {
 }  // namespace
 
 std::vector<int> hairSampleIndices(int pointCount) {
-  if (pointCount < 1) return {};
-  const int n = spanCount(pointCount);
-  const int b = pointCount / n;
+  const std::size_t points = pointCount < 1 ? 0 : static_cast<std::size_t>(pointCount);
   std::vector<int> indices;
-  indices.reserve(static_cast<std::size_t>(n + 1));
-  for (int k = 0; k < n; ++k) indices.push_back(k * b);
-  indices.push_back(pointCount - 1);
+  for (std::size_t k = 0; k < sampleCount(points); ++k) indices.push_back(static_cast<int>(sampleIndexAt(points, k)));
   return indices;
 }
 
@@ -248,13 +246,17 @@ void faceNormalsAlongHairs(HairState& s, Ref<host::Object> scalp, const host::ad
     const std::span<float3> out = normals.appendFilled(points.size(), {0, 0, 0});
     if (points.empty() || candidateLists == nullptr || h >= candidateLists->size()) continue;
     const std::span<const int> candidates = (*candidateLists)[h];
-    const std::vector<int> samples = hairSampleIndices(static_cast<int>(points.size()));
+    const std::size_t samples = sampleCount(points.size());
     gatherCentres(faces.centres, candidates, gathered);
-    for (int i : samples) {
-      const int f = nearestFaceCentreOrAny(gathered, points[static_cast<std::size_t>(i)], limit);
-      if (f >= 0 && static_cast<std::size_t>(f) < faces.normals.size()) out[static_cast<std::size_t>(i)] = faces.normals[static_cast<std::size_t>(f)];
+    for (std::size_t k = 0; k < samples; ++k) {
+      const std::size_t i = sampleIndexAt(points.size(), k);
+      const int f = nearestFaceCentreOrAny(gathered, points[i], limit);
+      if (f >= 0 && static_cast<std::size_t>(f) < faces.normals.size()) out[i] = faces.normals[static_cast<std::size_t>(f)];
     }
-    for (std::size_t k = 1; k < samples.size(); ++k) interpolateNormals(out, samples[k - 1], samples[k]);
+    for (std::size_t k = 1; k < samples; ++k) {
+      interpolateNormals(out, static_cast<int>(sampleIndexAt(points.size(), k - 1)),
+                         static_cast<int>(sampleIndexAt(points.size(), k)));
+    }
   }
 }
 
