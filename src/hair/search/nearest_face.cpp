@@ -248,16 +248,13 @@ void FaceCentreIndex::nearestFacesSideBySide(std::span<const float3> points, flo
   }
   std::array<NearestSoFar, kLanes> nearest;
   // Lanes past n search nothing.
-  PointOrderTree::Lanes xs{}, ys{}, zs{}, bounds;
+  PointOrderTree::Lanes bounds;
   bounds.fill(-1.0f);
   for (std::size_t k = 0; k < n; ++k) {
-    xs[k] = points[k].x;
-    ys[k] = points[k].y;
-    zs[k] = points[k].z;
     seed(points[k], limit, seedPlaces[k], nearest[k]);
     bounds[k] = nearest[k].pruneAbove;
   }
-  tree_.forEachRunForLanes(xs, ys, zs, limit, bounds,
+  tree_.forEachRunForLanes(points.first(n), limit, bounds,
                            [&](std::size_t first, std::size_t last, const PointOrderTree::Lanes& gaps) {
                              for (std::size_t k = 0; k < n; ++k) {
                                if (!(gaps[k] <= bounds[k])) continue;

@@ -162,18 +162,15 @@ void NearestPointIndex::nearestSideBySide(std::span<const float3> centres, float
   std::array<std::size_t, kLanes> taken;
   // Lanes past n search nothing; a lane whose list is not full yet has no
   // bound (infinity) and passes over only what lies outside the limit box.
-  PointOrderTree::Lanes xs{}, ys{}, zs{}, bounds;
+  PointOrderTree::Lanes bounds;
   bounds.fill(-1.0f);
   for (std::size_t i = 0; i < n; ++i) {
-    xs[i] = centres[i].x;
-    ys[i] = centres[i].y;
-    zs[i] = centres[i].z;
     taken[i] = starts[i] < points ? starts[i] / kRun * kRun : points;
     if (taken[i] < points) offerRun(sorted_, taken[i], std::min(taken[i] + kRun, points), centres[i], limit, least[i]);
     bounds[i] = least[i].bound();
   }
   constexpr float kAway = std::numeric_limits<float>::infinity();
-  tree_.forEachRunForLanes(xs, ys, zs, limit, bounds,
+  tree_.forEachRunForLanes(centres.first(n), limit, bounds,
                            [&](std::size_t first, std::size_t last, const PointOrderTree::Lanes& gaps) {
                              for (std::size_t i = 0; i < n; ++i) {
                                if (!(gaps[i] < kAway && gaps[i] <= bounds[i]) || first == taken[i]) continue;

@@ -154,20 +154,21 @@ class PointOrderTree {
   void forEachRunByGapFrom(std::size_t from, const float3& centre, Outside&& outside, Beyond&& beyond,
                            Run&& run) const;
 
-  // Searches from up to kLanes centres at once, for centres near each other:
-  // one walk judges each box for all of them side by side. Lane k passes
+  // Searches from up to kLanes centres at once (those past kLanes are left
+  // out), for centres near each other: one walk judges each box for all of
+  // them side by side. Lane k, the search from centres[k], passes
   // over a box when the box lies farther than limit from its centre on an
   // axis (limit above 0) or its squared gap is above bounds[k], which the
   // search may lower as it goes (a lane that searches nothing keeps a bound
-  // below 0; one with no bound yet, infinity). Calls run(first, last, gaps)
+  // below 0, as do the lanes past the centres; one with no bound yet,
+  // infinity). Calls run(first, last, gaps)
   // for every run some lane does not pass over, with each lane's squared gap
   // to the run: infinity where it lies outside the limit, which no lane
   // searches.
   static constexpr std::size_t kLanes = 8;
   using Lanes = std::array<float, kLanes>;
   template <class Run>
-  void forEachRunForLanes(const Lanes& xs, const Lanes& ys, const Lanes& zs, float limit, const Lanes& bounds,
-                          Run&& run) const;
+  void forEachRunForLanes(std::span<const float3> centres, float limit, const Lanes& bounds, Run&& run) const;
 
  private:
   // The walk of forEachRunByGap over the box `node`, whose leaves are
@@ -280,8 +281,8 @@ void PointOrderTree::walkByGap(std::size_t node, std::size_t firstLeaf, std::siz
 // when its turn comes. The nearer half (by its least gap among the lanes it
 // serves) goes first.
 template <class Run>
-void PointOrderTree::forEachRunForLanes(const Lanes& xs, const Lanes& ys, const Lanes& zs, float limit,
-                                        const Lanes& bounds, Run&& run) const {
+void PointOrderTree::forEachRunForLanes(std::span<const float3> centres, float limit, const Lanes& bounds,
+                                        Run&& run) const {
   if (points_.empty()) return;
   constexpr float kAway = std::numeric_limits<float>::infinity();
   struct Waiting {
@@ -294,9 +295,12 @@ void PointOrderTree::forEachRunForLanes(const Lanes& xs, const Lanes& ys, const 
   const Quad zero = splat(0.0f);
   const Quad away = splat(kAway);
   const Quad reach = limit > 0.0f ? splat(limit) : away;
-  std::array<Quad, kQuads> qx, qy, qz;
-  for (std::size_t q = 0; q < kQuads; ++q)
-    qx[q] = quadAt(xs.data() + 4 * q), qy[q] = quadAt(ys.data() + 4 * q), qz[q] = quadAt(zs.data() + 4 * q);
+  std::array<Quad, kQuads> qx{}, qy{}, qz{};
+  for (std::size_t k = 0; k < std::min(centres.size(), kLanes); ++k) {
+    qx[k / 4][k % 4] = centres[k].x;
+    qy[k / 4][k % 4] = centres[k].y;
+    qz[k / 4][k % 4] = centres[k].z;
+  }
   const auto gapsOf = [&](std::size_t n, Lanes& gaps) {
     const float3 lo = lo_[n];
     const float3 hi = hi_[n];
