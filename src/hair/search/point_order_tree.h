@@ -156,15 +156,14 @@ class PointOrderTree {
 
   // Searches from up to kLanes centres at once (those past kLanes are left
   // out), for centres near each other: one walk judges each box for all of
-  // them side by side. Lane k, the search from centres[k], passes
-  // over a box when the box lies farther than limit from its centre on an
-  // axis (limit above 0) or its squared gap is above bounds[k], which the
-  // search may lower as it goes (a lane that searches nothing keeps a bound
-  // below 0, as do the lanes past the centres; one with no bound yet,
-  // infinity). Calls run(first, last, gaps)
-  // for every run some lane does not pass over, with each lane's squared gap
-  // to the run: infinity where it lies outside the limit, which no lane
-  // searches.
+  // them side by side. Lane k, the search from centres[k], passes over a box
+  // when the box lies farther than limit from its centre on an axis (limit
+  // above 0) or its squared gap is above bounds[k], which the search may
+  // lower as it goes (a lane that searches nothing keeps a bound below 0, as
+  // do the lanes past the centres; one with no bound yet, infinity). Calls
+  // run(first, last, gaps) for every run some lane does not pass over, with
+  // each lane's squared gap to the run: infinity where it lies outside the
+  // limit, which no lane searches.
   static constexpr std::size_t kLanes = 8;
   using Lanes = std::array<float, kLanes>;
   template <class Run>
@@ -331,9 +330,8 @@ void PointOrderTree::forEachRunForLanes(std::span<const float3> centres, float l
   gapsOf(1, rootGaps);
   if (leastServed(rootGaps) < kAway) wait(1, 0, leafCount_, rootGaps);
   while (top > 0) {
-    const Waiting& box = stack[--top];
+    const Waiting box = stack[--top];
     if (!(leastServed(box.gaps) < kAway)) continue;
-
     const std::size_t first = std::size_t{box.firstLeaf} * runLength_;
     if (box.leaves == 1) {
       run(first, std::min(first + runLength_, points_.size()), box.gaps);
