@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <span>
 
 #include "diagnostics/report.h"
@@ -30,15 +29,14 @@ bool present(Ref<Rec> array, std::size_t n) {
 
 bool withEdges(const MeshWrite& write) { return write.cornerEdges != nullptr && write.edges != nullptr; }
 
-// Whole arrays are tested without stopping at the first miss, so that the
-// test runs as wide as the machine allows; a miss is the rare case. Every
-// number is below a limit past the 32-bit ones.
+// The largest number is compared, a reduction the compiler runs as wide as
+// the machine allows, where a test per number that stops at the first miss
+// runs one at a time; a miss is the rare case. Every number is below a limit
+// past the 32-bit ones.
 bool allBelow(std::span<const std::uint32_t> indices, std::size_t limit) {
-  if (limit > std::numeric_limits<std::uint32_t>::max()) return true;
-  const auto bound = static_cast<std::uint32_t>(limit);
-  bool miss = false;
-  for (const std::uint32_t i : indices) miss |= i >= bound;
-  return !miss;
+  std::uint32_t largest = 0;
+  for (const std::uint32_t i : indices) largest = std::max(largest, i);
+  return indices.empty() || largest < limit;
 }
 
 // The pairs lie end to end, as one array of vertex numbers.
@@ -48,22 +46,24 @@ bool allBelow(const EdgePairs& edges, std::size_t limit) {
   return allBelow(std::span<const std::uint32_t>(ends, 2 * edges.size()), limit);
 }
 
-// Read as bits, so that the test runs as wide as allBelow's: a float is
-// finite unless its exponent bits are all set.
+// Read as bits, and reduced as allBelow's numbers are: a float is finite
+// unless its exponent bits are all set, and they are the largest that its
+// bits masked to them can be.
 bool allFinite(const std::vector<float3>& vertices) {
   static_assert(sizeof(float3) == 3 * sizeof(float));
   constexpr std::uint32_t kExponent = 0x7f800000u;
   const auto* bits = reinterpret_cast<const std::byte*>(vertices.data());
-  bool miss = false;
+  std::uint32_t largest = 0;
   for (std::size_t i = 0; i < 3 * vertices.size(); ++i) {
     std::uint32_t word;
     std::memcpy(&word, bits + i * sizeof word, sizeof word);
-    miss |= (word & kExponent) == kExponent;
+    largest = std::max(largest, word & kExponent);
   }
-  return !miss;
+  return largest != kExponent;
 }
 
-// Whether both tables hold lists of the same lengths, one for one.
+// Whether both tables hold lists of the same lengths, one for one: then
+// their items line up end to end, as writeLoops takes them.
 bool sameShape(const PolygonLists& a, const PolygonLists& b) {
   return std::ranges::equal(a, b, [](const auto& x, const auto& y) { return x.size() == y.size(); });
 }

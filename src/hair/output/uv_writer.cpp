@@ -20,6 +20,17 @@ bool laidOutAsUvCorner() {
          F::MLoopUV::flag.offset() == offsetof(UvCorner, flag);
 }
 
+// Quads, nearly every polygon of a strip, are copied with a size known here,
+// which the compiler copies in place rather than through a call.
+void copyCorners(std::byte* to, std::span<const UvCorner> corners) {
+  constexpr std::size_t kQuad = 4;
+  if (corners.size() == kQuad) {
+    std::memcpy(to, corners.data(), kQuad * sizeof(UvCorner));
+  } else {
+    std::memcpy(to, corners.data(), corners.size_bytes());
+  }
+}
+
 }  // namespace
 
 void writeLoopUvs(const UvList& uvs, std::size_t entries, const host::MeshView& view) {
@@ -38,7 +49,7 @@ void writeLoopUvs(const UvList& uvs, std::size_t entries, const host::MeshView& 
     const auto first = static_cast<std::size_t>(start);
     prepared.before(first, first + corners.size());
     if (whole) {
-      std::memcpy(uv + first * stride, corners.data(), corners.size_bytes());
+      copyCorners(uv + first * stride, corners);
       continue;
     }
     for (std::size_t c = 0; c < corners.size(); ++c) {
