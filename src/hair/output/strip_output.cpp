@@ -105,20 +105,20 @@ void setUV(UvList& list, const host::MeshView& view, const UvList* source) {
   if (source != nullptr && source != &list && !source->empty()) list = *source;
   if (list.empty() || !view.loopUVs || view.totpoly < 1) return;
   const std::size_t entries = std::min(list.size(), static_cast<std::size_t>(view.totpoly));
+  // The strip build's own list already fits the mesh the add-on sized to it.
+  // A misfit stops the writes; the lists from it on are fitted to totloop and
+  // written, while those before it fit and stay, so what they wrote stands.
+  const std::size_t fitting = writeLoopUvs(list, 0, entries, view);
+  if (fitting == entries) return;
   const std::byte* totloop = firstField(view.polys, F::MPoly::totloop);
   const std::size_t stride = host::recordSize<host::MPoly>();
-  // The strip build's own list already fits the mesh the add-on sized to it:
-  // then the fit reads each polygon's MPoly.totloop once and changes nothing.
-  // The count is read through a pointer that steps one record at a time.
   const auto cornersOf = [&](std::size_t p) {
     std::int32_t corners;
     std::memcpy(&corners, totloop + p * stride, sizeof corners);
     return static_cast<std::size_t>(corners);
   };
   list.resizeLists(entries, cornersOf, UvCorner{0.0f, 0.0f, 0});
-  // A walkable view keeps every polygon's corners inside the loops, so each
-  // write stays in Mesh.mloopuv.
-  writeLoopUvs(list, entries, view);
+  writeLoopUvs(list, fitting, entries, view);
 }
 
 float hairLength(Ref<host::ParticleData> particle, float* positions) {

@@ -33,18 +33,22 @@ void copyCorners(std::byte* to, std::span<const UvCorner> corners) {
 
 }  // namespace
 
-void writeLoopUvs(const UvList& uvs, std::size_t entries, const host::MeshView& view) {
+std::size_t writeLoopUvs(const UvList& uvs, std::size_t from, std::size_t entries, const host::MeshView& view) {
   const std::byte* loopstart = firstField(view.polys, F::MPoly::loopstart);
+  const std::byte* totloop = firstField(view.polys, F::MPoly::totloop);
   const std::size_t polyStride = host::recordSize<host::MPoly>();
   std::byte* uv = firstField(view.loopUVs, F::MLoopUV::uv);
   std::byte* flag = firstField(view.loopUVs, F::MLoopUV::flag);
   const std::size_t stride = host::recordSize<host::MLoopUV>();
   const bool whole = laidOutAsUvCorner();
   BlockPreparer<host::MLoopUV> prepared(view.loopUVs, static_cast<std::size_t>(view.totloop));
-  for (std::size_t p = 0; p < entries; ++p) {
+  for (std::size_t p = from; p < entries; ++p) {
     std::int32_t start;
+    std::int32_t size;
     std::memcpy(&start, loopstart + p * polyStride, sizeof start);
+    std::memcpy(&size, totloop + p * polyStride, sizeof size);
     const std::span<const UvCorner> corners = uvs[p];
+    if (corners.size() != static_cast<std::size_t>(size)) return p;
     if (corners.empty()) continue;
     const auto first = static_cast<std::size_t>(start);
     prepared.before(first, first + corners.size());
@@ -59,6 +63,7 @@ void writeLoopUvs(const UvList& uvs, std::size_t entries, const host::MeshView& 
       std::memcpy(flag + (first + c) * stride, &corners[c].flag, sizeof(std::int32_t));
     }
   }
+  return entries;
 }
 
 }  // namespace sl::hair

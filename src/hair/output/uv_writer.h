@@ -8,10 +8,10 @@
 
 namespace sl::hair {
 
-// Writes the corners of the first `entries` lists of uvs, list p at polygon
-// p's MPoly.loopstart. The lists have the polygons' MPoly.totloop sizes and
-// the view is walkable (host::walkableMesh), so every write stays in the
-// layer; the view has one.
-void writeLoopUvs(const UvList& uvs, std::size_t entries, const host::MeshView& view);
+// Writes the lists of uvs from `from` up to `entries`, list p at polygon p's
+// MPoly.loopstart, while each list has its polygon's MPoly.totloop corners;
+// gives the first list that has not, or entries. The view is walkable
+// (host::walkableMesh) and has a UV layer, so every write stays in it.
+std::size_t writeLoopUvs(const UvList& uvs, std::size_t from, std::size_t entries, const host::MeshView& view);
 
 }  // namespace sl::hair

@@ -5,8 +5,11 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "hair/output/strip_output.h"
 #include "host/mesh_view.h"
@@ -279,11 +282,11 @@ TEST_F(MeshWriter, ALongRibbonReachesEveryRecordAcrossWriteBlocks) {
   }
 
   const Ref<host::MLoopUV> layer(meshArray(mesh, MeshArray::uvs));
-  const auto expectUvsAt = [&](auto loopOf) {
+  const auto expectUvsAt = [&](auto loopOf, const hair::UvList& wanted) {
     for (std::uint32_t q = 0; q < kQuads; ++q) {
       for (std::uint32_t c = 0; c < 4; ++c) {
         const Ref<host::MLoopUV> uv = layer.at(loopOf(q) + c);
-        const hair::UvCorner& want = uvs[q][c];
+        const hair::UvCorner& want = wanted[q][c];
         ASSERT_EQ((std::array<float, 2>{uv.ptr(F::MLoopUV::uv)[0], uv.ptr(F::MLoopUV::uv)[1]}),
                   (std::array<float, 2>{want.u, want.v}))
             << q << " " << c;
@@ -293,13 +296,37 @@ TEST_F(MeshWriter, ALongRibbonReachesEveryRecordAcrossWriteBlocks) {
   };
   hair::UvList list = uvs;
   hair::setUV(list, host::walkableMesh(mesh), nullptr);
-  expectUvsAt([](std::uint32_t q) { return 4 * q; });
+  expectUvsAt([](std::uint32_t q) { return 4 * q; }, uvs);
 
   const Ref<host::MPoly> polygons = polys(mesh);
   for (std::uint32_t q = 0; q < kQuads; ++q)
     polygons.at(q).set(F::MPoly::loopstart, static_cast<std::int32_t>(4 * (kQuads - 1 - q)));
   hair::setUV(list, host::walkableMesh(mesh), nullptr);
-  expectUvsAt([](std::uint32_t q) { return 4 * (kQuads - 1 - q); });
+  const auto reversed = [](std::uint32_t q) { return 4 * (kQuads - 1 - q); };
+  expectUvsAt(reversed, uvs);
+
+  // Lists that do not fit their polygons, after many that do, are fitted
+  // there (a missing corner is zero) and the writes go on.
+  constexpr std::uint32_t kShort = 30000;
+  constexpr std::uint32_t kLong = 35000;
+  hair::UvList uneven;
+  hair::UvList fitted;
+  for (std::uint32_t q = 0; q < kQuads; ++q) {
+    const std::span<const hair::UvCorner> corners = uvs[q];
+    std::vector<hair::UvCorner> entry(corners.begin(), corners.end());
+    if (q == kShort) entry.pop_back();
+    if (q == kLong) entry.push_back({9.0f, 9.0f, 9});
+    uneven.append(entry);
+    if (q == kShort) entry.push_back({0.0f, 0.0f, 0});
+    if (q == kLong) entry.pop_back();
+    fitted.append(entry);
+  }
+  hair::setUV(uneven, host::walkableMesh(mesh), nullptr);
+  for (std::uint32_t q = 0; q < kQuads; ++q) {
+    ASSERT_EQ(uneven[q].size(), 4u) << q;
+    ASSERT_EQ(std::memcmp(uneven[q].data(), fitted[q].data(), 4 * sizeof(hair::UvCorner)), 0) << q;
+  }
+  expectUvsAt(reversed, fitted);
   EXPECT_TRUE(cap.boxes().empty());
 }
 
