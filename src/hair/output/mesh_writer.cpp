@@ -29,10 +29,9 @@ bool present(Ref<Rec> array, std::size_t n) {
 
 bool withEdges(const MeshWrite& write) { return write.cornerEdges != nullptr && write.edges != nullptr; }
 
-// The largest number is compared, a reduction the compiler runs as wide as
-// the machine allows, where a test per number that stops at the first miss
-// runs one at a time; a miss is the rare case. Every number is below a limit
-// past the 32-bit ones.
+// The largest number is compared: a reduction runs as wide as the machine
+// allows, where a test that stops at the first miss runs one number at a
+// time; a miss is the rare case.
 bool allBelow(std::span<const std::uint32_t> indices, std::size_t limit) {
   std::uint32_t largest = 0;
   for (const std::uint32_t i : indices) largest = std::max(largest, i);
@@ -47,8 +46,7 @@ bool allBelow(const EdgePairs& edges, std::size_t limit) {
 }
 
 // Read as bits, and reduced as allBelow's numbers are: a float is finite
-// unless its exponent bits are all set, and they are the largest that its
-// bits masked to them can be.
+// unless its exponent bits, the largest masked value, are all set.
 bool allFinite(const std::vector<float3>& vertices) {
   static_assert(sizeof(float3) == 3 * sizeof(float));
   constexpr std::uint32_t kExponent = 0x7f800000u;
@@ -62,10 +60,14 @@ bool allFinite(const std::vector<float3>& vertices) {
   return largest != kExponent;
 }
 
-// Whether both tables hold lists of the same lengths, one for one: then
-// their items line up end to end, as writeLoops takes them.
+// Whether both tables hold lists of the same lengths, one for one (then
+// their items line up end to end, as writeLoops takes them), told over all
+// lists at once as allBelow tells its numbers.
 bool sameShape(const PolygonLists& a, const PolygonLists& b) {
-  return std::ranges::equal(a, b, [](const auto& x, const auto& y) { return x.size() == y.size(); });
+  if (a.size() != b.size() || a.items().size() != b.items().size()) return false;
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differ |= a[i].size() ^ b[i].size();
+  return differ == 0;
 }
 
 // Why the buffers cannot go into the mesh, as the condition its report
@@ -109,15 +111,13 @@ void dropLegacyFaces(Ref<host::Mesh> mesh) {
 }
 
 // The writers, defined below writeMesh. Each walks one host array a block
-// at a time (record_blocks.h), so that the host's fresh pages are given
-// their memory just before they are written.
-// MVert.co
+// at a time (record_blocks.h). MVert.co:
 void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices);
-// MEdge.v1, v2
+// MEdge.v1, v2:
 void writeEdges(const host::MeshView& mesh, const EdgePairs& edges);
-// MPoly.loopstart, totloop and, with materials, mat_nr
+// MPoly.loopstart, totloop and, with materials, mat_nr:
 void writePolygons(const host::MeshView& mesh, const MeshWrite& write);
-// MLoop.v and, with edges, e
+// MLoop.v and, with edges, e:
 void writeLoops(const host::MeshView& mesh, const MeshWrite& write);
 
 }  // namespace
