@@ -151,8 +151,7 @@ void alignedFree(void* p) { std::free(p); }
 
 void prepareForWriting(void* p, std::size_t n) {
 #ifdef MADV_POPULATE_WRITE
-  // Only whole pages: a page shared with other data is faulted by its first
-  // write, as before.
+  // Only whole pages: a page shared with other data faults at its first write.
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto start = reinterpret_cast<std::uintptr_t>(p);
   if (p == nullptr || page == 0 || n < 2 * page || start > UINTPTR_MAX - n) return;
@@ -172,8 +171,7 @@ void prepareForWriting(void* p, std::size_t n) {
       }
       const std::size_t absent = i;
       while (i < pages && (resident[i] & 1) == 0) ++i;
-      // Older kernels refuse the advice (EINVAL); the writes then fault as
-      // usual.
+      // Older kernels refuse the advice (EINVAL); the writes then fault as usual.
       if (madvise(reinterpret_cast<void*>(window + absent * page), (i - absent) * page, MADV_POPULATE_WRITE) != 0)
         return;
     }
