@@ -45,6 +45,13 @@ void hostFree(void* p);
 void* alignedAlloc(std::size_t n, std::size_t alignment);
 void alignedFree(void* p);
 
+// Tells the system that the n bytes at p, writable memory of the caller's,
+// are about to be written: the pages that lie wholly inside are given their
+// memory in one call, where a fresh zeroed block would take one fault per
+// page at its first write. The bytes are left as they are; a system (or a
+// block) that cannot do so leaves the pages to the first write.
+void prepareForWriting(void* p, std::size_t n);
+
 // What tests put in place of the console and the message box so that a run
 // never blocks; null restores the real calls.
 struct Observer {

@@ -1,10 +1,13 @@
 #include "hair/output/mesh_writer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "diagnostics/report.h"
+#include "hair/output/record_blocks.h"
 #include "hair/output/strip_output.h"
 #include "host/mesh_view.h"
 
@@ -26,16 +29,45 @@ bool present(Ref<Rec> array, std::size_t n) {
 
 bool withEdges(const MeshWrite& write) { return write.cornerEdges != nullptr && write.edges != nullptr; }
 
+// The largest number is compared: a reduction runs as wide as the machine
+// allows, where a test that stops at the first miss runs one number at a
+// time; a miss is the rare case.
 bool allBelow(std::span<const std::uint32_t> indices, std::size_t limit) {
-  return std::ranges::all_of(indices, [limit](std::uint32_t i) { return i < limit; });
+  std::uint32_t largest = 0;
+  for (const std::uint32_t i : indices) largest = std::max(largest, i);
+  return indices.empty() || largest < limit;
 }
 
+// The pairs lie end to end, as one array of vertex numbers.
 bool allBelow(const EdgePairs& edges, std::size_t limit) {
-  return std::ranges::all_of(edges, [limit](const auto& edge) { return allBelow(edge, limit); });
+  static_assert(sizeof(EdgePairs::value_type) == 2 * sizeof(std::uint32_t));
+  const auto* ends = reinterpret_cast<const std::uint32_t*>(edges.data());
+  return allBelow(std::span<const std::uint32_t>(ends, 2 * edges.size()), limit);
 }
 
+// Read as bits, and reduced as allBelow's numbers are: a float is finite
+// unless its exponent bits, the largest masked value, are all set.
+bool allFinite(const std::vector<float3>& vertices) {
+  static_assert(sizeof(float3) == 3 * sizeof(float));
+  constexpr std::uint32_t kExponent = 0x7f800000u;
+  const auto* bits = reinterpret_cast<const std::byte*>(vertices.data());
+  std::uint32_t largest = 0;
+  for (std::size_t i = 0; i < 3 * vertices.size(); ++i) {
+    std::uint32_t word;
+    std::memcpy(&word, bits + i * sizeof word, sizeof word);
+    largest = std::max(largest, word & kExponent);
+  }
+  return largest != kExponent;
+}
+
+// Whether both tables hold lists of the same lengths, one for one (then
+// their items line up end to end, as writeLoops takes them), told over all
+// lists at once as allBelow tells its numbers.
 bool sameShape(const PolygonLists& a, const PolygonLists& b) {
-  return std::ranges::equal(a, b, [](const auto& x, const auto& y) { return x.size() == y.size(); });
+  if (a.size() != b.size() || a.items().size() != b.items().size()) return false;
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differ |= a[i].size() ^ b[i].size();
+  return differ == 0;
 }
 
 // Why the buffers cannot go into the mesh, as the condition its report
@@ -48,7 +80,7 @@ const char* misfit(const host::MeshView& mesh, const MeshWrite& write) {
   if (!holds(mesh.totvert, vertices)) return "me->totvert != vertices";
   // Settings that are finite but huge can still overflow a position; the
   // host mesh never receives one.
-  if (!std::ranges::all_of(write.vertices, isFinite)) return "vertex 非有限 (NaN/inf)";
+  if (!allFinite(write.vertices)) return "vertex 非有限 (NaN/inf)";
   if (!present(mesh.verts, vertices)) return "me->mvert 二二 Ψ0";
   if (!holds(mesh.totpoly, polygons)) return "me->totpoly != polygons";
   if (!present(mesh.polys, polygons)) return "me->mpoly 二二 Ψ0";
@@ -66,48 +98,6 @@ const char* misfit(const host::MeshView& mesh, const MeshWrite& write) {
   return nullptr;
 }
 
-void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices) {
-  const Ref<host::MVert> verts = mesh.verts;
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    float* co = verts.at(i).ptr(F::MVert::co);
-    co[0] = vertices[i].x;
-    co[1] = vertices[i].y;
-    co[2] = vertices[i].z;
-  }
-}
-
-void writeEdges(const host::MeshView& mesh, const EdgePairs& edges) {
-  const Ref<host::MEdge> records = mesh.edges;
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    records.at(i).set(F::MEdge::v1, edges[i][0]);
-    records.at(i).set(F::MEdge::v2, edges[i][1]);
-  }
-}
-
-void writePolygons(const host::MeshView& mesh, const MeshWrite& write) {
-  const Ref<host::MPoly> polys = mesh.polys;
-  const Ref<host::MLoop> loops = mesh.loops;
-  std::int32_t loopstart = 0;
-  for (std::size_t p = 0; p < write.polygons.size(); ++p) {
-    const std::span<const std::uint32_t> corners = write.polygons[p];
-    const std::span<const std::uint32_t> cornerEdges =
-        withEdges(write) ? (*write.cornerEdges)[p] : std::span<const std::uint32_t>{};
-    const auto size = static_cast<std::int32_t>(corners.size());
-    const Ref<host::MPoly> poly = polys.at(p);
-    poly.set(F::MPoly::loopstart, loopstart);
-    poly.set(F::MPoly::totloop, size);
-    if (write.materialIndices != nullptr) {
-      poly.set(F::MPoly::mat_nr, static_cast<std::int16_t>((*write.materialIndices)[p]));
-    }
-    for (std::int32_t c = 0; c < size; ++c) {
-      const Ref<host::MLoop> loop = loops.at(loopstart + c);
-      loop.set(F::MLoop::v, corners[static_cast<std::size_t>(c)]);
-      if (!cornerEdges.empty()) loop.set(F::MLoop::e, cornerEdges[static_cast<std::size_t>(c)]);
-    }
-    loopstart += size;
-  }
-}
-
 // The legacy tessellated faces no longer describe the mesh. Blender 3.4
 // keeps none outside file reading, so there is nothing to drop there.
 void dropLegacyFaces(Ref<host::Mesh> mesh) {
@@ -119,6 +109,16 @@ void dropLegacyFaces(Ref<host::Mesh> mesh) {
   mesh.set(F::Mesh::texcomesh, host::addr_t{0});
   mesh.set(F::Mesh::totface, std::int32_t{0});
 }
+
+// The writers, defined below writeMesh. Each walks one host array a block
+// at a time (record_blocks.h). MVert.co:
+void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices);
+// MEdge.v1, v2:
+void writeEdges(const host::MeshView& mesh, const EdgePairs& edges);
+// MPoly.loopstart, totloop and, with materials, mat_nr:
+void writePolygons(const host::MeshView& mesh, const MeshWrite& write);
+// MLoop.v and, with edges, e:
+void writeLoops(const host::MeshView& mesh, const MeshWrite& write);
 
 }  // namespace
 
@@ -136,11 +136,80 @@ bool writeMesh(Ref<host::Mesh> mesh, const MeshWrite& write) {
   writeVertices(arrays, write.vertices);
   if (withEdges(write)) writeEdges(arrays, *write.edges);
   writePolygons(arrays, write);
+  writeLoops(arrays, write);
   if (write.uvList != nullptr && write.uvSource != nullptr) {
     setUV(*write.uvList, host::walkableMesh(mesh), write.uvSource);
   }
   dropLegacyFaces(mesh);
   return true;
 }
+
+namespace {
+
+void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices) {
+  std::byte* co = firstField(mesh.verts, F::MVert::co);
+  const std::size_t stride = host::recordSize<host::MVert>();
+  writeInBlocks(mesh.verts, vertices.size(), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) std::memcpy(co + i * stride, &vertices[i], sizeof(float3));
+  });
+}
+
+void writeEdges(const host::MeshView& mesh, const EdgePairs& edges) {
+  std::byte* v1 = firstField(mesh.edges, F::MEdge::v1);
+  std::byte* v2 = firstField(mesh.edges, F::MEdge::v2);
+  const std::size_t stride = host::recordSize<host::MEdge>();
+  writeInBlocks(mesh.edges, edges.size(), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      std::memcpy(v1 + i * stride, &edges[i][0], sizeof(std::uint32_t));
+      std::memcpy(v2 + i * stride, &edges[i][1], sizeof(std::uint32_t));
+    }
+  });
+}
+
+// Each polygon's corners follow the one before's in the loops, as they do in
+// the buffer, so a polygon's loopstart is where its corners begin there.
+void writePolygons(const host::MeshView& mesh, const MeshWrite& write) {
+  std::byte* loopstart = firstField(mesh.polys, F::MPoly::loopstart);
+  std::byte* totloop = firstField(mesh.polys, F::MPoly::totloop);
+  std::byte* matNr = firstField(mesh.polys, F::MPoly::mat_nr);
+  const std::size_t stride = host::recordSize<host::MPoly>();
+  const std::uint32_t* firstCorner = write.polygons.items().data();
+  const std::vector<int>* materials = write.materialIndices;
+  writeInBlocks(mesh.polys, write.polygons.size(), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t p = begin; p < end; ++p) {
+      const std::span<const std::uint32_t> corners = write.polygons[p];
+      const auto start = static_cast<std::int32_t>(corners.data() - firstCorner);
+      const auto size = static_cast<std::int32_t>(corners.size());
+      std::memcpy(loopstart + p * stride, &start, sizeof start);
+      std::memcpy(totloop + p * stride, &size, sizeof size);
+      if (materials != nullptr) {
+        const auto material = static_cast<std::int16_t>((*materials)[p]);
+        std::memcpy(matNr + p * stride, &material, sizeof material);
+      }
+    }
+  });
+}
+
+// The loops in buffer order: the polygons' corners end to end, with the
+// corner edges beside them (the same shape, as misfit checked).
+void writeLoops(const host::MeshView& mesh, const MeshWrite& write) {
+  const std::span<const std::uint32_t> corners = write.polygons.items();
+  std::byte* v = firstField(mesh.loops, F::MLoop::v);
+  std::byte* e = firstField(mesh.loops, F::MLoop::e);
+  const std::size_t stride = host::recordSize<host::MLoop>();
+  const std::uint32_t* edges = withEdges(write) ? write.cornerEdges->items().data() : nullptr;
+  writeInBlocks(mesh.loops, corners.size(), [&](std::size_t begin, std::size_t end) {
+    if (edges == nullptr) {
+      for (std::size_t i = begin; i < end; ++i) std::memcpy(v + i * stride, &corners[i], sizeof(std::uint32_t));
+      return;
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+      std::memcpy(v + i * stride, &corners[i], sizeof(std::uint32_t));
+      std::memcpy(e + i * stride, &edges[i], sizeof(std::uint32_t));
+    }
+  });
+}
+
+}  // namespace
 
 }  // namespace sl::hair

@@ -10,6 +10,8 @@
 #include "hair/geometry/built_geometry.h"
 #include "hair/geometry/object_geometry.h"
 #include "hair/output/mesh_writer.h"
+#include "hair/output/record_blocks.h"
+#include "hair/output/uv_writer.h"
 #include "host/mesh_view.h"
 #include "math/matrix.h"
 #include "runtime/settings.h"
@@ -103,22 +105,20 @@ void setUV(UvList& list, const host::MeshView& view, const UvList* source) {
   if (source != nullptr && source != &list && !source->empty()) list = *source;
   if (list.empty() || !view.loopUVs || view.totpoly < 1) return;
   const std::size_t entries = std::min(list.size(), static_cast<std::size_t>(view.totpoly));
+  // The strip build's own list already fits the mesh the add-on sized to it.
+  // A misfit stops the writes; the lists from it on are fitted to totloop and
+  // written, while those before it fit and stay, so what they wrote stands.
+  const std::size_t fitting = writeLoopUvs(list, 0, entries, view);
+  if (fitting == entries) return;
+  const std::byte* totloop = firstField(view.polys, F::MPoly::totloop);
+  const std::size_t stride = host::recordSize<host::MPoly>();
   const auto cornersOf = [&](std::size_t p) {
-    return static_cast<std::size_t>(view.polys.at(static_cast<std::ptrdiff_t>(p)).get(F::MPoly::totloop));
+    std::int32_t corners;
+    std::memcpy(&corners, totloop + p * stride, sizeof corners);
+    return static_cast<std::size_t>(corners);
   };
   list.resizeLists(entries, cornersOf, UvCorner{0.0f, 0.0f, 0});
-  // A walkable view keeps every polygon's corners inside the loops, so each write stays in Mesh.mloopuv.
-  const UvList& uvs = list;
-  for (std::size_t p = 0; p < entries; ++p) {
-    const std::int32_t start = view.polys.at(static_cast<std::ptrdiff_t>(p)).get(F::MPoly::loopstart);
-    const std::span<const UvCorner> corners = uvs[p];
-    for (std::size_t c = 0; c < corners.size(); ++c) {
-      const Ref<host::MLoopUV> uv = view.loopUVs.at(start + static_cast<std::ptrdiff_t>(c));
-      uv.ptr(F::MLoopUV::uv)[0] = corners[c].u;
-      uv.ptr(F::MLoopUV::uv)[1] = corners[c].v;
-      uv.set(F::MLoopUV::flag, corners[c].flag);
-    }
-  }
+  writeLoopUvs(list, fitting, entries, view);
 }
 
 float hairLength(Ref<host::ParticleData> particle, float* positions) {
@@ -152,11 +152,15 @@ void applyMaterialIndices(const std::vector<int>& indices, const ListTable<int>&
   }
   const std::size_t hairs =
       std::min({static_cast<std::size_t>(std::max(hairCount, 0)), indices.size(), hairPolygons.size()});
+  std::byte* matNr = firstField(mesh.polys, F::MPoly::mat_nr);
+  const std::size_t stride = host::recordSize<host::MPoly>();
   for (std::size_t h = 0; h < hairs; ++h) {
     if (indices[h] == -1) continue;
+    const auto material = static_cast<std::int16_t>(indices[h]);
     // Polygon numbers from a build the mesh was not sized to are passed over.
     for (const int p : hairPolygons[h]) {
-      if (p >= 0 && p < mesh.totpoly) mesh.polys.at(p).set(F::MPoly::mat_nr, static_cast<std::int16_t>(indices[h]));
+      if (p >= 0 && p < mesh.totpoly)
+        std::memcpy(matNr + static_cast<std::size_t>(p) * stride, &material, sizeof material);
     }
   }
 }

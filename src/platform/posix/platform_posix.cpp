@@ -3,7 +3,10 @@
 // rules the library relies on (measure with a null buffer, invalid input
 // becomes U+FFFD, a too small buffer fails).
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -145,5 +148,38 @@ void* alignedAlloc(std::size_t n, std::size_t alignment) {
 }
 
 void alignedFree(void* p) { std::free(p); }
+
+void prepareForWriting(void* p, std::size_t n) {
+#ifdef MADV_POPULATE_WRITE
+  // Only whole pages: a page shared with other data faults at its first write.
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(p);
+  if (p == nullptr || page == 0 || n < 2 * page || start > UINTPTR_MAX - n) return;
+  const std::uintptr_t first = (start + page - 1) / page * page;
+  const std::uintptr_t end = (start + n) / page * page;
+  // Pages already in memory cost the advice more than their writes, so only
+  // the runs of absent ones are populated; they are found a window at a time.
+  constexpr std::size_t kWindow = 4096;
+  unsigned char resident[kWindow];
+  for (std::uintptr_t window = first; window < end; window += kWindow * page) {
+    const std::size_t pages = std::min<std::uintptr_t>(kWindow, (end - window) / page);
+    if (mincore(reinterpret_cast<void*>(window), pages * page, resident) != 0) return;
+    for (std::size_t i = 0; i < pages;) {
+      if ((resident[i] & 1) != 0) {
+        ++i;
+        continue;
+      }
+      const std::size_t absent = i;
+      while (i < pages && (resident[i] & 1) == 0) ++i;
+      // Older kernels refuse the advice (EINVAL); the writes then fault as usual.
+      if (madvise(reinterpret_cast<void*>(window + absent * page), (i - absent) * page, MADV_POPULATE_WRITE) != 0)
+        return;
+    }
+  }
+#else
+  static_cast<void>(p);
+  static_cast<void>(n);
+#endif
+}
 
 }  // namespace sl::platform

@@ -92,4 +92,8 @@ void* alignedAlloc(std::size_t n, std::size_t alignment) {
 
 void alignedFree(void* p) { hostRuntimeFunction<void (*)(void*)>("_aligned_free", &_aligned_free)(p); }
 
+// Windows commits a fresh block's zero pages at their first write and has no
+// call that does so for a range at once, so the writes fault as they come.
+void prepareForWriting(void*, std::size_t) {}
+
 }  // namespace sl::platform

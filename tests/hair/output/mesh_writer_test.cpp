@@ -3,9 +3,16 @@
 #include "hair/output/mesh_writer.h"
 
 #include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "hair/output/strip_output.h"
+#include "host/mesh_view.h"
 #include "tests/hair/hair_fixture.h"
 
 namespace sl::test {
@@ -171,6 +178,12 @@ TEST_F(MeshWriter, MismatchedMeshOrBuffersAreReportedAndNothingIsWritten) {
     const char* condition;
   } cases[] = {
       {"fits", [](Ref<host::Mesh>, Buffers&) {}, nullptr},
+      {"the largest finite coordinates fit",
+       [](Ref<host::Mesh>, Buffers& b) { b.vertices[5] = {FLT_MAX, -FLT_MAX, FLT_MIN}; }, nullptr},
+      {"a NaN coordinate", [](Ref<host::Mesh>, Buffers& b) { b.vertices[5].y = std::nanf(""); },
+       "vertex 非有限 (NaN/inf)"},
+      {"an infinite coordinate", [](Ref<host::Mesh>, Buffers& b) { b.vertices[0].z = -INFINITY; },
+       "vertex 非有限 (NaN/inf)"},
       {"vertex count", setCount(F::Mesh::totvert, 5), "me->totvert != vertices"},
       {"edge count", setCount(F::Mesh::totedge, 8), "me->totedge != edges"},
       {"loop count", setCount(F::Mesh::totloop, 9), "me->totloop != loops"},
@@ -212,6 +225,7 @@ TEST_F(MeshWriter, MismatchedMeshOrBuffersAreReportedAndNothingIsWritten) {
       EXPECT_TRUE(written);
       EXPECT_TRUE(cap.boxes().empty());
       EXPECT_EQ(meshEdges(mesh), kEdges);
+      EXPECT_EQ(meshVertices(mesh), b.vertices);
       continue;
     }
     EXPECT_FALSE(written);
@@ -219,6 +233,101 @@ TEST_F(MeshWriter, MismatchedMeshOrBuffersAreReportedAndNothingIsWritten) {
     ASSERT_EQ(cap.boxes().size(), 1u);
     EXPECT_THAT(cap.boxes()[0].body, HasSubstr(std::string("条件 : ") + c.condition + "  \n"));
   }
+}
+
+// A ribbon of quads long enough that every host array is written in many
+// blocks whose ends fall inside records; each record has values of its own,
+// and the UVs go in once with the loops in order and once with the polygons'
+// loops in reverse order.
+TEST_F(MeshWriter, ALongRibbonReachesEveryRecordAcrossWriteBlocks) {
+  constexpr std::uint32_t kQuads = 40000;
+  constexpr std::uint32_t kVertexCount = 2 * (kQuads + 1);
+  constexpr std::uint32_t kEdgeCount = 3 * kQuads + 1;
+  Buffers b;
+  b.vertices.clear();
+  for (std::uint32_t i = 0; i <= kQuads; ++i) {
+    b.vertices.push_back({static_cast<float>(i), 0.0f, 0.25f * static_cast<float>(i)});
+    b.vertices.push_back({static_cast<float>(i), 1.0f, -0.5f * static_cast<float>(i)});
+  }
+  b.polygons.clear();
+  b.cornerEdges.clear();
+  b.materials.clear();
+  hair::UvList uvs;
+  for (std::uint32_t q = 0; q < kQuads; ++q) {
+    b.polygons.append({2 * q, 2 * q + 2, 2 * q + 3, 2 * q + 1});
+    b.cornerEdges.append({3 * q, 3 * q + 1, 3 * q + 3, 3 * q + 2});
+    b.materials.push_back(static_cast<int>(q));
+    const auto u = static_cast<float>(q);
+    uvs.append({{u, 0.0f, 0}, {u, 1.0f, 1}, {u, 2.0f, 2}, {u, 3.0f, static_cast<std::int32_t>(q)}});
+  }
+  b.edges.clear();
+  for (std::uint32_t e = 0; e < kEdgeCount; ++e) b.edges.push_back({e % kVertexCount, (7 * e + 3) % kVertexCount});
+  const auto mesh = makeSizedMesh(arena, kVertexCount, kEdgeCount, 4 * kQuads, kQuads, true);
+
+  ASSERT_TRUE(hair::writeMesh(mesh, {.vertices = b.vertices,
+                                     .polygons = b.polygons,
+                                     .cornerEdges = &b.cornerEdges,
+                                     .edges = &b.edges,
+                                     .materialIndices = &b.materials}));
+  EXPECT_EQ(meshVertices(mesh), b.vertices);
+  EXPECT_EQ(meshEdges(mesh), b.edges);
+  const std::vector<Pair> loopsWritten = meshLoops(mesh);
+  const std::vector<std::array<int, 3>> polygonsWritten = meshPolygons(mesh);
+  for (std::uint32_t q = 0; q < kQuads; ++q) {
+    SCOPED_TRACE(q);
+    // mat_nr keeps the low 16 bits.
+    ASSERT_EQ(polygonsWritten[q], (std::array<int, 3>{static_cast<int>(4 * q), 4, static_cast<std::int16_t>(q)}));
+    for (std::uint32_t c = 0; c < 4; ++c)
+      ASSERT_EQ(loopsWritten[4 * q + c], (Pair{b.polygons[q][c], b.cornerEdges[q][c]}));
+  }
+
+  const Ref<host::MLoopUV> layer(meshArray(mesh, MeshArray::uvs));
+  const auto expectUvsAt = [&](auto loopOf, const hair::UvList& wanted) {
+    for (std::uint32_t q = 0; q < kQuads; ++q) {
+      for (std::uint32_t c = 0; c < 4; ++c) {
+        const Ref<host::MLoopUV> uv = layer.at(loopOf(q) + c);
+        const hair::UvCorner& want = wanted[q][c];
+        ASSERT_EQ((std::array<float, 2>{uv.ptr(F::MLoopUV::uv)[0], uv.ptr(F::MLoopUV::uv)[1]}),
+                  (std::array<float, 2>{want.u, want.v}))
+            << q << " " << c;
+        ASSERT_EQ(uv.get(F::MLoopUV::flag), want.flag) << q << " " << c;
+      }
+    }
+  };
+  hair::UvList list = uvs;
+  hair::setUV(list, host::walkableMesh(mesh), nullptr);
+  expectUvsAt([](std::uint32_t q) { return 4 * q; }, uvs);
+
+  const Ref<host::MPoly> polygons = polys(mesh);
+  for (std::uint32_t q = 0; q < kQuads; ++q)
+    polygons.at(q).set(F::MPoly::loopstart, static_cast<std::int32_t>(4 * (kQuads - 1 - q)));
+  hair::setUV(list, host::walkableMesh(mesh), nullptr);
+  const auto reversed = [](std::uint32_t q) { return 4 * (kQuads - 1 - q); };
+  expectUvsAt(reversed, uvs);
+
+  // Lists that do not fit their polygons, after many that do, are fitted
+  // there (a missing corner is zero) and the writes go on.
+  constexpr std::uint32_t kShort = 30000;
+  constexpr std::uint32_t kLong = 35000;
+  hair::UvList uneven;
+  hair::UvList fitted;
+  for (std::uint32_t q = 0; q < kQuads; ++q) {
+    const std::span<const hair::UvCorner> corners = uvs[q];
+    std::vector<hair::UvCorner> entry(corners.begin(), corners.end());
+    if (q == kShort) entry.pop_back();
+    if (q == kLong) entry.push_back({9.0f, 9.0f, 9});
+    uneven.append(entry);
+    if (q == kShort) entry.push_back({0.0f, 0.0f, 0});
+    if (q == kLong) entry.pop_back();
+    fitted.append(entry);
+  }
+  hair::setUV(uneven, host::walkableMesh(mesh), nullptr);
+  for (std::uint32_t q = 0; q < kQuads; ++q) {
+    ASSERT_EQ(uneven[q].size(), 4u) << q;
+    ASSERT_EQ(std::memcmp(uneven[q].data(), fitted[q].data(), 4 * sizeof(hair::UvCorner)), 0) << q;
+  }
+  expectUvsAt(reversed, fitted);
+  EXPECT_TRUE(cap.boxes().empty());
 }
 
 }  // namespace

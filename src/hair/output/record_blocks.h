@@ -1,0 +1,70 @@
+// Writing a host array of records in place: the byte where a field of its
+// first record lies (the others follow one record size apart), and walks
+// over its records that have each block's pages given their memory just
+// before the block is written. The host hands the strip mesh fresh zeroed
+// arrays whose every page would otherwise fault at its first write; prepared
+// a block at a time, the writes land on pages still in cache.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+#include "host/records.h"
+#include "platform/platform.h"
+
+namespace sl::hair {
+
+template <class Rec, class FieldT>
+std::byte* firstField(host::Ref<Rec> array, FieldT field) {
+  return reinterpret_cast<std::byte*>(array.fieldAddr(field));
+}
+
+// Small enough that a block stays in the core's own cache while it is written.
+inline constexpr std::size_t kWriteBlockBytes = std::size_t{128} << 10;
+// How far past a block its preparation reaches, so that the page the next
+// block begins on is prepared whole: the page size where the system has one.
+inline constexpr std::size_t kWriteBlockMargin = 4096;
+
+// Calls write(begin, end) over consecutive blocks of the records [0, n) of
+// the array, each block's bytes (and the margin past it, within the n
+// records) prepared first; the bytes themselves are left to write.
+template <class Rec, class Write>
+void writeInBlocks(host::Ref<Rec> array, std::size_t n, Write&& write) {
+  const std::size_t stride = host::recordSize<Rec>();
+  const std::size_t perBlock = std::max<std::size_t>(1, kWriteBlockBytes / stride);
+  for (std::size_t begin = 0; begin < n; begin += perBlock) {
+    const std::size_t end = std::min(n, begin + perBlock);
+    const std::size_t bytes = std::min((end - begin) * stride + kWriteBlockMargin, (n - begin) * stride);
+    platform::prepareForWriting(reinterpret_cast<void*>(array.addr() + begin * stride), bytes);
+    write(begin, end);
+  }
+}
+
+// The same for writes that go through the array in an order of their own
+// (one host polygon's corners after the other's): before writing records,
+// the block they begin is prepared, unless the last one prepared holds them.
+template <class Rec>
+class BlockPreparer {
+ public:
+  BlockPreparer(host::Ref<Rec> array, std::size_t n)
+      : array_(array),
+        n_(n),
+        stride_(host::recordSize<Rec>()),
+        perBlock_(std::max<std::size_t>(1, kWriteBlockBytes / stride_)) {}
+
+  // Before writing the records [begin, end) of the n.
+  void before(std::size_t begin, std::size_t end) {
+    if (begin >= begin_ && end <= end_) return;
+    begin_ = std::min(begin, n_);
+    end_ = std::min(n_, std::max(end, begin_ + perBlock_));
+    const std::size_t bytes = std::min((end_ - begin_) * stride_ + kWriteBlockMargin, (n_ - begin_) * stride_);
+    platform::prepareForWriting(reinterpret_cast<void*>(array_.addr() + begin_ * stride_), bytes);
+  }
+
+ private:
+  host::Ref<Rec> array_;
+  std::size_t n_, stride_, perBlock_;
+  std::size_t begin_ = 0, end_ = 0;  // the block prepared last
+};
+
+}  // namespace sl::hair
