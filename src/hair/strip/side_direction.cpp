@@ -15,11 +15,6 @@ using host::Ref;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Above this cosine the angle between two rows' sides lies far below π/4:
-// acos(0.75) ≈ 0.7227 against π/4 ≈ 0.7854, a gap of about a million units
-// in the last place of either, so every acos gives an angle that keeps the
-// side, and none is taken.
-constexpr float kCosineWellBelowQuarterPi = 0.75f;
 
 std::uint64_t mix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -66,6 +61,8 @@ float3 sideAlongSegments(std::span<const float3> p, const float3& normal, int fr
   return {0, 0, 0};
 }
 
+}  // namespace
+
 // When the scalp normal gives no side: the normal of a nearby candidate face
 // crossed with the hair, and at last an edge of that face in world space.
 float3 sideFromCandidateFace(const SideInputs& in, int i) {
@@ -79,12 +76,6 @@ float3 sideFromCandidateFace(const SideInputs& in, int i) {
   const std::vector<float3> corners = faceCorners(in, face, true);
   if (corners.size() < 2) return s;
   return mul_m4_v3(worldMatrix(in.scalp), corners[0] - corners[1]);
-}
-
-float3 scalpNormalAt(const SideInputs& in, int i) {
-  const std::span<const float3> normals = in.normals;
-  if (normals.empty()) return in.faceNormals.empty() ? float3{0, 0, 0} : in.faceNormals[0];
-  return static_cast<std::size_t>(i) < normals.size() ? normals[static_cast<std::size_t>(i)] : float3{0, 0, 0};
 }
 
 // Keeps the side from turning over between neighbouring rows; gives it
@@ -115,34 +106,11 @@ float3 continuousUnitSide(float3 s, const float3& previous, bool smooth) {
   return unitOrZero(smooth ? s + (previous - s) * blend : s);
 }
 
-}  // namespace
-
 float3 randomSide(const float3& d0, SideDraws& draws) {
   const float x = randomComponent(draws);
   const float y = randomComponent(draws);
   const float z = randomComponent(draws);
   return unitOrZero(cross(d0, {x, y, z}));
-}
-
-float3 hairTangent(std::span<const float3> p, int i) {
-  const int n = static_cast<int>(p.size());
-  if (n < 2) return {0, 0, 0};
-  const auto at = [&](int k) { return p[static_cast<std::size_t>(k)]; };
-  if (i == 0) return at(1) - at(0);
-  if (i == n - 1) return at(i) - at(i - 1);
-  return at(i + 1) - at(i - 1);
-}
-
-float3 sideAt(const SideInputs& in, int i, const float3& tangent, const float3& previous) {
-  const int last = static_cast<int>(in.points.size()) - 1;
-  float3 s = previous;
-  if (i != last) {
-    const float3 normal = scalpNormalAt(in, i);
-    if (!isDegenerate(normal) && !isDegenerate(tangent)) s = cross(normal, tangent);
-  }
-  if (isDegenerate(s)) s = sideFromCandidateFace(in, i);
-  if (i != 0 && i != last && !isDegenerate(previous)) return continuousUnitSide(s, previous, in.smooth);
-  return unitOrZero(s);
 }
 
 }  // namespace sl::hair

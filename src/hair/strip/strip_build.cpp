@@ -161,23 +161,20 @@ void appendRow(std::vector<int>& list, std::uint32_t first, int count) {
   for (int j = 0; j < count; ++j) list.push_back(static_cast<int>(first) + j);
 }
 
-// Emits the rows of hair h into vertices, and the point index of each row
-// into rows.
-void buildHair(std::span<const float3> p, const StripKind& kind, PointProfiles& profiles,
-               std::span<const int> dropList, const RowSettings& r, const SideInputs& sides, SideDraws& draws,
-               BuildLists& lists, std::vector<float3>& vertices, std::vector<std::int32_t>& rows) {
+// Emits the rows of hair h (at least one point) into vertices and each row's
+// point index into rows, for a kind of Columns columns, fixed per hair.
+template <int Columns>
+void buildHairOf(std::span<const float3> p, const StripKind& kind, std::span<const float> widths,
+                 std::span<const int> dropList, const RowSettings& r, const SideInputs& sides, SideDraws& draws,
+                 BuildLists& lists, std::vector<float3>& vertices, std::vector<std::int32_t>& rows) {
   const int n = static_cast<int>(p.size());
-  if (n == 0) return;
-  const std::span<const float> widths = profiles.widths(n);
-  const int rowSize = kind.columns + 1;
+  constexpr int rowSize = Columns + 1;
   const float3 d0 = n >= 2 ? unitOrZero(p[1] - p[0]) : float3{0, 0, 0};
   float3 side = r.random || r.closed ? randomSide(d0, draws) : lists.lastSide;
-  bool firstRow = true;
-  std::uint32_t prevRow = 0;
   // Room for every point's row, given back at the end for the rows dropped.
   const std::size_t first = vertices.size();
-  vertices.resize(first + static_cast<std::size_t>(n) * static_cast<std::size_t>(rowSize));
-  std::size_t end = first;
+  vertices.resize(first + static_cast<std::size_t>(n) * rowSize);
+  float3* out = vertices.data() + first;
   for (int i = 0; i < n; ++i) {
     if (r.dropPoints) {
       if (dropList.empty()) {
@@ -190,23 +187,41 @@ void buildHair(std::span<const float3> p, const StripKind& kind, PointProfiles& 
     if (!r.random) side = sideAt(sides, i, t, side);
     const float h = widths[static_cast<std::size_t>(i)] * r.widthFactor * kind.widthScale;
     const float3 shift = i == 0 ? d0 * -r.rootExtension : float3{0, 0, 0};
-    const auto row = static_cast<std::uint32_t>(end);
-    const std::span<float3> rowPoints = std::span(vertices).subspan(end, static_cast<std::size_t>(rowSize));
-    rowVertices(kind, p[static_cast<std::size_t>(i)], side, t, h, shift, rowPoints);
-    lists.finite = lists.finite && std::ranges::all_of(rowPoints, isFinite);
-    end += static_cast<std::size_t>(rowSize);
+    rowVerticesOf<Columns>(kind, p[static_cast<std::size_t>(i)], side, t, h, shift, out);
+    out += rowSize;
     rows.push_back(i);
-    if (firstRow) {
-      appendRow(lists.roots, row, rowSize);
-      appendRow(lists.firstRow, row, rowSize);
-      appendRow(lists.secondRow, row + static_cast<std::uint32_t>(rowSize), rowSize);
-    }
-    firstRow = false;
-    prevRow = row;
+  }
+  const auto end = static_cast<std::size_t>(out - vertices.data());
+  lists.finite = lists.finite && std::all_of(vertices.data() + first, out, isFinite);
+  std::uint32_t lastRow = 0;
+  if (end > first) {
+    const auto row = static_cast<std::uint32_t>(first);
+    appendRow(lists.roots, row, rowSize);
+    appendRow(lists.firstRow, row, rowSize);
+    appendRow(lists.secondRow, row + rowSize, rowSize);
+    lastRow = static_cast<std::uint32_t>(end - rowSize);
   }
   vertices.resize(end);
-  if (kind.columns != 3 || kind.closed) appendRow(lists.tips, prevRow, rowSize);
+  if (kind.columns != 3 || kind.closed) appendRow(lists.tips, lastRow, rowSize);
   lists.lastSide = side;
+}
+
+// buildHairOf for the kind's column count.
+void buildHair(std::span<const float3> p, const StripKind& kind, PointProfiles& profiles,
+               std::span<const int> dropList, const RowSettings& r, const SideInputs& sides, SideDraws& draws,
+               BuildLists& lists, std::vector<float3>& vertices, std::vector<std::int32_t>& rows) {
+  if (p.empty()) return;
+  const std::span<const float> widths = profiles.widths(static_cast<int>(p.size()));
+  switch (kind.columns) {
+    case 1:
+      return buildHairOf<1>(p, kind, widths, dropList, r, sides, draws, lists, vertices, rows);
+    case 2:
+      return buildHairOf<2>(p, kind, widths, dropList, r, sides, draws, lists, vertices, rows);
+    case 3:
+      return buildHairOf<3>(p, kind, widths, dropList, r, sides, draws, lists, vertices, rows);
+    default:
+      return buildHairOf<4>(p, kind, widths, dropList, r, sides, draws, lists, vertices, rows);
+  }
 }
 
 // The kind of hair h of the rows, which has one.
@@ -242,21 +257,6 @@ void numberHairPolygons(ListTable<int>& hairPolygons, const StripRows& plan, con
     first = last;
   }
   hairPolygons.padTo(static_cast<std::size_t>(hairs));
-}
-
-// The texture coordinates of the rows; the UV list made from equal rows is
-// left as it stands while nothing has changed it since.
-void makeUvs(UvList& uvs, UvListSource& source, StripRows& plan, const StripKinds& kinds, PointProfiles& profiles) {
-  if (source.revision == uvs.revision() && source.rows == plan) return;
-  const std::size_t quads = quadsOf(kinds, plan);
-  uvs.clear();
-  uvs.reserve(quads, quads * 4);
-  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
-    if (quadsOf(kinds, plan, h) == 0) continue;
-    appendStripUvs(kindOf(kinds, plan, h), plan.rows[h], profiles.vs(plan.hairs[h].pointCount), uvs);
-  }
-  std::swap(source.rows, plan);
-  source.revision = uvs.revision();
 }
 
 // The strip object's mesh as the position update may write it, or none for
@@ -296,6 +296,21 @@ void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, co
   consolef("  》》》》 没变  ");
   consolef("ΔΔ毛发构建点面4");
   consolef("\n");
+}
+
+// The texture coordinates of the rows; the UV list made from equal rows is
+// left as it stands while nothing has changed it since.
+void makeUvs(UvList& uvs, UvListSource& source, StripRows& plan, const StripKinds& kinds, PointProfiles& profiles) {
+  if (source.revision == uvs.revision() && source.rows == plan) return;
+  const std::size_t quads = quadsOf(kinds, plan);
+  uvs.clear();
+  uvs.reserve(quads, quads * 4);
+  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
+    if (quadsOf(kinds, plan, h) == 0) continue;
+    appendStripUvs(kindOf(kinds, plan, h), plan.rows[h], profiles.vs(plan.hairs[h].pointCount), uvs);
+  }
+  std::swap(source.rows, plan);
+  source.revision = uvs.revision();
 }
 
 void copyOut(const std::vector<int>& list, std::int32_t* out) {

@@ -6,34 +6,20 @@ namespace sl::hair {
 
 void rowVertices(const StripKind& kind, const float3& p, const float3& s, const float3& t, float h,
                  const float3& shift, std::span<float3> out) {
-  const float3 a = p + s * h + shift;
-  const float3 b = p - s * h + shift;
-  out[0] = a;
-  out[static_cast<std::size_t>(kind.columns)] = b;
-  if (kind.columns < 2) return;
-  const float3 centre = (a + b) * 0.5f;
-  const float3 bowNormal = unitOrZero(cross(t, s));
-  const float3 peak = centre + bowNormal * (h * kind.bow);
   switch (kind.columns) {
+    case 1:
+      return rowVerticesOf<1>(kind, p, s, t, h, shift, out.data());
     case 2:
-      out[1] = peak;
-      break;
-    case 3: {
-      const float l = kind.kind3Spread * length(a - peak);
-      out[1] = peak + s * l;
-      out[2] = peak - s * l;
-      break;
-    }
-    case 4: {
-      const float3 up = unitOrZero(peak - centre);
-      const float across = 2.0f * h;
-      out[1] = peak - up * (across * kind.arcSin) + s * (across * kind.arcCos);
-      out[2] = peak;
-      out[3] = peak - up * (across * kind.arcSin) - s * (across * kind.arcCos);
-      break;
-    }
+      return rowVerticesOf<2>(kind, p, s, t, h, shift, out.data());
+    case 3:
+      return rowVerticesOf<3>(kind, p, s, t, h, shift, out.data());
+    case 4:
+      return rowVerticesOf<4>(kind, p, s, t, h, shift, out.data());
     default:
-      break;
+      // Wider rows than four columns: only their outer vertices.
+      out[0] = p + s * h + shift;
+      out[static_cast<std::size_t>(kind.columns)] = p - s * h + shift;
+      return;
   }
 }
 

@@ -22,6 +22,35 @@ inline constexpr std::size_t kMaxRowSize = 5;
 void rowVertices(const StripKind& kind, const float3& p, const float3& s, const float3& t, float h,
                  const float3& shift, std::span<float3> out);
 
+// rowVertices for a kind of Columns columns, inline for the build's row loop,
+// which picks the column count once per hair; out holds Columns + 1 vertices.
+template <int Columns>
+inline void rowVerticesOf(const StripKind& kind, const float3& p, const float3& s, const float3& t, float h,
+                          const float3& shift, float3* out) {
+  const float3 a = p + s * h + shift;
+  const float3 b = p - s * h + shift;
+  out[0] = a;
+  out[Columns] = b;
+  if constexpr (Columns >= 2) {
+    const float3 centre = (a + b) * 0.5f;
+    const float3 bowNormal = unitOrZero(cross(t, s));
+    const float3 peak = centre + bowNormal * (h * kind.bow);
+    if constexpr (Columns == 2) {
+      out[1] = peak;
+    } else if constexpr (Columns == 3) {
+      const float l = kind.kind3Spread * length(a - peak);
+      out[1] = peak + s * l;
+      out[2] = peak - s * l;
+    } else {
+      const float3 up = unitOrZero(peak - centre);
+      const float across = 2.0f * h;
+      out[1] = peak - up * (across * kind.arcSin) + s * (across * kind.arcCos);
+      out[2] = peak;
+      out[3] = peak - up * (across * kind.arcSin) - s * (across * kind.arcCos);
+    }
+  }
+}
+
 // The texture coordinates of a strip's quads, one UV corner per quad corner:
 // per gap between two rows (rows holds their point indices, root first, vOf
 // the V of every point) the kind's quads across, the closing one last.
