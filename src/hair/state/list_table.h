@@ -130,7 +130,10 @@ class ListTable {
     checkRoom(n);
     const std::size_t first = items_.size();
     items_.resize(first + n);
-    for (std::size_t i = 1; i <= count; ++i) starts_.push_back(static_cast<std::uint32_t>(first + i * each));
+    const std::size_t firstStart = starts_.size();
+    starts_.resize(firstStart + count);
+    std::uint32_t* start = starts_.data() + firstStart;
+    for (std::size_t i = 1; i <= count; ++i) *start++ = static_cast<std::uint32_t>(first + i * each);
     ++revision_;
     return std::span<T>(items_).subspan(first);
   }

@@ -1,5 +1,6 @@
 #include "hair/strip/strip_row.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sl::hair {
@@ -78,19 +79,22 @@ void appendStripQuads(const StripKind& kind, std::uint32_t first, std::size_t ro
   if (gaps == 0) return;
   const auto k = static_cast<std::uint32_t>(kind.columns);
   const std::size_t quads = gaps * quadsPerGap(kind);
-  const std::span<std::uint32_t> corners = polygons.appendLists(quads, 4);
-  const std::span<std::uint32_t> sides = cornerEdges.appendLists(quads, 4);
-  std::size_t c = 0;
+  std::uint32_t* corners = polygons.appendLists(quads, 4).data();
+  std::uint32_t* sides = cornerEdges.appendLists(quads, 4).data();
+  // The strip's edges are written in place, numbered on from the last.
+  const std::size_t firstEdge = edges.size();
+  edges.resize(firstEdge + stripEdgeCount(kind, rowCount));
+  std::array<std::uint32_t, 2>* nextEdge = edges.data() + firstEdge;
+  auto number = static_cast<std::uint32_t>(firstEdge);
   const auto quad = [&](std::array<std::uint32_t, 4> vertices, std::array<std::uint32_t, 4> edgeNumbers) {
-    for (std::size_t q = 0; q < 4; ++q) {
-      corners[c + q] = vertices[q];
-      sides[c + q] = edgeNumbers[q];
-    }
-    c += 4;
+    std::copy(vertices.begin(), vertices.end(), corners);
+    std::copy(edgeNumbers.begin(), edgeNumbers.end(), sides);
+    corners += 4;
+    sides += 4;
   };
-  const auto edge = [&edges](std::uint32_t a, std::uint32_t b) {
-    edges.push_back({a, b});
-    return static_cast<std::uint32_t>(edges.size() - 1);
+  const auto edge = [&](std::uint32_t a, std::uint32_t b) {
+    *nextEdge++ = {a, b};
+    return number++;
   };
   std::array<std::uint32_t, kMaxRowSize> across{};
   for (std::size_t g = 0; g < gaps; ++g) {
