@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 #include "diagnostics/console.h"
 #include "hair/geometry/object_geometry.h"
@@ -15,6 +16,11 @@ using host::Ref;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// Above this cosine the angle between two rows' sides lies far below π/4:
+// acos(0.75) ≈ 0.7227 against π/4 ≈ 0.7854, a gap of about a million units
+// in the last place of either, so every acos gives an angle that keeps the
+// side, and none is taken.
+constexpr float kCosineWellBelowQuarterPi = 0.75f;
 
 std::uint64_t mix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -61,8 +67,6 @@ float3 sideAlongSegments(std::span<const float3> p, const float3& normal, int fr
   return {0, 0, 0};
 }
 
-}  // namespace
-
 // When the scalp normal gives no side: the normal of a nearby candidate face
 // crossed with the hair, and at last an edge of that face in world space.
 float3 sideFromCandidateFace(const SideInputs& in, int i) {
@@ -76,6 +80,12 @@ float3 sideFromCandidateFace(const SideInputs& in, int i) {
   const std::vector<float3> corners = faceCorners(in, face, true);
   if (corners.size() < 2) return s;
   return mul_m4_v3(worldMatrix(in.scalp), corners[0] - corners[1]);
+}
+
+float3 scalpNormalAt(const SideInputs& in, int i) {
+  const std::span<const float3> normals = in.normals;
+  if (normals.empty()) return in.faceNormals.empty() ? float3{0, 0, 0} : in.faceNormals[0];
+  return static_cast<std::size_t>(i) < normals.size() ? normals[static_cast<std::size_t>(i)] : float3{0, 0, 0};
 }
 
 // Keeps the side from turning over between neighbouring rows; gives it
@@ -106,11 +116,132 @@ float3 continuousUnitSide(float3 s, const float3& previous, bool smooth) {
   return unitOrZero(smooth ? s + (previous - s) * blend : s);
 }
 
+}  // namespace
+
 float3 randomSide(const float3& d0, SideDraws& draws) {
   const float x = randomComponent(draws);
   const float y = randomComponent(draws);
   const float z = randomComponent(draws);
   return unitOrZero(cross(d0, {x, y, z}));
+}
+
+float3 sideAt(const SideInputs& in, int i, const float3& tangent, const float3& previous) {
+  const int last = static_cast<int>(in.points.size()) - 1;
+  float3 s = previous;
+  if (i != last) {
+    const float3 normal = scalpNormalAt(in, i);
+    if (!isDegenerate(normal) && !isDegenerate(tangent)) s = cross(normal, tangent);
+  }
+  if (isDegenerate(s)) s = sideFromCandidateFace(in, i);
+  if (i != 0 && i != last && !isDegenerate(previous)) return continuousUnitSide(s, previous, in.smooth);
+  return unitOrZero(s);
+}
+
+namespace {
+
+// Four vectors side by side, one per lane: x, y and z of each.
+struct Lanes {
+  __m128 x, y, z;
+};
+
+__m128 lengthSquared4(const Lanes& v) {
+  return _mm_add_ps(_mm_add_ps(_mm_mul_ps(v.x, v.x), _mm_mul_ps(v.y, v.y)), _mm_mul_ps(v.z, v.z));
+}
+
+__m128 isDegenerate4(const Lanes& v) { return _mm_cmplt_ps(lengthSquared4(v), _mm_set1_ps(kDegenerateLengthSquared)); }
+
+__m128 select4(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+
+// unitOrZero in every lane, by the same operations in the same order.
+Lanes unitOrZero4(const Lanes& v) {
+  const __m128 len = _mm_sqrt_ps(lengthSquared4(v));
+  const __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), len);
+  const __m128 scaled = _mm_cmpneq_ps(inv, _mm_set1_ps(1.0f));
+  const __m128 zero = _mm_cmplt_ps(len, _mm_set1_ps(kNormalizeMinLength));
+  const auto axis = [&](__m128 c) { return _mm_andnot_ps(zero, select4(scaled, _mm_mul_ps(c, inv), c)); };
+  return {axis(v.x), axis(v.y), axis(v.z)};
+}
+
+Lanes cross4(const Lanes& a, const Lanes& b) {
+  return {_mm_sub_ps(_mm_mul_ps(a.y, b.z), _mm_mul_ps(a.z, b.y)), _mm_sub_ps(_mm_mul_ps(a.z, b.x), _mm_mul_ps(a.x, b.z)),
+          _mm_sub_ps(_mm_mul_ps(a.x, b.y), _mm_mul_ps(a.y, b.x))};
+}
+
+// Four float3 into lanes, and back.
+Lanes load4(const float3* v) {
+  return {_mm_setr_ps(v[0].x, v[1].x, v[2].x, v[3].x), _mm_setr_ps(v[0].y, v[1].y, v[2].y, v[3].y),
+          _mm_setr_ps(v[0].z, v[1].z, v[2].z, v[3].z)};
+}
+
+void store4(const Lanes& v, float3* out) {
+  alignas(16) float x[4], y[4], z[4];
+  _mm_store_ps(x, v.x);
+  _mm_store_ps(y, v.y);
+  _mm_store_ps(z, v.z);
+  for (std::size_t l = 0; l < 4; ++l) out[l] = {x[l], y[l], z[l]};
+}
+
+}  // namespace
+
+void sidesAlong(const SideInputs& in, std::span<const std::int32_t> rows, float3 previous, SideScratch& scratch,
+                std::span<float3> out) {
+  const std::size_t m = rows.size();
+  scratch.crossed.resize(m);
+  scratch.unit.resize(m);
+  scratch.unitAgain.resize(m);
+  scratch.usual.resize(m);
+  const int last = static_cast<int>(in.points.size()) - 1;
+  // Per row on its own, four rows at a time: the side sideAt takes when the
+  // scalp normal and the tangent give one and the side before leaves it as
+  // it is.
+  std::size_t k = 0;
+  for (; k + 4 <= m; k += 4) {
+    float3 tangents[4], normals[4];
+    for (std::size_t l = 0; l < 4; ++l) {
+      tangents[l] = hairTangent(in.points, rows[k + l]);
+      normals[l] = scalpNormalAt(in, rows[k + l]);
+    }
+    const Lanes t = load4(tangents);
+    const Lanes n = load4(normals);
+    const Lanes s = cross4(n, t);
+    const Lanes unit = unitOrZero4(s);
+    store4(s, &scratch.crossed[k]);
+    store4(unit, &scratch.unit[k]);
+    store4(unitOrZero4(unit), &scratch.unitAgain[k]);
+    const int degenerate = _mm_movemask_ps(_mm_or_ps(_mm_or_ps(isDegenerate4(n), isDegenerate4(t)), isDegenerate4(s)));
+    for (std::size_t l = 0; l < 4; ++l) {
+      const int i = rows[k + l];
+      scratch.usual[k + l] = i != 0 && i != last && (degenerate & (1 << l)) == 0 ? 1 : 0;
+    }
+  }
+  for (; k < m; ++k) {
+    const int i = rows[k];
+    const float3 tangent = hairTangent(in.points, i);
+    const float3 normal = scalpNormalAt(in, i);
+    const float3 s = cross(normal, tangent);
+    scratch.crossed[k] = s;
+    scratch.unit[k] = unitOrZero(s);
+    scratch.unitAgain[k] = unitOrZero(scratch.unit[k]);
+    scratch.usual[k] =
+        i != 0 && i != last && !isDegenerate(normal) && !isDegenerate(tangent) && !isDegenerate(s) ? 1 : 0;
+  }
+  // In row order: the usual side where the side before keeps it, as
+  // continuousUnitSide finds, else sideAt.
+  bool previousUsual = false;
+  for (std::size_t r = 0; r < m; ++r) {
+    if (scratch.usual[r] != 0 && !isDegenerate(previous) && !(scratch.crossed[r] == previous)) {
+      const float3 unitPrevious = previousUsual ? scratch.unitAgain[r - 1] : unitOrZero(previous);
+      if (std::clamp(dot(unitPrevious, scratch.unit[r]), -1.0f, 1.0f) > kCosineWellBelowQuarterPi) {
+        previous = scratch.unit[r];
+        out[r] = previous;
+        previousUsual = true;
+        continue;
+      }
+    }
+    previous = sideAt(in, rows[r], hairTangent(in.points, rows[r]), previous);
+    out[r] = previous;
+    previousUsual = false;
+  }
 }
 
 }  // namespace sl::hair

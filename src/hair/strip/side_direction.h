@@ -4,7 +4,6 @@
 // rows from flipping, and a random side per hair on request.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -47,41 +46,26 @@ inline float3 hairTangent(std::span<const float3> p, int i) {
   return at(i + 1) - at(i - 1);
 }
 
-// The rare paths of sideAt, kept out of the row loop: the side from a nearby
-// candidate face when the scalp normal gives none, and a side that turns too
-// far from the one before it (or repeats it).
-float3 sideFromCandidateFace(const SideInputs& in, int i);
-float3 continuousUnitSide(float3 s, const float3& previous, bool smooth);
-
-// Above this cosine the angle between two rows' sides lies far below π/4:
-// acos(0.75) ≈ 0.7227 against π/4 ≈ 0.7854, a gap of about a million units
-// in the last place of either, so every acos gives an angle that keeps the
-// side, and none is taken.
-inline constexpr float kCosineWellBelowQuarterPi = 0.75f;
-
 // The side at point i (not the first when previous is the hair's own), given
-// the side found at the point before it; gives the normalised side. Inline,
-// as the strip build calls it for every row: the usual side, one that keeps
-// its direction, is the unit side found on the way.
-inline float3 sideAt(const SideInputs& in, int i, const float3& tangent, const float3& previous) {
-  const int last = static_cast<int>(in.points.size()) - 1;
-  float3 s = previous;
-  if (i != last) {
-    const std::span<const float3> normals = in.normals;
-    const float3 normal = normals.empty() ? (in.faceNormals.empty() ? float3{0, 0, 0} : in.faceNormals[0])
-                          : static_cast<std::size_t>(i) < normals.size() ? normals[static_cast<std::size_t>(i)]
-                                                                         : float3{0, 0, 0};
-    if (!isDegenerate(normal) && !isDegenerate(tangent)) s = cross(normal, tangent);
-  }
-  if (isDegenerate(s)) s = sideFromCandidateFace(in, i);
-  if (i != 0 && i != last && !isDegenerate(previous)) {
-    if (!(s == previous)) {
-      const float3 unit = unitOrZero(s);
-      if (std::clamp(dot(unitOrZero(previous), unit), -1.0f, 1.0f) > kCosineWellBelowQuarterPi) return unit;
-    }
-    return continuousUnitSide(s, previous, in.smooth);
-  }
-  return unitOrZero(s);
-}
+// the side found at the point before it; gives the normalised side.
+float3 sideAt(const SideInputs& in, int i, const float3& tangent, const float3& previous);
+
+// What sidesAlong works in, kept from hair to hair so that its room is
+// allocated once per build.
+struct SideScratch {
+  std::vector<float3> crossed;  // per row: scalp normal × tangent
+  std::vector<float3> unit;     // its unit vector, and that one's again
+  std::vector<float3> unitAgain;
+  std::vector<std::uint8_t> usual;  // whether the row may take the usual side
+};
+
+// The sides of a hair's rows, rows holding their point indices in order:
+// out[k] is sideAt at point rows[k] with the hair tangent there, given
+// out[k − 1] (previous for the first row). The usual side, the unit scalp
+// normal × tangent within 45° of the side before, comes from one pass over
+// the rows that does not wait for the row before; every other row asks
+// sideAt.
+void sidesAlong(const SideInputs& in, std::span<const std::int32_t> rows, float3 previous, SideScratch& scratch,
+                std::span<float3> out);
 
 }  // namespace sl::hair

@@ -155,6 +155,8 @@ struct BuildLists {
   std::vector<int> roots, tips, firstRow, secondRow;
   float3 lastSide{0, 0, 0};
   bool finite = true;  // every vertex so far a finite point
+  std::vector<float3> rowSides;  // the current hair's, per row
+  SideScratch sideScratch;
 };
 
 void appendRow(std::vector<int>& list, std::uint32_t first, int count) {
@@ -171,27 +173,33 @@ void buildHairOf(std::span<const float3> p, const StripKind& kind, std::span<con
   constexpr int rowSize = Columns + 1;
   const float3 d0 = n >= 2 ? unitOrZero(p[1] - p[0]) : float3{0, 0, 0};
   float3 side = r.random || r.closed ? randomSide(d0, draws) : lists.lastSide;
-  // Room for every point's row, given back at the end for the rows dropped.
-  const std::size_t first = vertices.size();
-  vertices.resize(first + static_cast<std::size_t>(n) * rowSize);
-  float3* out = vertices.data() + first;
+  const bool unlisted = r.dropPoints && dropList.empty();
   for (int i = 0; i < n; ++i) {
-    if (r.dropPoints) {
-      if (dropList.empty()) {
-        consolef("★罒Vector Vt.empty()= %d\n", 1);
-      } else if (std::binary_search(dropList.begin(), dropList.end(), i)) {
-        continue;
-      }
+    if (!r.dropPoints || unlisted || !std::binary_search(dropList.begin(), dropList.end(), i)) rows.push_back(i);
+  }
+  std::vector<float3>& rowSides = lists.rowSides;
+  rowSides.assign(rows.size(), side);
+  if (unlisted) {
+    // Each point's message before its side's, which may print too.
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      consolef("★罒Vector Vt.empty()= %d\n", 1);
+      if (!r.random) side = rowSides[k] = sideAt(sides, rows[k], hairTangent(p, rows[k]), side);
     }
+  } else if (!r.random && !rows.empty()) {
+    sidesAlong(sides, rows, side, lists.sideScratch, rowSides);
+    side = rowSides.back();
+  }
+  const std::size_t first = vertices.size();
+  vertices.resize(first + rows.size() * rowSize);
+  float3* out = vertices.data() + first;
+  for (std::size_t k = 0; k < rows.size(); ++k, out += rowSize) {
+    const int i = rows[k];
     const float3 t = r.random && n < 3 && i == 0 ? d0 : hairTangent(p, i);
-    if (!r.random) side = sideAt(sides, i, t, side);
     const float h = widths[static_cast<std::size_t>(i)] * r.widthFactor * kind.widthScale;
     const float3 shift = i == 0 ? d0 * -r.rootExtension : float3{0, 0, 0};
-    rowVerticesOf<Columns>(kind, p[static_cast<std::size_t>(i)], side, t, h, shift, out);
-    out += rowSize;
-    rows.push_back(i);
+    rowVerticesOf<Columns>(kind, p[static_cast<std::size_t>(i)], rowSides[k], t, h, shift, out);
   }
-  const auto end = static_cast<std::size_t>(out - vertices.data());
+  const std::size_t end = vertices.size();
   lists.finite = lists.finite && std::all_of(vertices.data() + first, out, isFinite);
   std::uint32_t lastRow = 0;
   if (end > first) {
@@ -201,7 +209,6 @@ void buildHairOf(std::span<const float3> p, const StripKind& kind, std::span<con
     appendRow(lists.secondRow, row + rowSize, rowSize);
     lastRow = static_cast<std::uint32_t>(end - rowSize);
   }
-  vertices.resize(end);
   if (kind.columns != 3 || kind.closed) appendRow(lists.tips, lastRow, rowSize);
   lists.lastSide = side;
 }
@@ -245,18 +252,11 @@ std::size_t quadsOf(const StripKinds& kinds, const StripRows& plan) {
   return quads;
 }
 
-// Per hair its polygons' numbers, consecutive from hair to hair, as the
-// texture coordinates number them; hairs past the rows have none.
-void numberHairPolygons(ListTable<int>& hairPolygons, const StripRows& plan, const StripKinds& kinds, int hairs) {
-  hairPolygons.clear();
-  hairPolygons.reserve(static_cast<std::size_t>(hairs), quadsOf(kinds, plan));
-  int first = 0;
-  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
-    const int last = first + static_cast<int>(quadsOf(kinds, plan, h));
-    hairPolygons.append(std::views::iota(first, last));
-    first = last;
-  }
-  hairPolygons.padTo(static_cast<std::size_t>(hairs));
+// The rows numbered the edges as they joined; an empty build says so as the
+// polygon copy and the edge derivation would.
+void finishPolygons(BuiltGeometry& geometry) {
+  if (geometry.polygons.empty()) consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", 0);
+  markEdgesNumbered(geometry);
 }
 
 // The strip object's mesh as the position update may write it, or none for
@@ -341,15 +341,22 @@ void makePolygons(BuiltGeometry& geometry, const StripRows& plan, const StripKin
   }
 }
 
-// The rows numbered the edges as they joined; an empty build says so as the
-// polygon copy and the edge derivation would.
-void finishPolygons(BuiltGeometry& geometry) {
-  if (geometry.polygons.empty()) consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", 0);
-  markEdgesNumbered(geometry);
-}
-
 void writeCount(std::int32_t* out, std::size_t n) {
   if (out != nullptr) *out = static_cast<std::int32_t>(n);
+}
+
+// Per hair its polygons' numbers, consecutive from hair to hair, as the
+// texture coordinates number them; hairs past the rows have none.
+void numberHairPolygons(ListTable<int>& hairPolygons, const StripRows& plan, const StripKinds& kinds, int hairs) {
+  hairPolygons.clear();
+  hairPolygons.reserve(static_cast<std::size_t>(hairs), quadsOf(kinds, plan));
+  int first = 0;
+  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
+    const int last = first + static_cast<int>(quadsOf(kinds, plan, h));
+    hairPolygons.append(std::views::iota(first, last));
+    first = last;
+  }
+  hairPolygons.padTo(static_cast<std::size_t>(hairs));
 }
 
 }  // namespace
