@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
 
 #include "diagnostics/console.h"
 #include "hair/geometry/object_geometry.h"
+#include "math/float3_lanes.h"
 #include "math/matrix.h"
 #include "math/polygon_normal.h"
 
@@ -137,52 +137,6 @@ float3 sideAt(const SideInputs& in, int i, const float3& tangent, const float3& 
   return unitOrZero(s);
 }
 
-namespace {
-
-// Four vectors side by side, one per lane: x, y and z of each.
-struct Lanes {
-  __m128 x, y, z;
-};
-
-__m128 lengthSquared4(const Lanes& v) {
-  return _mm_add_ps(_mm_add_ps(_mm_mul_ps(v.x, v.x), _mm_mul_ps(v.y, v.y)), _mm_mul_ps(v.z, v.z));
-}
-
-__m128 isDegenerate4(const Lanes& v) { return _mm_cmplt_ps(lengthSquared4(v), _mm_set1_ps(kDegenerateLengthSquared)); }
-
-__m128 select4(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
-
-// unitOrZero in every lane, by the same operations in the same order.
-Lanes unitOrZero4(const Lanes& v) {
-  const __m128 len = _mm_sqrt_ps(lengthSquared4(v));
-  const __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), len);
-  const __m128 scaled = _mm_cmpneq_ps(inv, _mm_set1_ps(1.0f));
-  const __m128 zero = _mm_cmplt_ps(len, _mm_set1_ps(kNormalizeMinLength));
-  const auto axis = [&](__m128 c) { return _mm_andnot_ps(zero, select4(scaled, _mm_mul_ps(c, inv), c)); };
-  return {axis(v.x), axis(v.y), axis(v.z)};
-}
-
-Lanes cross4(const Lanes& a, const Lanes& b) {
-  return {_mm_sub_ps(_mm_mul_ps(a.y, b.z), _mm_mul_ps(a.z, b.y)), _mm_sub_ps(_mm_mul_ps(a.z, b.x), _mm_mul_ps(a.x, b.z)),
-          _mm_sub_ps(_mm_mul_ps(a.x, b.y), _mm_mul_ps(a.y, b.x))};
-}
-
-// Four float3 into lanes, and back.
-Lanes load4(const float3* v) {
-  return {_mm_setr_ps(v[0].x, v[1].x, v[2].x, v[3].x), _mm_setr_ps(v[0].y, v[1].y, v[2].y, v[3].y),
-          _mm_setr_ps(v[0].z, v[1].z, v[2].z, v[3].z)};
-}
-
-void store4(const Lanes& v, float3* out) {
-  alignas(16) float x[4], y[4], z[4];
-  _mm_store_ps(x, v.x);
-  _mm_store_ps(y, v.y);
-  _mm_store_ps(z, v.z);
-  for (std::size_t l = 0; l < 4; ++l) out[l] = {x[l], y[l], z[l]};
-}
-
-}  // namespace
-
 void sidesAlong(const SideInputs& in, std::span<const std::int32_t> rows, float3 previous, SideScratch& scratch,
                 std::span<float3> out) {
   const std::size_t m = rows.size();
@@ -201,14 +155,15 @@ void sidesAlong(const SideInputs& in, std::span<const std::int32_t> rows, float3
       tangents[l] = hairTangent(in.points, rows[k + l]);
       normals[l] = scalpNormalAt(in, rows[k + l]);
     }
-    const Lanes t = load4(tangents);
-    const Lanes n = load4(normals);
-    const Lanes s = cross4(n, t);
-    const Lanes unit = unitOrZero4(s);
-    store4(s, &scratch.crossed[k]);
-    store4(unit, &scratch.unit[k]);
-    store4(unitOrZero4(unit), &scratch.unitAgain[k]);
-    const int degenerate = _mm_movemask_ps(_mm_or_ps(_mm_or_ps(isDegenerate4(n), isDegenerate4(t)), isDegenerate4(s)));
+    const Float3Lanes t = loadLanes(tangents);
+    const Float3Lanes n = loadLanes(normals);
+    const Float3Lanes s = crossLanes(n, t);
+    const Float3Lanes unit = unitOrZeroLanes(s);
+    storeLanes(s, &scratch.crossed[k]);
+    storeLanes(unit, &scratch.unit[k]);
+    storeLanes(unitOrZeroLanes(unit), &scratch.unitAgain[k]);
+    const int degenerate =
+        _mm_movemask_ps(_mm_or_ps(_mm_or_ps(isDegenerateLanes(n), isDegenerateLanes(t)), isDegenerateLanes(s)));
     for (std::size_t l = 0; l < 4; ++l) {
       const int i = rows[k + l];
       scratch.usual[k + l] = i != 0 && i != last && (degenerate & (1 << l)) == 0 ? 1 : 0;

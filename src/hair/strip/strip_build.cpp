@@ -118,21 +118,6 @@ void reserveFor(ListTable<T>& table, double lists, double items) {
   if (reservable(lists) && reservable(items)) table.reserve(static_cast<std::size_t>(lists), static_cast<std::size_t>(items));
 }
 
-// Per hair material weights from the "sp权mat" group (-1 without a weight),
-// or 0.5 each without a group.
-std::vector<float> materialWeights(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
-                                   const BuildSettings& b) {
-  std::vector<float> weights;
-  const auto count = static_cast<std::size_t>(std::max(0, b.hairs));
-  if (b.materialGroup == nullptr || b.materialGroup[0] == '\0') {
-    weights.assign(count, 0.5f);
-    return weights;
-  }
-  weights.assign(count, -1.0f);
-  mapWeightsOntoHairs(s, scalp, system, b.materialGroup, 2, b.withChildren, -1.0f, &weights);
-  return weights;
-}
-
 // Hair h's list of a per-hair table, empty when the table has none.
 template <class Table>
 bool holdsHair(const Table* table, int h) {
@@ -192,13 +177,28 @@ void buildHairOf(std::span<const float3> p, const StripKind& kind, std::span<con
   const std::size_t first = vertices.size();
   vertices.resize(first + rows.size() * rowSize);
   float3* out = vertices.data() + first;
-  for (std::size_t k = 0; k < rows.size(); ++k, out += rowSize) {
-    const int i = rows[k];
-    const float3 t = r.random && n < 3 && i == 0 ? d0 : hairTangent(p, i);
-    const float h = widths[static_cast<std::size_t>(i)] * r.widthFactor * kind.widthScale;
-    const float3 shift = i == 0 ? d0 * -r.rootExtension : float3{0, 0, 0};
-    rowVerticesOf<Columns>(kind, p[static_cast<std::size_t>(i)], rowSides[k], t, h, shift, out);
+  float3 points[4], tangents[4], shifts[4];
+  alignas(16) float halfWidths[4];
+  for (std::size_t k = 0; k < rows.size(); k += 4, out += 4 * rowSize) {
+    const std::size_t lanes = std::min<std::size_t>(4, rows.size() - k);
+    for (std::size_t l = 0; l < lanes; ++l) {
+      const int i = rows[k + l];
+      points[l] = p[static_cast<std::size_t>(i)];
+      tangents[l] = r.random && n < 3 && i == 0 ? d0 : hairTangent(p, i);
+      halfWidths[l] = widths[static_cast<std::size_t>(i)] * r.widthFactor * kind.widthScale;
+      shifts[l] = i == 0 ? d0 * -r.rootExtension : float3{0, 0, 0};
+    }
+    // The last rows short of four, one at a time.
+    if (lanes < 4) {
+      for (std::size_t l = 0; l < lanes; ++l) {
+        rowVerticesOf<Columns>(kind, points[l], rowSides[k + l], tangents[l], halfWidths[l], shifts[l], out + l * rowSize);
+      }
+      break;
+    }
+    rowVerticesLanes<Columns>(kind, loadLanes(points), loadLanes(&rowSides[k]), loadLanes(tangents),
+                              _mm_load_ps(halfWidths), loadLanes(shifts), out);
   }
+  out = vertices.data() + vertices.size();
   const std::size_t end = vertices.size();
   lists.finite = lists.finite && std::all_of(vertices.data() + first, out, isFinite);
   std::uint32_t lastRow = 0;
@@ -357,6 +357,21 @@ void numberHairPolygons(ListTable<int>& hairPolygons, const StripRows& plan, con
     first = last;
   }
   hairPolygons.padTo(static_cast<std::size_t>(hairs));
+}
+
+// Per hair material weights from the "sp权mat" group (-1 without a weight),
+// or 0.5 each without a group.
+std::vector<float> materialWeights(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
+                                   const BuildSettings& b) {
+  std::vector<float> weights;
+  const auto count = static_cast<std::size_t>(std::max(0, b.hairs));
+  if (b.materialGroup == nullptr || b.materialGroup[0] == '\0') {
+    weights.assign(count, 0.5f);
+    return weights;
+  }
+  weights.assign(count, -1.0f);
+  mapWeightsOntoHairs(s, scalp, system, b.materialGroup, 2, b.withChildren, -1.0f, &weights);
+  return weights;
 }
 
 }  // namespace
