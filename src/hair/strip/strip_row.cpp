@@ -38,7 +38,7 @@ void appendStripUvs(const StripKind& kind, std::span<const std::int32_t> rows, s
   const std::size_t gaps = gapsOf(rows.size());
   if (gaps == 0) return;
   const auto k = static_cast<std::size_t>(kind.columns);
-  const std::span<UvCorner> out = uvs.appendLists(gaps * quadsPerGap(kind), 4);
+  const std::span<UvCorner> out = uvs.appendListsToWrite(gaps * quadsPerGap(kind), 4);
   std::size_t c = 0;
   const auto add = [&](std::size_t j, std::size_t next, float prevV, float curV) {
     const float u0 = kind.u[j];
@@ -79,8 +79,8 @@ void appendStripQuads(const StripKind& kind, std::uint32_t first, std::size_t ro
   if (gaps == 0) return;
   const auto k = static_cast<std::uint32_t>(kind.columns);
   const std::size_t quads = gaps * quadsPerGap(kind);
-  std::uint32_t* corners = polygons.appendLists(quads, 4).data();
-  std::uint32_t* sides = cornerEdges.appendLists(quads, 4).data();
+  std::uint32_t* corners = polygons.appendListsToWrite(quads, 4).data();
+  std::uint32_t* sides = cornerEdges.appendListsToWrite(quads, 4).data();
   // The strip's edges are written in place, numbered on from the last.
   const std::size_t firstEdge = edges.size();
   edges.resize(firstEdge + stripEdgeCount(kind, rowCount));
