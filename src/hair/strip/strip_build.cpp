@@ -191,7 +191,7 @@ void buildHairOf(std::span<const float3> p, const StripKind& kind, std::span<con
     // The last rows short of four, one at a time.
     if (lanes < 4) {
       for (std::size_t l = 0; l < lanes; ++l) {
-        rowVerticesOf<Columns>(kind, points[l], rowSides[k + l], tangents[l], halfWidths[l], shifts[l], out + l * rowSize);
+        rowVertices(kind, points[l], rowSides[k + l], tangents[l], halfWidths[l], shifts[l], {out + l * rowSize, rowSize});
       }
       break;
     }

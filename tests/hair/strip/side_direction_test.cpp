@@ -165,7 +165,9 @@ TEST(SideDirection, SidesAlongAHairAreThoseOfSideAtRowAfterRow) {
     std::vector<float3> sides(rows.size());
     sidesAlong(in, rows, first, scratch, sides);
     EXPECT_EQ(all.takeConsole(), expectedConsole) << "hair " << hair;
-    for (std::size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(bits(sides[k]), bits(expected[k])) << "hair " << hair << " row " << k;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_EQ(bits(sides[k]), bits(expected[k])) << "hair " << hair << " row " << k;
+    }
   }
 }
 
