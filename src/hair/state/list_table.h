@@ -10,13 +10,37 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <new>
 #include <ranges>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace sl::hair {
+
+// An allocator whose growth by resize leaves trivial items unset, as a
+// vector's value-initialising growth would clear them first.
+template <class T>
+struct UnsetGrowth : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetGrowth<U>;
+  };
+  UnsetGrowth() = default;
+  template <class U>
+  UnsetGrowth(const UnsetGrowth<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 template <class T>
 class ListTable {
@@ -125,12 +149,22 @@ class ListTable {
   // their items end to end to be written: one growth of each array for many
   // equal lists.
   std::span<T> appendLists(std::size_t count, std::size_t each) {
+    const std::span<T> items = appendListsToWrite(count, each);
+    std::fill(items.begin(), items.end(), T{});
+    return items;
+  }
+  // The same with the items left unset, for a caller that writes every one
+  // of them: the items are written once, not cleared first.
+  std::span<T> appendListsToWrite(std::size_t count, std::size_t each) {
     if (each != 0 && count > std::numeric_limits<std::uint32_t>::max() / each) throw std::length_error("ListTable");
     const std::size_t n = count * each;
     checkRoom(n);
     const std::size_t first = items_.size();
     items_.resize(first + n);
-    for (std::size_t i = 1; i <= count; ++i) starts_.push_back(static_cast<std::uint32_t>(first + i * each));
+    const std::size_t firstStart = starts_.size();
+    starts_.resize(firstStart + count);
+    std::uint32_t* start = starts_.data() + firstStart;
+    for (std::size_t i = 1; i <= count; ++i) *start++ = static_cast<std::uint32_t>(first + i * each);
     ++revision_;
     return std::span<T>(items_).subspan(first);
   }
@@ -181,7 +215,9 @@ class ListTable {
     ++revision_;
   }
 
-  std::vector<T> items_;
+  // Grows without clearing what it grows by: every way of adding items
+  // gives them their values, appendListsToWrite through its caller.
+  std::vector<T, UnsetGrowth<T>> items_;
   std::vector<std::uint32_t> starts_{0};  // size() + 1 offsets into items_
   std::uint64_t revision_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "diagnostics/console.h"
 #include "hair/geometry/object_geometry.h"
+#include "math/float3_lanes.h"
 #include "math/matrix.h"
 #include "math/polygon_normal.h"
 
@@ -124,15 +125,6 @@ float3 randomSide(const float3& d0, SideDraws& draws) {
   return unitOrZero(cross(d0, {x, y, z}));
 }
 
-float3 hairTangent(std::span<const float3> p, int i) {
-  const int n = static_cast<int>(p.size());
-  if (n < 2) return {0, 0, 0};
-  const auto at = [&](int k) { return p[static_cast<std::size_t>(k)]; };
-  if (i == 0) return at(1) - at(0);
-  if (i == n - 1) return at(i) - at(i - 1);
-  return at(i + 1) - at(i - 1);
-}
-
 float3 sideAt(const SideInputs& in, int i, const float3& tangent, const float3& previous) {
   const int last = static_cast<int>(in.points.size()) - 1;
   float3 s = previous;
@@ -143,6 +135,68 @@ float3 sideAt(const SideInputs& in, int i, const float3& tangent, const float3& 
   if (isDegenerate(s)) s = sideFromCandidateFace(in, i);
   if (i != 0 && i != last && !isDegenerate(previous)) return continuousUnitSide(s, previous, in.smooth);
   return unitOrZero(s);
+}
+
+void sidesAlong(const SideInputs& in, std::span<const std::int32_t> rows, float3 previous, SideScratch& scratch,
+                std::span<float3> out) {
+  const std::size_t m = rows.size();
+  scratch.crossed.resize(m);
+  scratch.unit.resize(m);
+  scratch.unitAgain.resize(m);
+  scratch.usual.resize(m);
+  const int last = static_cast<int>(in.points.size()) - 1;
+  // Per row on its own, four rows at a time: the side sideAt takes when the
+  // scalp normal and the tangent give one and the side before leaves it as
+  // it is.
+  std::size_t k = 0;
+  for (; k + 4 <= m; k += 4) {
+    float3 tangents[4], normals[4];
+    for (std::size_t l = 0; l < 4; ++l) {
+      tangents[l] = hairTangent(in.points, rows[k + l]);
+      normals[l] = scalpNormalAt(in, rows[k + l]);
+    }
+    const Float3Lanes t = loadLanes(tangents);
+    const Float3Lanes n = loadLanes(normals);
+    const Float3Lanes s = crossLanes(n, t);
+    const Float3Lanes unit = unitOrZeroLanes(s);
+    storeLanes(s, &scratch.crossed[k]);
+    storeLanes(unit, &scratch.unit[k]);
+    storeLanes(unitOrZeroLanes(unit), &scratch.unitAgain[k]);
+    const int degenerate =
+        _mm_movemask_ps(_mm_or_ps(_mm_or_ps(isDegenerateLanes(n), isDegenerateLanes(t)), isDegenerateLanes(s)));
+    for (std::size_t l = 0; l < 4; ++l) {
+      const int i = rows[k + l];
+      scratch.usual[k + l] = i != 0 && i != last && (degenerate & (1 << l)) == 0 ? 1 : 0;
+    }
+  }
+  for (; k < m; ++k) {
+    const int i = rows[k];
+    const float3 tangent = hairTangent(in.points, i);
+    const float3 normal = scalpNormalAt(in, i);
+    const float3 s = cross(normal, tangent);
+    scratch.crossed[k] = s;
+    scratch.unit[k] = unitOrZero(s);
+    scratch.unitAgain[k] = unitOrZero(scratch.unit[k]);
+    scratch.usual[k] =
+        i != 0 && i != last && !isDegenerate(normal) && !isDegenerate(tangent) && !isDegenerate(s) ? 1 : 0;
+  }
+  // In row order: the usual side where the side before keeps it, as
+  // continuousUnitSide finds, else sideAt.
+  bool previousUsual = false;
+  for (std::size_t r = 0; r < m; ++r) {
+    if (scratch.usual[r] != 0 && !isDegenerate(previous) && !(scratch.crossed[r] == previous)) {
+      const float3 unitPrevious = previousUsual ? scratch.unitAgain[r - 1] : unitOrZero(previous);
+      if (std::clamp(dot(unitPrevious, scratch.unit[r]), -1.0f, 1.0f) > kCosineWellBelowQuarterPi) {
+        previous = scratch.unit[r];
+        out[r] = previous;
+        previousUsual = true;
+        continue;
+      }
+    }
+    previous = sideAt(in, rows[r], hairTangent(in.points, rows[r]), previous);
+    out[r] = previous;
+    previousUsual = false;
+  }
 }
 
 }  // namespace sl::hair

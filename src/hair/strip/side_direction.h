@@ -37,10 +37,35 @@ struct SideDraws {
 float3 randomSide(const float3& d0, SideDraws& draws);
 
 // Tangent at point i: forward at the root, central inside, backward at the tip.
-float3 hairTangent(std::span<const float3> points, int i);
+inline float3 hairTangent(std::span<const float3> p, int i) {
+  const int n = static_cast<int>(p.size());
+  if (n < 2) return {0, 0, 0};
+  const auto at = [&](int k) { return p[static_cast<std::size_t>(k)]; };
+  if (i == 0) return at(1) - at(0);
+  if (i == n - 1) return at(i) - at(i - 1);
+  return at(i + 1) - at(i - 1);
+}
 
 // The side at point i (not the first when previous is the hair's own), given
 // the side found at the point before it; gives the normalised side.
 float3 sideAt(const SideInputs& in, int i, const float3& tangent, const float3& previous);
+
+// What sidesAlong works in, kept from hair to hair so that its room is
+// allocated once per build.
+struct SideScratch {
+  std::vector<float3> crossed;  // per row: scalp normal × tangent
+  std::vector<float3> unit;     // its unit vector, and that one's again
+  std::vector<float3> unitAgain;
+  std::vector<std::uint8_t> usual;  // whether the row may take the usual side
+};
+
+// The sides of a hair's rows, rows holding their point indices in order:
+// out[k] is sideAt at point rows[k] with the hair tangent there, given
+// out[k − 1] (previous for the first row). The usual side, the unit scalp
+// normal × tangent within 45° of the side before, comes from one pass over
+// the rows that does not wait for the row before; every other row asks
+// sideAt.
+void sidesAlong(const SideInputs& in, std::span<const std::int32_t> rows, float3 previous, SideScratch& scratch,
+                std::span<float3> out);
 
 }  // namespace sl::hair

@@ -118,21 +118,6 @@ void reserveFor(ListTable<T>& table, double lists, double items) {
   if (reservable(lists) && reservable(items)) table.reserve(static_cast<std::size_t>(lists), static_cast<std::size_t>(items));
 }
 
-// Per hair material weights from the "sp权mat" group (-1 without a weight),
-// or 0.5 each without a group.
-std::vector<float> materialWeights(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
-                                   const BuildSettings& b) {
-  std::vector<float> weights;
-  const auto count = static_cast<std::size_t>(std::max(0, b.hairs));
-  if (b.materialGroup == nullptr || b.materialGroup[0] == '\0') {
-    weights.assign(count, 0.5f);
-    return weights;
-  }
-  weights.assign(count, -1.0f);
-  mapWeightsOntoHairs(s, scalp, system, b.materialGroup, 2, b.withChildren, -1.0f, &weights);
-  return weights;
-}
-
 // Hair h's list of a per-hair table, empty when the table has none.
 template <class Table>
 bool holdsHair(const Table* table, int h) {
@@ -155,58 +140,95 @@ struct BuildLists {
   std::vector<int> roots, tips, firstRow, secondRow;
   float3 lastSide{0, 0, 0};
   bool finite = true;  // every vertex so far a finite point
+  std::vector<float3> rowSides;  // the current hair's, per row
+  SideScratch sideScratch;
 };
 
 void appendRow(std::vector<int>& list, std::uint32_t first, int count) {
   for (int j = 0; j < count; ++j) list.push_back(static_cast<int>(first) + j);
 }
 
-// Emits the rows of hair h into vertices, and the point index of each row
-// into rows.
+// Emits the rows of hair h (at least one point) into vertices and each row's
+// point index into rows, for a kind of Columns columns, fixed per hair.
+template <int Columns>
+void buildHairOf(std::span<const float3> p, const StripKind& kind, std::span<const float> widths,
+                 std::span<const int> dropList, const RowSettings& r, const SideInputs& sides, SideDraws& draws,
+                 BuildLists& lists, std::vector<float3>& vertices, std::vector<std::int32_t>& rows) {
+  const int n = static_cast<int>(p.size());
+  constexpr int rowSize = Columns + 1;
+  const float3 d0 = n >= 2 ? unitOrZero(p[1] - p[0]) : float3{0, 0, 0};
+  float3 side = r.random || r.closed ? randomSide(d0, draws) : lists.lastSide;
+  const bool unlisted = r.dropPoints && dropList.empty();
+  for (int i = 0; i < n; ++i) {
+    if (!r.dropPoints || unlisted || !std::binary_search(dropList.begin(), dropList.end(), i)) rows.push_back(i);
+  }
+  std::vector<float3>& rowSides = lists.rowSides;
+  rowSides.assign(rows.size(), side);
+  if (unlisted) {
+    // Each point's message before its side's, which may print too.
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      consolef("★罒Vector Vt.empty()= %d\n", 1);
+      if (!r.random) side = rowSides[k] = sideAt(sides, rows[k], hairTangent(p, rows[k]), side);
+    }
+  } else if (!r.random && !rows.empty()) {
+    sidesAlong(sides, rows, side, lists.sideScratch, rowSides);
+    side = rowSides.back();
+  }
+  const std::size_t first = vertices.size();
+  vertices.resize(first + rows.size() * rowSize);
+  float3* out = vertices.data() + first;
+  float3 points[4], tangents[4], shifts[4];
+  alignas(16) float halfWidths[4];
+  for (std::size_t k = 0; k < rows.size(); k += 4, out += 4 * rowSize) {
+    const std::size_t lanes = std::min<std::size_t>(4, rows.size() - k);
+    for (std::size_t l = 0; l < lanes; ++l) {
+      const int i = rows[k + l];
+      points[l] = p[static_cast<std::size_t>(i)];
+      tangents[l] = r.random && n < 3 && i == 0 ? d0 : hairTangent(p, i);
+      halfWidths[l] = widths[static_cast<std::size_t>(i)] * r.widthFactor * kind.widthScale;
+      shifts[l] = i == 0 ? d0 * -r.rootExtension : float3{0, 0, 0};
+    }
+    // The last rows short of four, one at a time.
+    if (lanes < 4) {
+      for (std::size_t l = 0; l < lanes; ++l) {
+        rowVertices(kind, points[l], rowSides[k + l], tangents[l], halfWidths[l], shifts[l], {out + l * rowSize, rowSize});
+      }
+      break;
+    }
+    rowVerticesLanes<Columns>(kind, loadLanes(points), loadLanes(&rowSides[k]), loadLanes(tangents),
+                              _mm_load_ps(halfWidths), loadLanes(shifts), out);
+  }
+  out = vertices.data() + vertices.size();
+  const std::size_t end = vertices.size();
+  lists.finite = lists.finite && std::all_of(vertices.data() + first, out, isFinite);
+  std::uint32_t lastRow = 0;
+  if (end > first) {
+    const auto row = static_cast<std::uint32_t>(first);
+    appendRow(lists.roots, row, rowSize);
+    appendRow(lists.firstRow, row, rowSize);
+    appendRow(lists.secondRow, row + rowSize, rowSize);
+    lastRow = static_cast<std::uint32_t>(end - rowSize);
+  }
+  if (kind.columns != 3 || kind.closed) appendRow(lists.tips, lastRow, rowSize);
+  lists.lastSide = side;
+}
+
+// buildHairOf for the kind's column count.
 void buildHair(std::span<const float3> p, const StripKind& kind, PointProfiles& profiles,
                std::span<const int> dropList, const RowSettings& r, const SideInputs& sides, SideDraws& draws,
                BuildLists& lists, std::vector<float3>& vertices, std::vector<std::int32_t>& rows) {
-  const int n = static_cast<int>(p.size());
-  if (n == 0) return;
-  const std::span<const float> widths = profiles.widths(n);
-  const int rowSize = kind.columns + 1;
-  const float3 d0 = n >= 2 ? unitOrZero(p[1] - p[0]) : float3{0, 0, 0};
-  float3 side = r.random || r.closed ? randomSide(d0, draws) : lists.lastSide;
-  bool firstRow = true;
-  std::uint32_t prevRow = 0;
-  // Room for every point's row, given back at the end for the rows dropped.
-  const std::size_t first = vertices.size();
-  vertices.resize(first + static_cast<std::size_t>(n) * static_cast<std::size_t>(rowSize));
-  std::size_t end = first;
-  for (int i = 0; i < n; ++i) {
-    if (r.dropPoints) {
-      if (dropList.empty()) {
-        consolef("★罒Vector Vt.empty()= %d\n", 1);
-      } else if (std::binary_search(dropList.begin(), dropList.end(), i)) {
-        continue;
-      }
-    }
-    const float3 t = r.random && n < 3 && i == 0 ? d0 : hairTangent(p, i);
-    if (!r.random) side = sideAt(sides, i, t, side);
-    const float h = widths[static_cast<std::size_t>(i)] * r.widthFactor * kind.widthScale;
-    const float3 shift = i == 0 ? d0 * -r.rootExtension : float3{0, 0, 0};
-    const auto row = static_cast<std::uint32_t>(end);
-    const std::span<float3> rowPoints = std::span(vertices).subspan(end, static_cast<std::size_t>(rowSize));
-    rowVertices(kind, p[static_cast<std::size_t>(i)], side, t, h, shift, rowPoints);
-    lists.finite = lists.finite && std::ranges::all_of(rowPoints, isFinite);
-    end += static_cast<std::size_t>(rowSize);
-    rows.push_back(i);
-    if (firstRow) {
-      appendRow(lists.roots, row, rowSize);
-      appendRow(lists.firstRow, row, rowSize);
-      appendRow(lists.secondRow, row + static_cast<std::uint32_t>(rowSize), rowSize);
-    }
-    firstRow = false;
-    prevRow = row;
+  if (p.empty()) return;
+  const std::span<const float> widths = profiles.widths(static_cast<int>(p.size()));
+  switch (kind.columns) {
+    case 1:
+      return buildHairOf<1>(p, kind, widths, dropList, r, sides, draws, lists, vertices, rows);
+    case 2:
+      return buildHairOf<2>(p, kind, widths, dropList, r, sides, draws, lists, vertices, rows);
+    case 3:
+      return buildHairOf<3>(p, kind, widths, dropList, r, sides, draws, lists, vertices, rows);
+    default:
+      return buildHairOf<4>(p, kind, widths, dropList, r, sides, draws, lists, vertices, rows);
   }
-  vertices.resize(end);
-  if (kind.columns != 3 || kind.closed) appendRow(lists.tips, prevRow, rowSize);
-  lists.lastSide = side;
 }
 
 // The kind of hair h of the rows, which has one.
@@ -230,33 +252,11 @@ std::size_t quadsOf(const StripKinds& kinds, const StripRows& plan) {
   return quads;
 }
 
-// Per hair its polygons' numbers, consecutive from hair to hair, as the
-// texture coordinates number them; hairs past the rows have none.
-void numberHairPolygons(ListTable<int>& hairPolygons, const StripRows& plan, const StripKinds& kinds, int hairs) {
-  hairPolygons.clear();
-  hairPolygons.reserve(static_cast<std::size_t>(hairs), quadsOf(kinds, plan));
-  int first = 0;
-  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
-    const int last = first + static_cast<int>(quadsOf(kinds, plan, h));
-    hairPolygons.append(std::views::iota(first, last));
-    first = last;
-  }
-  hairPolygons.padTo(static_cast<std::size_t>(hairs));
-}
-
-// The texture coordinates of the rows; the UV list made from equal rows is
-// left as it stands while nothing has changed it since.
-void makeUvs(UvList& uvs, UvListSource& source, StripRows& plan, const StripKinds& kinds, PointProfiles& profiles) {
-  if (source.revision == uvs.revision() && source.rows == plan) return;
-  const std::size_t quads = quadsOf(kinds, plan);
-  uvs.clear();
-  uvs.reserve(quads, quads * 4);
-  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
-    if (quadsOf(kinds, plan, h) == 0) continue;
-    appendStripUvs(kindOf(kinds, plan, h), plan.rows[h], profiles.vs(plan.hairs[h].pointCount), uvs);
-  }
-  std::swap(source.rows, plan);
-  source.revision = uvs.revision();
+// The rows numbered the edges as they joined; an empty build says so as the
+// polygon copy and the edge derivation would.
+void finishPolygons(BuiltGeometry& geometry) {
+  if (geometry.polygons.empty()) consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", 0);
+  markEdgesNumbered(geometry);
 }
 
 // The strip object's mesh as the position update may write it, or none for
@@ -298,6 +298,21 @@ void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, co
   consolef("\n");
 }
 
+// The texture coordinates of the rows; the UV list made from equal rows is
+// left as it stands while nothing has changed it since.
+void makeUvs(UvList& uvs, UvListSource& source, StripRows& plan, const StripKinds& kinds, PointProfiles& profiles) {
+  if (source.revision == uvs.revision() && source.rows == plan) return;
+  const std::size_t quads = quadsOf(kinds, plan);
+  uvs.clear();
+  uvs.reserve(quads, quads * 4);
+  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
+    if (quadsOf(kinds, plan, h) == 0) continue;
+    appendStripUvs(kindOf(kinds, plan, h), plan.rows[h], profiles.vs(plan.hairs[h].pointCount), uvs);
+  }
+  std::swap(source.rows, plan);
+  source.revision = uvs.revision();
+}
+
 void copyOut(const std::vector<int>& list, std::int32_t* out) {
   if (out != nullptr && !list.empty()) std::memcpy(out, list.data(), list.size() * sizeof(std::int32_t));
 }
@@ -326,15 +341,37 @@ void makePolygons(BuiltGeometry& geometry, const StripRows& plan, const StripKin
   }
 }
 
-// The rows numbered the edges as they joined; an empty build says so as the
-// polygon copy and the edge derivation would.
-void finishPolygons(BuiltGeometry& geometry) {
-  if (geometry.polygons.empty()) consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", 0);
-  markEdgesNumbered(geometry);
-}
-
 void writeCount(std::int32_t* out, std::size_t n) {
   if (out != nullptr) *out = static_cast<std::int32_t>(n);
+}
+
+// Per hair its polygons' numbers, consecutive from hair to hair, as the
+// texture coordinates number them; hairs past the rows have none.
+void numberHairPolygons(ListTable<int>& hairPolygons, const StripRows& plan, const StripKinds& kinds, int hairs) {
+  hairPolygons.clear();
+  hairPolygons.reserve(static_cast<std::size_t>(hairs), quadsOf(kinds, plan));
+  int first = 0;
+  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
+    const int last = first + static_cast<int>(quadsOf(kinds, plan, h));
+    hairPolygons.append(std::views::iota(first, last));
+    first = last;
+  }
+  hairPolygons.padTo(static_cast<std::size_t>(hairs));
+}
+
+// Per hair material weights from the "sp权mat" group (-1 without a weight),
+// or 0.5 each without a group.
+std::vector<float> materialWeights(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
+                                   const BuildSettings& b) {
+  std::vector<float> weights;
+  const auto count = static_cast<std::size_t>(std::max(0, b.hairs));
+  if (b.materialGroup == nullptr || b.materialGroup[0] == '\0') {
+    weights.assign(count, 0.5f);
+    return weights;
+  }
+  weights.assign(count, -1.0f);
+  mapWeightsOntoHairs(s, scalp, system, b.materialGroup, 2, b.withChildren, -1.0f, &weights);
+  return weights;
 }
 
 }  // namespace

@@ -1,39 +1,26 @@
 #include "hair/strip/strip_row.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sl::hair {
 
 void rowVertices(const StripKind& kind, const float3& p, const float3& s, const float3& t, float h,
                  const float3& shift, std::span<float3> out) {
-  const float3 a = p + s * h + shift;
-  const float3 b = p - s * h + shift;
-  out[0] = a;
-  out[static_cast<std::size_t>(kind.columns)] = b;
-  if (kind.columns < 2) return;
-  const float3 centre = (a + b) * 0.5f;
-  const float3 bowNormal = unitOrZero(cross(t, s));
-  const float3 peak = centre + bowNormal * (h * kind.bow);
   switch (kind.columns) {
+    case 1:
+      return rowVerticesOf<1>(kind, p, s, t, h, shift, out.data());
     case 2:
-      out[1] = peak;
-      break;
-    case 3: {
-      const float l = kind.kind3Spread * length(a - peak);
-      out[1] = peak + s * l;
-      out[2] = peak - s * l;
-      break;
-    }
-    case 4: {
-      const float3 up = unitOrZero(peak - centre);
-      const float across = 2.0f * h;
-      out[1] = peak - up * (across * kind.arcSin) + s * (across * kind.arcCos);
-      out[2] = peak;
-      out[3] = peak - up * (across * kind.arcSin) - s * (across * kind.arcCos);
-      break;
-    }
+      return rowVerticesOf<2>(kind, p, s, t, h, shift, out.data());
+    case 3:
+      return rowVerticesOf<3>(kind, p, s, t, h, shift, out.data());
+    case 4:
+      return rowVerticesOf<4>(kind, p, s, t, h, shift, out.data());
     default:
-      break;
+      // Wider rows than four columns: only their outer vertices.
+      out[0] = p + s * h + shift;
+      out[static_cast<std::size_t>(kind.columns)] = p - s * h + shift;
+      return;
   }
 }
 
@@ -51,7 +38,7 @@ void appendStripUvs(const StripKind& kind, std::span<const std::int32_t> rows, s
   const std::size_t gaps = gapsOf(rows.size());
   if (gaps == 0) return;
   const auto k = static_cast<std::size_t>(kind.columns);
-  const std::span<UvCorner> out = uvs.appendLists(gaps * quadsPerGap(kind), 4);
+  const std::span<UvCorner> out = uvs.appendListsToWrite(gaps * quadsPerGap(kind), 4);
   std::size_t c = 0;
   const auto add = [&](std::size_t j, std::size_t next, float prevV, float curV) {
     const float u0 = kind.u[j];
@@ -92,19 +79,22 @@ void appendStripQuads(const StripKind& kind, std::uint32_t first, std::size_t ro
   if (gaps == 0) return;
   const auto k = static_cast<std::uint32_t>(kind.columns);
   const std::size_t quads = gaps * quadsPerGap(kind);
-  const std::span<std::uint32_t> corners = polygons.appendLists(quads, 4);
-  const std::span<std::uint32_t> sides = cornerEdges.appendLists(quads, 4);
-  std::size_t c = 0;
+  std::uint32_t* corners = polygons.appendListsToWrite(quads, 4).data();
+  std::uint32_t* sides = cornerEdges.appendListsToWrite(quads, 4).data();
+  // The strip's edges are written in place, numbered on from the last.
+  const std::size_t firstEdge = edges.size();
+  edges.resize(firstEdge + stripEdgeCount(kind, rowCount));
+  std::array<std::uint32_t, 2>* nextEdge = edges.data() + firstEdge;
+  auto number = static_cast<std::uint32_t>(firstEdge);
   const auto quad = [&](std::array<std::uint32_t, 4> vertices, std::array<std::uint32_t, 4> edgeNumbers) {
-    for (std::size_t q = 0; q < 4; ++q) {
-      corners[c + q] = vertices[q];
-      sides[c + q] = edgeNumbers[q];
-    }
-    c += 4;
+    std::copy(vertices.begin(), vertices.end(), corners);
+    std::copy(edgeNumbers.begin(), edgeNumbers.end(), sides);
+    corners += 4;
+    sides += 4;
   };
-  const auto edge = [&edges](std::uint32_t a, std::uint32_t b) {
-    edges.push_back({a, b});
-    return static_cast<std::uint32_t>(edges.size() - 1);
+  const auto edge = [&](std::uint32_t a, std::uint32_t b) {
+    *nextEdge++ = {a, b};
+    return number++;
   };
   std::array<std::uint32_t, kMaxRowSize> across{};
   for (std::size_t g = 0; g < gaps; ++g) {

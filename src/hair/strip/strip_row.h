@@ -9,6 +9,7 @@
 #include "hair/geometry/built_geometry.h"
 #include "hair/geometry/uv_list.h"
 #include "hair/strip/strip_kind.h"
+#include "math/float3_lanes.h"
 #include "math/vector.h"
 
 namespace sl::hair {
@@ -21,6 +22,68 @@ inline constexpr std::size_t kMaxRowSize = 5;
 // t × s. shift moves the whole row (the root extension).
 void rowVertices(const StripKind& kind, const float3& p, const float3& s, const float3& t, float h,
                  const float3& shift, std::span<float3> out);
+
+// rowVertices for a kind of Columns columns, inline for the build's row loop,
+// which picks the column count once per hair; out holds Columns + 1 vertices.
+template <int Columns>
+inline void rowVerticesOf(const StripKind& kind, const float3& p, const float3& s, const float3& t, float h,
+                          const float3& shift, float3* out) {
+  const float3 a = p + s * h + shift;
+  const float3 b = p - s * h + shift;
+  out[0] = a;
+  out[Columns] = b;
+  if constexpr (Columns >= 2) {
+    const float3 centre = (a + b) * 0.5f;
+    const float3 bowNormal = unitOrZero(cross(t, s));
+    const float3 peak = centre + bowNormal * (h * kind.bow);
+    if constexpr (Columns == 2) {
+      out[1] = peak;
+    } else if constexpr (Columns == 3) {
+      const float l = kind.kind3Spread * length(a - peak);
+      out[1] = peak + s * l;
+      out[2] = peak - s * l;
+    } else {
+      const float3 up = unitOrZero(peak - centre);
+      const float across = 2.0f * h;
+      out[1] = peak - up * (across * kind.arcSin) + s * (across * kind.arcCos);
+      out[2] = peak;
+      out[3] = peak - up * (across * kind.arcSin) - s * (across * kind.arcCos);
+    }
+  }
+}
+
+// rowVerticesOf for four rows at once, lane l the row written from out +
+// l * (Columns + 1) on: the same operations lane by lane.
+template <int Columns>
+inline void rowVerticesLanes(const StripKind& kind, const Float3Lanes& p, const Float3Lanes& s, const Float3Lanes& t,
+                             __m128 h, const Float3Lanes& shift, float3* out) {
+  constexpr std::size_t stride = Columns + 1;
+  const Float3Lanes sh = s * h;
+  const Float3Lanes a = p + sh + shift;
+  const Float3Lanes b = p - sh + shift;
+  storeLanes(a, out, stride);
+  storeLanes(b, out + Columns, stride);
+  if constexpr (Columns >= 2) {
+    const Float3Lanes centre = (a + b) * _mm_set1_ps(0.5f);
+    const Float3Lanes bowNormal = unitOrZeroLanes(crossLanes(t, s));
+    const Float3Lanes peak = centre + bowNormal * _mm_mul_ps(h, _mm_set1_ps(kind.bow));
+    if constexpr (Columns == 2) {
+      storeLanes(peak, out + 1, stride);
+    } else if constexpr (Columns == 3) {
+      const __m128 l = _mm_mul_ps(_mm_set1_ps(kind.kind3Spread), _mm_sqrt_ps(lengthSquaredLanes(a - peak)));
+      storeLanes(peak + s * l, out + 1, stride);
+      storeLanes(peak - s * l, out + 2, stride);
+    } else {
+      const Float3Lanes up = unitOrZeroLanes(peak - centre);
+      const __m128 across = _mm_mul_ps(_mm_set1_ps(2.0f), h);
+      const Float3Lanes lowered = peak - up * _mm_mul_ps(across, _mm_set1_ps(kind.arcSin));
+      const Float3Lanes aside = s * _mm_mul_ps(across, _mm_set1_ps(kind.arcCos));
+      storeLanes(lowered + aside, out + 1, stride);
+      storeLanes(peak, out + 2, stride);
+      storeLanes(lowered - aside, out + 3, stride);
+    }
+  }
+}
 
 // The texture coordinates of a strip's quads, one UV corner per quad corner:
 // per gap between two rows (rows holds their point indices, root first, vOf

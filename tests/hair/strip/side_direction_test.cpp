@@ -2,6 +2,10 @@
 // previous row's is flipped or normalised, and blended back with smoothing.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,6 +111,63 @@ TEST(SideDirection, ACandidateFaceTheScalpNoLongerHasIsMissing) {
     SCOPED_TRACE(c.what);
     const SideInputs in{points, normals, c.candidates, scalp, host::walkableMeshOf(scalp), false, {}};
     EXPECT_EQ(sideAt(in, 1, hairTangent(points, 1), {0, 0, 0}), c.side);
+  }
+}
+
+// The sides of a hair's rows in one go are, bit for bit and with the same
+// console lines, those of sideAt row after row: on random hairs whose points
+// repeat (no tangent), whose normals vanish or turn sharply between rows,
+// and with points left out of the rows.
+TEST(SideDirection, SidesAlongAHairAreThoseOfSideAtRowAfterRow) {
+  std::mt19937 random(7);
+  const auto coordinate = [&](int spread) {
+    return static_cast<float>(static_cast<int>(random() % static_cast<unsigned>(2 * spread + 1)) - spread) * 0.25f;
+  };
+  const auto bits = [](const float3& v) {
+    return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                      std::bit_cast<std::uint32_t>(v.z)};
+  };
+  SideScratch scratch;
+  for (int hair = 0; hair < 400; ++hair) {
+    const int n = 1 + static_cast<int>(random() % 23);
+    std::vector<float3> points, normals;
+    float3 p{0, 0, 0};
+    // Every seventh hair runs straight along x in half steps over a flat
+    // scalp, so that its scalp sides come out as unit sides and repeat.
+    const bool straight = hair % 7 == 0;
+    for (int i = 0; i < n; ++i) {
+      if (straight) {
+        p = {0.5f * static_cast<float>(i), 0, 0};
+      } else if (random() % 6 != 0) {
+        p += float3{coordinate(2), coordinate(2), coordinate(4) + 1.0f};
+      }
+      points.push_back(p);
+      const bool none = !straight && random() % 8 == 0;
+      normals.push_back(straight ? float3{0, 0, 1}
+                        : none   ? float3{0, 0, 0}
+                                 : float3{coordinate(2), coordinate(2), coordinate(2)});
+    }
+    if (hair % 5 == 0) normals.resize(static_cast<std::size_t>(n / 2));
+    std::vector<std::int32_t> rows;
+    for (int i = 0; i < n; ++i) {
+      if (hair % 3 != 0 || random() % 4 != 0) rows.push_back(i);
+    }
+    const SideInputs in{points, normals, {}, {}, {}, hair % 2 == 0, {}};
+    const float3 first{coordinate(2), coordinate(2), coordinate(2)};
+
+    test::Capture one;
+    std::vector<float3> expected;
+    float3 side = first;
+    for (const int i : rows) expected.push_back(side = sideAt(in, i, hairTangent(points, i), side));
+    const std::string expectedConsole = one.takeConsole();
+
+    test::Capture all;
+    std::vector<float3> sides(rows.size());
+    sidesAlong(in, rows, first, scratch, sides);
+    EXPECT_EQ(all.takeConsole(), expectedConsole) << "hair " << hair;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_EQ(bits(sides[k]), bits(expected[k])) << "hair " << hair << " row " << k;
+    }
   }
 }
 

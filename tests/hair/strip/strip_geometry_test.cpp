@@ -2,7 +2,10 @@
 // of each kind with their bow, and the quads with their UV corners.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "hair/strip/strip_kind.h"
@@ -107,6 +110,54 @@ TEST(StripRow, RootExtensionMovesTheWholeRow) {
 
 float3 quadNormal(const std::vector<float3>& v, std::span<const std::uint32_t> q) {
   return cross(v[q[1]] - v[q[0]], v[q[2]] - v[q[1]]);
+}
+
+// Four rows at once are, bit for bit, the rows made one at a time: for every
+// kind and bow, on random rows, rows without a side or a bow normal, and rows
+// holding a NaN or an infinity.
+TEST(StripRow, FourRowsAtOnceAreTheRowsOneAtATime) {
+  std::mt19937 random(11);
+  const auto coordinate = [&] { return static_cast<float>(static_cast<int>(random() % 2001) - 1000) / 317.0f; };
+  const auto vector = [&](int row) -> float3 {
+    if (row % 9 == 4) return {0, 0, 0};
+    if (row % 13 == 7) return {coordinate(), std::nanf(""), coordinate()};
+    if (row % 17 == 5) return {INFINITY, coordinate(), coordinate()};
+    return {coordinate(), coordinate(), coordinate()};
+  };
+  // NaN against NaN of either sign: which NaN the scalar code gives follows
+  // the compiler's choice of operand order.
+  const auto same = [](const float3& a, const float3& b) {
+    const auto equal = [](float x, float y) {
+      return std::isnan(x) ? std::isnan(y) : std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y);
+    };
+    return equal(a.x, b.x) && equal(a.y, b.y) && equal(a.z, b.z);
+  };
+  const auto check = [&]<int Columns>(const StripKind& kind) {
+    constexpr int rowSize = Columns + 1;
+    for (int round = 0; round < 200; ++round) {
+      float3 p[4], s[4], t[4], shift[4];
+      alignas(16) float h[4];
+      for (int l = 0; l < 4; ++l) {
+        p[l] = vector(round * 4 + l);
+        s[l] = vector(round * 4 + l + 1);
+        t[l] = vector(round * 4 + l + 2);
+        shift[l] = l == 0 ? vector(round) : float3{0, 0, 0};
+        h[l] = coordinate();
+      }
+      float3 one[4 * rowSize], four[4 * rowSize];
+      for (int l = 0; l < 4; ++l) rowVerticesOf<Columns>(kind, p[l], s[l], t[l], h[l], shift[l], one + l * rowSize);
+      rowVerticesLanes<Columns>(kind, loadLanes(p), loadLanes(s), loadLanes(t), _mm_load_ps(h), loadLanes(shift), four);
+      for (int v = 0; v < 4 * rowSize; ++v) {
+        EXPECT_TRUE(same(one[v], four[v])) << Columns << " columns, round " << round << ", vertex " << v;
+      }
+    }
+  };
+  for (const float bow : {0.0f, 0.35f, 1.0f}) {
+    check.operator()<1>(makeStripKind(1, false, bow, false, 0));
+    check.operator()<2>(makeStripKind(2, false, bow, false, 0));
+    check.operator()<3>(makeStripKind(3, false, bow, false, 0));
+    check.operator()<4>(makeStripKind(4, false, bow, false, 0));
+  }
 }
 
 TEST(StripRow, QuadsFaceTheBowSideAndClosedTubesFaceOutward) {
