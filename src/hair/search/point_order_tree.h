@@ -14,33 +14,10 @@
 #include <span>
 #include <vector>
 
+#include "math/float_quads.h"
 #include "math/vector.h"
 
 namespace sl::hair {
-
-// Four floats side by side, computed as one vector: lanes of searches or
-// stretches of points, each lane as its own float operations compute it.
-using Quad = float __attribute__((vector_size(16)));
-
-inline Quad quadAt(const float* values) {
-  Quad q;
-  std::memcpy(&q, values, sizeof q);
-  return q;
-}
-
-// Four lanes of comparison results: all bits set where true.
-using QuadMask = std::int32_t __attribute__((vector_size(16)));
-
-inline Quad splat(float value) { return Quad{value, value, value, value}; }
-
-// Lane by lane, the larger of a and b (neither NaN).
-inline Quad larger(Quad a, Quad b) { return a > b ? a : b; }
-
-// Lane by lane |q|, as std::fabs: the sign bit cleared.
-inline Quad magnitude(Quad q) { return reinterpret_cast<Quad>(reinterpret_cast<QuadMask>(q) & 0x7fffffff); }
-
-// The least lane (none NaN).
-inline float leastLane(Quad q) { return std::min(std::min(q[0], q[1]), std::min(q[2], q[3])); }
 
 // The per-axis distances from p to the box [lo, hi] (0 inside), as float
 // differences. Float subtraction, squares, sums and the square root never
