@@ -260,15 +260,19 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
   };
   // The resampled points go into room made once for all of them: growing
   // the table hair by hair would copy it and touch fresh memory each time.
+  std::vector<int> rowCounts(static_cast<std::size_t>(hairs));
   std::size_t total = 0;
-  for (int i = 0; i < hairs; ++i) total += static_cast<std::size_t>(std::max(rowsOf(i), 0));
+  for (int i = 0; i < hairs; ++i) {
+    rowCounts[static_cast<std::size_t>(i)] = rowsOf(i);
+    total += static_cast<std::size_t>(std::max(rowCounts[static_cast<std::size_t>(i)], 0));
+  }
   resampled.reserve(static_cast<std::size_t>(hairs), total);
   std::vector<float3> points;
   std::vector<float> runningLengths;
   for (int i = 0; i < hairs; ++i) {
     const auto h = static_cast<std::size_t>(i);
     uvHalf[h] = kUvHalf;
-    const int rows = rowsOf(i);
+    const int rows = rowCounts[h];
 
     const std::span<const float3> source =
         fits != nullptr ? (*fits)[h].samples()

@@ -63,13 +63,6 @@ class FaceCentreIndex {
 
   friend int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit);
   friend FoundFace nearestFaceFrom(const FaceCentreIndex& index, const float3& p, float limit, int seedPlace);
-
-// nearestFaceFrom for each of points with the seed at the same place, into
-// found at that place (as many as the shortest of the three spans): the
-// points are searched PointOrderTree::kLanes at a time, one walk of the
-// index serving them side by side, which pays when they lie near each other.
-void nearestFacesFrom(const FaceCentreIndex& index, std::span<const float3> points, float limit,
-                      std::span<const int> seedPlaces, std::span<FoundFace> found);
   friend void nearestFacesFrom(const FaceCentreIndex& index, std::span<const float3> points, float limit,
                                std::span<const int> seedPlaces, std::span<FoundFace> found);
 
