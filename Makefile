@@ -16,6 +16,7 @@
 #   make addon   build the Linux library and write the installable Blender
 #                add-on, build/strandloom-addon.zip
 #   make check-blender  run the add-on's tests in Blender (part of check)
+#   make bpy     install the pinned bpy releases into build/bpy-*
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 LINUX_DIR := build/linux
@@ -115,9 +116,17 @@ addon: deps
 
 # The checks that drive the library run in a Blender of their own, started
 # by the test, so that a fault there fails the run instead of ending it.
-check-blender: addon
+# The later releases run as the bpy module, each in its own environment
+# under build/ (tools/bpy-versions.txt pins them).
+BPY_ENVS = $(shell bash tools/install_bpy.sh --list)
+check-blender: addon bpy
 	blender -b --factory-startup --python-exit-code 1 --python tools/probe_host_records.py
 	blender -b --factory-startup --python-exit-code 1 --python tests/blender/test_addon.py
+	for env in $(BPY_ENVS); do $$env/bin/python tools/probe_host_records.py || exit 1; done
+
+.PHONY: bpy
+bpy:
+	bash tools/install_bpy.sh
 
 clean:
 	rm -rf build

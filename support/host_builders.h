@@ -78,12 +78,13 @@ consteval std::size_t fieldsEnd(std::size_t build) {
   using namespace ::sl::host;  // the field types of records.def are spelt unqualified
   std::size_t end = 0;
   constexpr std::size_t ABSENT = kAbsent;
-#define HOST_FIELD(rec, ident, hostName, off280, off34, ...)                                 \
+#define HOST_FIELD(rec, ident, hostName, off280, off34, off45, off50, ...)                                 \
   if constexpr (std::is_same_v<Rec, rec>) {                                                   \
-    const std::size_t off = build == 0 ? std::size_t{off280} : std::size_t{off34};           \
+    const std::size_t offs[] = {std::size_t{off280}, std::size_t{off34}, std::size_t{off45}, std::size_t{off50}}; \
+    const std::size_t off = offs[build];                                                      \
     if (off != ABSENT) end = std::max(end, off + fieldBytes<__VA_ARGS__>());                  \
   }
-#define HOST_RECORD_SIZE(rec, size280, size34)
+#define HOST_RECORD_SIZE(rec, size280, size34, size45, size50)
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
@@ -112,7 +113,9 @@ template <class Rec>
 consteval std::size_t blockSize() {
   if constexpr (host::hasRecordSize<Rec>) {
     static_assert(fieldsWithinRecordSize<Rec>(), "a field lies beyond the record's size");
-    return std::max(host::recordSizes<Rec>.byBuild[0], host::recordSizes<Rec>.byBuild[1]);
+    std::size_t size = 0;
+    for (const std::size_t own : host::recordSizes<Rec>.byBuild) size = std::max(size, own);
+    return size;
   } else {
     return fieldsEnd<Rec>();
   }

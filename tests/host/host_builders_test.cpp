@@ -18,10 +18,11 @@ namespace F = host::fields;
 
 // Records without a fixed size end at their last known field, embedded
 // records included; a fixed element size wins over the fields' end. A block
-// is large enough for the record in either served build.
+// is large enough for the record in every served build.
 static_assert(detail::fieldsEnd<host::Mesh>(0) == 1448 && detail::fieldsEnd<host::Mesh>(1) == 1652);
-static_assert(blockSize<host::Mesh> == 1652);
-static_assert(blockSize<host::Object> == 1094);
+static_assert(detail::fieldsEnd<host::Mesh>(2) == 1756 && detail::fieldsEnd<host::Mesh>(3) == 1932);
+static_assert(blockSize<host::Mesh> == 1932);
+static_assert(blockSize<host::Object> == 1296);
 static_assert(blockSize<host::View2D> == 80);
 static_assert(blockSize<host::ARegion> == 400);
 static_assert(blockSize<host::RegionView3D> == 882);
