@@ -4,6 +4,7 @@
 #include <numbers>
 #include <utility>
 
+#include "host/object_matrix.h"
 #include "support/host_builders.h"
 
 namespace sl::hostbuild {
@@ -82,6 +83,8 @@ Ref<host::Object> makeObjectOfType(HostArena& arena, std::u8string_view name, st
   const auto object = makeDataBlock<host::Object>(arena, name);
   object.set(F::Object::type, type);
   object.set(F::Object::data, data);
+  // From 4.0 on the world matrix lives in the object's runtime data.
+  if (F::Object::runtime.present()) object.set(F::Object::runtime, arena.make<host::ObjectRuntime>().addr());
   setWorldMatrix(object, kIdentity);
   return object;
 }
@@ -233,9 +236,9 @@ Ref<host::Object> makeMeshObject(HostArena& arena, std::u8string_view name, cons
 }
 
 void setWorldMatrix(Ref<host::Object> object, const Mat4& obmat) {
-  copyVec(obmat.data(), obmat.size(), object.ptr(F::Object::obmat));
+  copyVec(obmat.data(), obmat.size(), host::worldMatrixOf(object));
   const Mat4 imat = affineInverse(obmat);
-  copyVec(imat.data(), imat.size(), object.ptr(F::Object::imat));
+  copyVec(imat.data(), imat.size(), host::inverseWorldMatrixOf(object));
 }
 
 Mat4 translation(const Vec3& offset) {

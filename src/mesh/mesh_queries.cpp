@@ -28,7 +28,8 @@ void writeVertexPositions(Ref<host::Object> object, const host::MeshView& mesh, 
 }
 
 void copyWorldMatrix(Ref<host::Object> object, float* out) {
-  std::memcpy(out, object.ptr(F::Object::obmat), 16 * sizeof(float));
+  const mat4 matrix = hair::worldMatrix(object);
+  std::memcpy(out, &matrix, 16 * sizeof(float));
 }
 
 std::optional<MergeCounts> mergeCounts(const host::MeshView& mesh, std::int32_t copies) {

@@ -5,14 +5,17 @@
 #include <cstring>
 
 #include "hair/scalp/scalp_readers.h"
+#include "host/object_matrix.h"
 
 namespace sl::hair {
 namespace F = host::fields;
 using host::Ref;
 
 mat4 worldMatrix(Ref<host::Object> object) {
+  const float* matrix = host::worldMatrixOf(object);
+  if (matrix == nullptr) return kUnitMat4;
   mat4 m;
-  std::memcpy(&m, object.ptr(F::Object::obmat), sizeof m);
+  std::memcpy(&m, matrix, sizeof m);
   return m;
 }
 
