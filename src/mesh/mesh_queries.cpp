@@ -14,7 +14,7 @@ using host::Ref;
 int fanTriangleCount(const host::MeshView& mesh) {
   // At most Mesh.totloop corners in all, so the sum stays an int.
   int triangles = 0;
-  for (int p = 0; p < mesh.totpoly; ++p) triangles += std::max(0, mesh.polys.at(p).get(F::MPoly::totloop) - 2);
+  for (int p = 0; p < mesh.totpoly; ++p) triangles += std::max(0, host::faceSize(mesh, p) - 2);
   return triangles;
 }
 

@@ -28,11 +28,11 @@ VertexPositions::VertexPositions(Ref<host::Object> object, const host::MeshView&
       shape_ = reinterpret_cast<float*>(block.get(F::KeyBlock::data));
     }
   }
-  if (shape_ == nullptr) verts_ = mesh.verts;
+  if (shape_ == nullptr) mesh_ = mesh;
 }
 
 float* VertexPositions::at(int i) const {
-  return shape_ != nullptr ? shape_ + 3 * i : verts_.at(i).ptr(F::MVert::co);
+  return shape_ != nullptr ? shape_ + 3 * i : host::vertexCo(mesh_, i);
 }
 
 void VertexPositions::write(std::span<const float3> positions) const {
@@ -42,8 +42,12 @@ void VertexPositions::write(std::span<const float3> positions) const {
     std::memcpy(shape_, positions.data(), n * sizeof(float3));
     return;
   }
+  if (mesh_.attributes.positions != nullptr) {
+    std::memcpy(mesh_.attributes.positions, positions.data(), n * sizeof(float3));
+    return;
+  }
   // One vertex record after the other: the coordinates at the same place in each.
-  std::byte* co = reinterpret_cast<std::byte*>(verts_.ptr(F::MVert::co));
+  std::byte* co = reinterpret_cast<std::byte*>(mesh_.verts.ptr(F::MVert::co));
   const std::size_t stride = host::recordSize<host::MVert>();
   for (std::size_t i = 0; i < n; ++i) std::memcpy(co + i * stride, &positions[i], sizeof(float3));
 }

@@ -28,29 +28,38 @@ inline constexpr std::size_t kWriteBlockMargin = 4096;
 // Calls write(begin, end) over consecutive blocks of the records [0, n) of
 // the array, each block's bytes (and the margin past it, within the n
 // records) prepared first; the bytes themselves are left to write.
-template <class Rec, class Write>
-void writeInBlocks(host::Ref<Rec> array, std::size_t n, Write&& write) {
-  const std::size_t stride = host::recordSize<Rec>();
+// The elements are `stride` bytes apart from `first` on.
+template <class Write>
+void writeInBlocks(host::addr_t first, std::size_t stride, std::size_t n, Write&& write) {
   const std::size_t perBlock = std::max<std::size_t>(1, kWriteBlockBytes / stride);
   for (std::size_t begin = 0; begin < n; begin += perBlock) {
     const std::size_t end = std::min(n, begin + perBlock);
     const std::size_t bytes = std::min((end - begin) * stride + kWriteBlockMargin, (n - begin) * stride);
-    platform::prepareForWriting(reinterpret_cast<void*>(array.addr() + begin * stride), bytes);
+    platform::prepareForWriting(reinterpret_cast<void*>(first + begin * stride), bytes);
     write(begin, end);
   }
+}
+
+template <class Rec, class Write>
+void writeInBlocks(host::Ref<Rec> array, std::size_t n, Write&& write) {
+  writeInBlocks(array.addr(), host::recordSize<Rec>(), n, write);
+}
+
+// A plain array of values (the named attributes of a mesh from 4.0 on).
+template <class T, class Write>
+void writeInBlocks(T* array, std::size_t n, Write&& write) {
+  writeInBlocks(reinterpret_cast<host::addr_t>(array), sizeof(T), n, write);
 }
 
 // The same for writes that go through the array in an order of their own
 // (one host polygon's corners after the other's): before writing records,
 // the block they begin is prepared, unless the last one prepared holds them.
-template <class Rec>
 class BlockPreparer {
  public:
-  BlockPreparer(host::Ref<Rec> array, std::size_t n)
-      : array_(array),
-        n_(n),
-        stride_(host::recordSize<Rec>()),
-        perBlock_(std::max<std::size_t>(1, kWriteBlockBytes / stride_)) {}
+  BlockPreparer(host::addr_t first, std::size_t stride, std::size_t n)
+      : first_(first), n_(n), stride_(stride), perBlock_(std::max<std::size_t>(1, kWriteBlockBytes / stride_)) {}
+  template <class Rec>
+  BlockPreparer(host::Ref<Rec> array, std::size_t n) : BlockPreparer(array.addr(), host::recordSize<Rec>(), n) {}
 
   // Before writing the records [begin, end) of the n.
   void before(std::size_t begin, std::size_t end) {
@@ -58,11 +67,11 @@ class BlockPreparer {
     begin_ = std::min(begin, n_);
     end_ = std::min(n_, std::max(end, begin_ + perBlock_));
     const std::size_t bytes = std::min((end_ - begin_) * stride_ + kWriteBlockMargin, (n_ - begin_) * stride_);
-    platform::prepareForWriting(reinterpret_cast<void*>(array_.addr() + begin_ * stride_), bytes);
+    platform::prepareForWriting(reinterpret_cast<void*>(first_ + begin_ * stride_), bytes);
   }
 
  private:
-  host::Ref<Rec> array_;
+  host::addr_t first_;
   std::size_t n_, stride_, perBlock_;
   std::size_t begin_ = 0, end_ = 0;  // the block prepared last
 };
