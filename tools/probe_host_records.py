@@ -263,6 +263,26 @@ def probe_block_header():
     bpy.data.objects.remove(obj)
 
 
+def probe_registered_properties():
+    # The properties an add-on registers: in ID.properties up to 4.5, in
+    # ID.system_properties from 5.0 on.
+    class ProbeGroup(bpy.types.PropertyGroup):
+        number: bpy.props.IntProperty()
+
+    bpy.utils.register_class(ProbeGroup)
+    bpy.types.Object.probe_group = bpy.props.PointerProperty(type=ProbeGroup)
+    obj = bpy.data.objects.new("probe registered", None)
+    obj.probe_group.number = 7
+    system = at("ID", "system_properties")
+    group = word(obj.as_pointer() + (system if system is not None else at("ID", "properties")))
+    first = word(group + at("IDProperty", "data.group"))
+    check("registered properties in ID.%s" % ("system_properties" if system is not None else "properties"),
+          first != 0 and ctypes.string_at(first + at("IDProperty", "name")) == b"probe_group")
+    bpy.data.objects.remove(obj)
+    del bpy.types.Object.probe_group
+    bpy.utils.unregister_class(ProbeGroup)
+
+
 if VERSION not in COLUMNS:
     print("FAIL Blender %d.%d has no column in records.def" % bpy.app.version[:2])
     sys.exit(1)
@@ -270,6 +290,7 @@ print("Blender %s: the offsets of column %d" % (bpy.app.version_string, COLUMNS[
 bpy.ops.wm.read_factory_settings(use_empty=False)
 probe_context()
 probe_block_header()
+probe_registered_properties()
 bpy.ops.mesh.primitive_uv_sphere_add(location=(2, 0, 0), rotation=(0.3, 0.2, 0.1))
 sphere = bpy.context.object
 sphere.data.materials.append(bpy.data.materials.new("probe one"))

@@ -217,6 +217,10 @@ def _pour(lib, strip, counts, hairs):
     lib.export("Δ应用点线面")(0, mesh.as_pointer())
     mesh.uv_layers.new(name=UV_MAP)
     lib.export("SetUV")(mesh.as_pointer(), 0)
+    # From 4.0 on the faces' materials are an attribute that the host adds
+    # only once a face has another material than the first.
+    if bpy.app.version >= (4, 0, 0) and "material_index" not in mesh.attributes:
+        mesh.attributes.new("material_index", 'INT', 'FACE')
     lib.export("Δ创建渐变材质")(0, strip.as_pointer(), hairs, 0)
 
 

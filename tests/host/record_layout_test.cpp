@@ -26,6 +26,7 @@ struct ExpectedField {
 
 constexpr ExpectedField kExpectedFields[] = {
     {"ID", "name", 32, 40, 40, 40}, {"ID", "us", 104, 112, 112, 304}, {"ID", "properties", 128, 136, 136, 344},
+    {"ID", "system_properties", kAbsent, kAbsent, kAbsent, 352},
 
     {"IDProperty", "next", 0, 0, 0, 0}, {"IDProperty", "prev", 8, 8, 8, 8}, {"IDProperty", "type", 16, 16, 16, 16},
     {"IDProperty", "subtype", 17, 17, 17, 17}, {"IDProperty", "flag", 18, 18, 18, 18}, {"IDProperty", "name", 20, 20, 20, 20},
