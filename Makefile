@@ -122,7 +122,10 @@ BPY_ENVS = $(shell bash tools/install_bpy.sh --list)
 check-blender: addon bpy
 	blender -b --factory-startup --python-exit-code 1 --python tools/probe_host_records.py
 	blender -b --factory-startup --python-exit-code 1 --python tests/blender/test_addon.py
-	for env in $(BPY_ENVS); do $$env/bin/python tools/probe_host_records.py || exit 1; done
+	for env in $(BPY_ENVS); do \
+	  $$env/bin/python tools/probe_host_records.py && \
+	  $$env/bin/python tests/blender/run_in_bpy.py tests/blender/test_addon.py || exit 1; \
+	done
 
 .PHONY: bpy
 bpy:

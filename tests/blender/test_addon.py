@@ -1,6 +1,7 @@
 """The add-on in real Blender:
 
     blender -b --factory-startup --python-exit-code 1 --python tests/blender/test_addon.py
+    build/bpy-4.5/bin/python tests/blender/run_in_bpy.py tests/blender/test_addon.py
 
 Registration, the settings group, the panel and the errors run here. The
 checks that drive the library's strip build (strips_check.py), its hierarchy
@@ -31,9 +32,17 @@ ADDON_ZIP = scenes.REPO / "build/strandloom-addon.zip"
 CHILD_TIMEOUT = 900
 
 
+def blender_command(script):
+    """Starts `script` in a Blender like this one: Blender itself, or the
+    Python whose bpy module this is."""
+    if bpy.app.binary_path:
+        return [bpy.app.binary_path, "-b", "--factory-startup", "--python-exit-code", "1", "--python", str(script)]
+    return [sys.executable, str(HERE / "run_in_bpy.py"), str(script)]
+
+
 def run_blender(script, env=None):
     """Runs `script` in a Blender of its own; gives (passed, report)."""
-    command = [bpy.app.binary_path, "-b", "--factory-startup", "--python-exit-code", "1", "--python", str(script)]
+    command = blender_command(script)
     done = subprocess.run(command, env={**os.environ, **(env or {})}, capture_output=True, text=True,
                           timeout=CHILD_TIMEOUT)
     if done.returncode < 0:
@@ -41,6 +50,12 @@ def run_blender(script, env=None):
     else:
         verdict = f"{script.name}: exit code {done.returncode}"
     return done.returncode == 0, f"{verdict}\n{done.stdout[-20000:]}\n{done.stderr[-20000:]}"
+
+
+def registered_properties(block):
+    """The ID properties that hold what add-ons register, where the library
+    reads them: apart from the user's own from Blender 5.0 on."""
+    return block.bl_system_properties_get() if bpy.app.version >= (5, 0, 0) else block
 
 
 def operator_error():
@@ -77,7 +92,7 @@ class SettingsGroupTest(unittest.TestCase):
 
     def test_every_member_is_stored_with_its_type(self):
         settings.store_every_member(self.strip)
-        stored = self.strip[settings.GROUP].to_dict()
+        stored = registered_properties(self.strip)[settings.GROUP].to_dict()
         self.assertEqual(set(stored), set(settings.member_names()))
         for member, value in stored.items():
             with self.subTest(member=member):
@@ -120,7 +135,7 @@ class SettingsGroupTest(unittest.TestCase):
 
     def test_settings_by_readable_name(self):
         settings.apply(self.strip, columns=3, root_width=0.02, closed=True)
-        group = self.strip[settings.GROUP]
+        group = registered_properties(self.strip)[settings.GROUP]
         self.assertEqual((group["iip栋数"], group["bp三角形"]), (3, 1))
         self.assertAlmostEqual(group["fp根宽"], 0.02, places=6)
         with self.assertRaisesRegex(TypeError, "unknown strandloom settings: colums"):

@@ -31,6 +31,7 @@ constexpr ExpectedField kExpectedFields[] = {
     {"IDProperty", "next", 0, 0, 0, 0}, {"IDProperty", "prev", 8, 8, 8, 8}, {"IDProperty", "type", 16, 16, 16, 16},
     {"IDProperty", "subtype", 17, 17, 17, 17}, {"IDProperty", "flag", 18, 18, 18, 18}, {"IDProperty", "name", 20, 20, 20, 20},
     {"IDProperty", "data.pointer", 88, 88, 88, 88}, {"IDProperty", "data.group", 96, 96, 96, 96}, {"IDProperty", "data.val", 112, 112, 112, 120},
+    {"IDProperty", "data.children_map", kAbsent, kAbsent, kAbsent, 112},
     {"IDProperty", "len", 120, 120, 120, 128}, {"IDProperty", "totallen", 124, 124, 124, 132},
 
     {"bContext", "wm.window", 16, 16, 16, 16}, {"bContext", "wm.screen", 32, 32, 32, 32}, {"bContext", "wm.area", 40, 40, 40, 40},
