@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/custom_data.h"
 #include "host/host_values.h"
 #include "host/records.h"
 
@@ -314,6 +315,9 @@ Ref<host::Mesh> makeSizedMesh(HostArena& arena, int vertices, int edges, int loo
 // Mesh's own pointers in 2.80, in CustomData layers of their type in 3.4.
 // Setting one in 3.4 adds the layer (or replaces its data); a null array
 // adds none. Reading gives 0 for an array the mesh does not have.
+// From 4.0 on makeMesh and makeSizedMesh lay the mesh out as the host's
+// named attributes ("position", ".edge_verts", ".corner_vert",
+// ".corner_edge" and the face offsets) instead.
 enum class MeshArray { vertices, edges, polygons, loops, uvs, deformVertices };
 void setMeshArray(HostArena& arena, Ref<host::Mesh> mesh, MeshArray array, addr_t data);
 addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array);
@@ -321,6 +325,13 @@ addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array);
 // polygon) added to the mesh's polygon layers, as the host keeps face
 // selection; 0 and nothing added in 2.80, which keeps it in MPoly.flag.
 addr_t addPolygonSelection(HostArena& arena, Ref<host::Mesh> mesh);
+// A layer of CustomData with its attribute name; none for a null array.
+void addNamedLayer(HostArena& arena, Ref<host::CustomData> data, host::LayerType type, addr_t array,
+                   std::u8string_view name);
+// From 4.0 on: a UV map "UVMap" (two floats a corner, zeros unless given),
+// and a zero-filled "material_index" (one int a face).
+float* addUvMap(HostArena& arena, Ref<host::Mesh> mesh, const std::vector<Vec2>& uvs = {});
+std::int32_t* addMaterialIndices(HostArena& arena, Ref<host::Mesh> mesh);
 
 // Objects at the origin: obmat and imat are the identity.
 Ref<host::Object> makeObject(HostArena& arena, std::u8string_view name, Ref<host::Mesh> mesh);
