@@ -11,7 +11,7 @@ bl_info = {
     "category": "Object",
 }
 
-from . import library, operators, panel, request, settings  # noqa: E402  (bl_info comes first)
+from . import library, materials, operators, panel, request, settings  # noqa: E402  (bl_info comes first)
 from .request import RequestError, hair_to_strips  # noqa: E402,F401  (the scripting interface)
 
 _MODULES = (settings, request, operators, panel)
