@@ -8,6 +8,8 @@ bl_info = {
     "blender": (3, 4, 0),
     "location": "Properties > Particles > Hair Strips",
     "description": "Makes particle hair into polygon strips with widths, bow and UVs",
+    "doc_url": "https://github.com/strandloom/strandloom#the-blender-add-on",
+    "tracker_url": "https://github.com/strandloom/strandloom#reporting-problems",
     "category": "Object",
 }
 

@@ -48,7 +48,34 @@ def has_card_materials(mesh):
         m is not None and m.get(KIND_KEY) == kind for m, kind in zip(mesh.materials, KINDS))
 
 
-def polygon_kinds(mesh):
+def _runs(indices):
+    """Starts and lengths of the runs of consecutive indices."""
+    if indices.size == 0:
+        return indices, indices
+    starts = np.concatenate(([0], np.flatnonzero(np.diff(indices) != 1) + 1))
+    lengths = np.diff(np.concatenate((starts, [indices.size])))
+    return indices[starts], lengths
+
+
+def kinds_from_rows(roots, tips, closed, polygons):
+    """The material slot of every polygon from the build's root and tip rows:
+    each strip's root row holds its columns + 1 vertices, its rows run to
+    the end of its tip row, and its polygons follow the strip's before it.
+    None when the rows do not account for every polygon."""
+    first, columns_plus_one = _runs(roots)
+    tip_starts, tip_lengths = _runs(tips)
+    if first.size != tip_starts.size or not np.array_equal(columns_plus_one, tip_lengths):
+        return None
+    columns = columns_plus_one - 1
+    rows = (tip_starts + tip_lengths - first) // columns_plus_one
+    per_row = columns + ((columns >= 2) & bool(closed))
+    per_strip = (rows - 1) * per_row
+    if per_strip.sum() != polygons or (per_strip < 0).any():
+        return None
+    return np.repeat((columns - 1).astype(np.int32), per_strip)
+
+
+def kinds_from_uvs(mesh):
     """The material slot of every polygon: its strip kind less one, from the
     U of its first corner."""
     starts = np.empty(len(mesh.polygons), dtype=np.int32)
@@ -58,7 +85,17 @@ def polygon_kinds(mesh):
     return np.searchsorted(np.asarray(BAND_ENDS, dtype=np.float32), uvs[2 * starts]).astype(np.int32)
 
 
-def give_strip_kinds(strip):
+def _set_slots(mesh, slots):
+    attribute = mesh.attributes.get("material_index") if hasattr(mesh, "attributes") else None
+    if attribute is None and hasattr(mesh, "attributes"):
+        attribute = mesh.attributes.new("material_index", 'INT', 'FACE')
+    if attribute is not None and attribute.domain == 'FACE' and attribute.data_type == 'INT':
+        attribute.data.foreach_set("value", slots)
+    else:
+        mesh.polygons.foreach_set("material_index", slots)
+
+
+def give_strip_kinds(strip, roots, tips, closed):
     """Gives a strip object without materials the card materials, and the
     polygons of a strip object with them their kind's slot; the user's own
     materials are left alone."""
@@ -66,5 +103,10 @@ def give_strip_kinds(strip):
     if len(mesh.materials) == 0 and not any(slot.material for slot in strip.material_slots):
         for kind in KINDS:
             mesh.materials.append(_card_material(kind))
-    if has_card_materials(mesh) and UV_MAP in mesh.uv_layers and len(mesh.polygons):
-        mesh.polygons.foreach_set("material_index", polygon_kinds(mesh))
+    if not has_card_materials(mesh) or len(mesh.polygons) == 0:
+        return
+    slots = kinds_from_rows(roots, tips, closed, len(mesh.polygons))
+    if slots is None and UV_MAP in mesh.uv_layers:
+        slots = kinds_from_uvs(mesh)
+    if slots is not None:
+        _set_slots(mesh, slots)

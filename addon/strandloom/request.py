@@ -227,9 +227,13 @@ class _IndexLists:
     def pointer(self, array):
         return array.ctypes.data_as(ctypes.POINTER(ctypes.c_int32))
 
+    @staticmethod
+    def written(array):
+        unwritten = np.flatnonzero(array == -1)
+        return array[:unwritten[0]] if unwritten.size else array
+
     def written_roots(self):
-        unwritten = np.flatnonzero(self.roots == -1)
-        return self.roots[:unwritten[0]] if unwritten.size else self.roots
+        return self.written(self.roots)
 
 
 def _strip_count(roots):
@@ -383,7 +387,7 @@ def build(scalp, system, strip):
         lib.export("SetUV")(mesh.as_pointer(), 0)
     _to_strip_space(mesh, world)
     if not positions_only:
-        materials.give_strip_kinds(strip)
+        materials.give_strip_kinds(strip, roots, lists.written(lists.tips), hair.closed)
     mesh.update()
     _remember(record, scalp, hair, system_address, topology_key, counts, roots_key)
     record.positions_only = positions_only
