@@ -265,6 +265,15 @@ class CommandLineImportTest(unittest.TestCase):
         self.assertTrue(passed, report)
 
 
+class AddonBehaviourTest(unittest.TestCase):
+    """Children, whole widths, Update, following the head, settings with the
+    hair, materials and the shipped zip (addon_behaviour_check.py)."""
+
+    def test_the_add_on_in_blender(self):
+        passed, report = run_blender(HERE / "addon_behaviour_check.py")
+        self.assertTrue(passed, report)
+
+
 class LibraryMeshTest(unittest.TestCase):
     def test_mesh_queries_in_blender(self):
         passed, report = run_blender(HERE / "mesh_check.py")
