@@ -26,6 +26,10 @@ FACE_BOX_LIMIT = 1.0
 # The evaluated particle system of the library's last request in this
 # session; a file load forgets it.
 _last_system = None
+# What the library's hair state was last built from, while nothing it read
+# can have moved since: undo, a file load, a frame change and any update of
+# data other than the strip object and its mesh forget it (see _HeldState).
+_held = None
 
 
 class RequestError(RuntimeError):
@@ -244,6 +248,58 @@ def _strip_count(roots):
     return 1 + int(np.count_nonzero(np.diff(roots) != 1))
 
 
+@dataclass
+class _HeldState:
+    """The request the library's hair state comes from. While the same strip
+    object, settings group, evaluated system and mesh are in place and no
+    update has touched anything else, an Update that changes no topology
+    keeps that state and only builds the strips again."""
+    holder: int
+    system: int
+    mesh: int
+    key: tuple
+    group: dict
+
+    def serves(self, strip, system_address, key):
+        return (self.holder == strip.as_pointer() and self.system == system_address and
+                self.mesh == strip.data.as_pointer() and self.key == key and settings.GROUP in strip.keys() and
+                strip[settings.GROUP].to_dict() == self.group)
+
+
+def _forget_held(*_args):
+    global _held
+    _held = None
+
+
+@persistent
+def _watch_updates(_scene, depsgraph):
+    """Forgets the held state when an update touches anything but the strip
+    object and its mesh (the scalp, its hair, a parent, ...)."""
+    if _held is None:
+        return
+    ours = {_held.holder, _held.mesh}
+    for update in depsgraph.updates:
+        if update.id.original.as_pointer() not in ours:
+            _forget_held()
+            return
+
+
+def _build_again(lib, scalp, strip, system, hairs):
+    """The strip build alone on the held hair state."""
+    call = lib.export
+    s, h, p = scalp.as_pointer(), strip.as_pointer(), system.as_pointer()
+    call("Δinit状态发0")(h, p)
+    return _build_call(call, s, h, p, hairs)
+
+
+def _build_call(call, s, h, p, hairs):
+    lists = _IndexLists(hairs)
+    counts = [ctypes.c_int32(0) for _ in range(4)]
+    call("ΔΔ毛发构建点面4")(s, h, p, 0, 0, 0, lists.pointer(lists.roots), lists.pointer(lists.tips), lists.row_pair,
+                           *(ctypes.byref(c) for c in counts))
+    return tuple(c.value for c in counts), lists
+
+
 def _run_library(lib, scalp, strip, system, hairs, weighted_rows):
     """The calls of one request, in their order; gives the four counts and
     the index lists of the build."""
@@ -251,7 +307,8 @@ def _run_library(lib, scalp, strip, system, hairs, weighted_rows):
     s, h, p = scalp.as_pointer(), strip.as_pointer(), system.as_pointer()
     # The library keeps live addresses of the settings and of the evaluated
     # system between calls; Blender reallocates both on undo, file loads and
-    # re-evaluation, so each request starts the hair state afresh.
+    # re-evaluation, so a request starts the hair state afresh unless the
+    # held state still serves (see _HeldState).
     call("Δ灬G")()
     call("Δinit状态发0")(h, p)
     call("Δ〇G")(p)
@@ -268,12 +325,7 @@ def _run_library(lib, scalp, strip, system, hairs, weighted_rows):
     if call("bΔV毛序V检测ξ面lastG是空0")(p):
         call("Δ初始化V毛序V检测ξ面lastG3")(hairs, 0, p)
     call("Δ毛得最近头皮面ξlast3_0")(s, p, 0, hairs, 0, FACE_BOX_LIMIT, 1)
-
-    lists = _IndexLists(hairs)
-    counts = [ctypes.c_int32(0) for _ in range(4)]
-    call("ΔΔ毛发构建点面4")(s, h, p, 0, 0, 0, lists.pointer(lists.roots), lists.pointer(lists.tips), lists.row_pair,
-                           *(ctypes.byref(c) for c in counts))
-    return tuple(c.value for c in counts), lists
+    return _build_call(call, s, h, p, hairs)
 
 
 def _pour(lib, strip, counts, hairs):
@@ -341,6 +393,7 @@ def loaded_library():
 
 def build(scalp, system, strip):
     """Makes `system` of `scalp` into strips on `strip`."""
+    global _held
     start = time.perf_counter()
     _check_strip(strip, scalp)
     lib = loaded_library()
@@ -352,23 +405,35 @@ def build(scalp, system, strip):
     hair = settings.hair_settings(system.settings)
     hairs, children = _hairs_to_build(system, evaluated, hair)
     world = _place(strip, scalp, record, depsgraph)
-
     try:
-        settings.hand_over(system.settings, strip)
+        settings.check_stored(system.settings)
     except settings.SettingsError as error:
         raise RequestError(str(error)) from None
-    group = settings.settings_of(strip)
-    setattr(group, "ip毛发数", hairs)
-    # The library turns curves on when the point budget exceeds the keys.
-    setattr(group, "bp分段数超过毛点", 0)
 
     topology_key = repr((settings.topology_key(system.settings), hairs, children, evaluated.settings.hair_step))
     system_address = evaluated.as_pointer()
+    held_key = (topology_key, _weights_key(hair), _scalp_key(scalp), record.roots, tuple(record.counts))
+    held, _held = _held, None
+    again = record.built and held is not None and held.serves(strip, system_address, held_key)
+    settings.hand_over(system.settings, strip, afresh=not again)
+    group = settings.settings_of(strip)
     flags = _change_flags(record, strip, scalp, hair, system_address, topology_key)
+    if again:
+        # The held state has the hairs, their points, weights and scalp
+        # faces; the close-hair removal runs with every build that keeps it.
+        flags.update({"bp毛发数变了": int(hair.remove_close_hairs), "bp毛seg数变了": 0, "bp换了头皮": 0,
+                      "bp不同激活毛发": 0})
+    else:
+        setattr(group, "ip毛发数", hairs)
+        # The library turns curves on when the point budget exceeds the keys.
+        setattr(group, "bp分段数超过毛点", 0)
     for name, value in flags.items():
         setattr(group, name, value)
 
-    counts, lists = _run_library(lib, scalp, strip, evaluated, hairs, bool(hair.row_group))
+    if again:
+        counts, lists = _build_again(lib, scalp, strip, evaluated, hairs)
+    else:
+        counts, lists = _run_library(lib, scalp, strip, evaluated, hairs, bool(hair.row_group))
     for name in flags:
         setattr(group, name, 0)
     if counts[0] == 0:
@@ -378,6 +443,10 @@ def build(scalp, system, strip):
     # Without a topology change the build has moved the vertices in place;
     # the mesh is kept when it still has the built counts and strip rows.
     positions_only = (not flags["bp面点数变了"] and counts == _mesh_counts(strip.data) and roots_key == record.roots)
+    if again and not positions_only:
+        # The held state no longer fits the strips: build from the start.
+        record.built = False
+        return build(scalp, system, strip)
     mesh = strip.data
     if not positions_only:
         _pour(lib, strip, counts, hairs)
@@ -391,8 +460,12 @@ def build(scalp, system, strip):
     mesh.update()
     _remember(record, scalp, hair, system_address, topology_key, counts, roots_key)
     record.positions_only = positions_only
+    record.kept_state = again
     record.hairs = hairs
     record.children = children
+    _held = _HeldState(strip.as_pointer(), system_address, mesh.as_pointer(),
+                       (topology_key, _weights_key(hair), _scalp_key(scalp), roots_key, counts),
+                       strip[settings.GROUP].to_dict())
     return BuildResult(strip, *counts, _strip_count(roots), hairs, children, positions_only,
                        time.perf_counter() - start)
 
@@ -443,7 +516,17 @@ def _take_over_stored(_file=None):
 def _forget_session(_file):
     global _last_system
     _last_system = None
+    _forget_held()
     _take_over_stored()
+
+
+@persistent
+def _forget_held_state(*_args):
+    _forget_held()
+
+
+# The handlers after which the library's hair state may hold stale data.
+_FORGETTING_HANDLERS = ("undo_post", "redo_post", "frame_change_post", "load_pre")
 
 
 def _take_over_once():
@@ -453,6 +536,9 @@ def _take_over_once():
 
 def register():
     bpy.app.handlers.load_post.append(_forget_session)
+    bpy.app.handlers.depsgraph_update_post.append(_watch_updates)
+    for name in _FORGETTING_HANDLERS:
+        getattr(bpy.app.handlers, name).append(_forget_held_state)
     # The file open as the add-on is enabled: once the data can be written.
     bpy.app.timers.register(_take_over_once, first_interval=0.0)
 
@@ -462,3 +548,10 @@ def unregister():
         bpy.app.timers.unregister(_take_over_once)
     if _forget_session in bpy.app.handlers.load_post:
         bpy.app.handlers.load_post.remove(_forget_session)
+    if _watch_updates in bpy.app.handlers.depsgraph_update_post:
+        bpy.app.handlers.depsgraph_update_post.remove(_watch_updates)
+    for name in _FORGETTING_HANDLERS:
+        handlers = getattr(bpy.app.handlers, name)
+        if _forget_held_state in handlers:
+            handlers.remove(_forget_held_state)
+    _forget_held()

@@ -191,6 +191,7 @@ class StrandloomStrip(bpy.types.PropertyGroup):
     uv_key: StringProperty()
     scalp_key: StringProperty()
     positions_only: BoolProperty(default=False)
+    kept_state: BoolProperty(default=False, description="The last build kept the library's hair state")
 
 
 HAIR_GROUP = "strandloom"
@@ -262,19 +263,24 @@ def apply(particle_settings, **settings):
         setattr(group, name, value)
 
 
-def hand_over(particle_settings, strip):
+def hand_over(particle_settings, strip, afresh=True):
     """Gives the strip object's group the hair's settings in the library's
-    form, every member stored afresh with its type (an item someone set by
-    hand with another type would be read as garbage)."""
+    form. Afresh, every member is stored anew with its type (an item someone
+    set by hand with another type would be read as garbage); otherwise the
+    members keep their storage, whose addresses the library holds, and the
+    settings that shape the topology, which are unchanged, are left as the
+    library wrote them."""
     check_stored(particle_settings)
-    if GROUP in strip.keys():
+    if afresh and GROUP in strip.keys():
         del strip[GROUP]
     hair = hair_settings(particle_settings)
     group = settings_of(strip)
     for setting in SETTINGS:
-        value = getattr(hair, setting.name)
-        setattr(group, setting.member, value * setting.scale if setting.scale != 1.0 else value)
-    store_every_member(strip)
+        if afresh or not setting.topology:
+            value = getattr(hair, setting.name)
+            setattr(group, setting.member, value * setting.scale if setting.scale != 1.0 else value)
+    if afresh:
+        store_every_member(strip)
 
 
 def take_over(strip, particle_settings):

@@ -164,6 +164,30 @@ class UpdateTest(unittest.TestCase):
                     np.abs(after.positions - before.positions).max() > 1e-6
                 self.assertTrue(changed or self.NO_EFFECT_HERE & set(change), "the change made no difference")
 
+    def test_an_update_on_the_kept_hair_state_equals_a_fresh_build(self):
+        # The first Update after a build makes the materials, which is an
+        # update of other data: the one after it keeps the library's state.
+        strip = new_object("Updated")
+        for change in ({}, {}, {"root_width": 0.05}, {"bow": 0.1, "uv_scale": 2.0}):
+            strandloom.hair_to_strips(self.scalp, strip_object=strip, **change)
+        self.assertTrue(strip.strandloom_strip.kept_state)
+        cases = (  # what changes before the Update, whether the state is kept
+            (lambda: None, True),
+            (lambda: setattr(self.scalp, "location", (0.0, 0.3, 0.0)), False),
+            (lambda: setattr(self.scalp.particle_systems[0].settings, "hair_length", 0.4), False),
+            (lambda: bpy.context.scene.frame_set(2), False),
+        )
+        for index, (change, kept) in enumerate(cases):
+            with self.subTest(case=index):
+                strandloom.hair_to_strips(self.scalp, strip_object=strip)
+                change()
+                after = Mesh(strandloom.hair_to_strips(self.scalp, strip_object=strip, tip_width=0.01 + 0.001 * index))
+                self.assertEqual(strip.strandloom_strip.kept_state, kept)
+                fresh = Mesh(strandloom.hair_to_strips(self.scalp, strip_object=new_object("Fresh")))
+                self.assertEqual(after.topology(), fresh.topology())
+                np.testing.assert_array_equal(after.uvs, fresh.uvs)
+                self.assertLess(np.abs(after.positions - fresh.positions).max(), 1e-6)
+
     def test_a_changed_uv_scale_rewrites_the_uvs_in_place(self):
         strip = strandloom.hair_to_strips(self.scalp)
         strandloom.hair_to_strips(self.scalp, uv_scale=3.0)
