@@ -25,9 +25,12 @@ def _card_material(kind):
     material = bpy.data.materials.new(material_name(kind))
     material[KIND_KEY] = kind
     material.use_nodes = True
-    material.blend_method = 'HASHED'
-    material.shadow_method = 'HASHED'
-    material.use_backface_culling = False
+    # Alpha hashed in EEVEE, both sides of the card shown; newer Blenders
+    # drop the shadow mode.
+    for attribute, value in (("blend_method", 'HASHED'), ("shadow_method", 'HASHED'),
+                             ("use_backface_culling", False)):
+        if hasattr(material, attribute):
+            setattr(material, attribute, value)
     nodes, links = material.node_tree.nodes, material.node_tree.links
     shader = next(n for n in nodes if n.type == 'BSDF_PRINCIPLED')
     uv = nodes.new('ShaderNodeUVMap')

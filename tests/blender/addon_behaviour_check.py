@@ -153,6 +153,8 @@ class UpdateTest(unittest.TestCase):
                 strandloom.hair_to_strips(self.scalp, strip_object=updated)
                 before = Mesh(updated)
                 strandloom.hair_to_strips(self.scalp, strip_object=updated, **change)
+                in_place = not any(settings.BY_NAME[name].topology for name in change)
+                self.assertEqual(updated.strandloom_strip.positions_only, in_place)
                 after = Mesh(updated)
                 fresh = Mesh(strandloom.hair_to_strips(self.scalp, strip_object=new_object("Fresh")))
                 self.assertEqual(after.topology(), fresh.topology())
