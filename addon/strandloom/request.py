@@ -196,11 +196,11 @@ def _mesh_counts(mesh):
 
 
 def _change_flags(record, strip, scalp, hair, system_address, topology_key):
-    """The nine flags, from what changed since the strip's last build. The
-    request starts the library's hair state afresh (see _run_library), so the
-    flags that gate rebuilding that state are raised every time: the hairs
-    are read and counted again, the point budget and curve choice are made
-    again."""
+    """The nine flags, from what changed since the strip's last build. A
+    request that starts the library's hair state afresh (see _run_library)
+    raises the flags that gate rebuilding that state: the hairs are read and
+    counted again, the point budget and curve choice are made again; one on
+    the held state lowers them (see build)."""
     first = not record.built
     topology = first or record.topology != topology_key or tuple(record.counts) != _mesh_counts(strip.data)
     return {
