@@ -4,8 +4,10 @@ add-on's Python and the Blender calls it makes):
 
     blender -b --factory-startup --python bench/blender_update.py -- [--hairs 100000] [--runs 3]
 
-The Update changes the widths, which moves the vertices in place. Prints the
-best of RUNS for each, and the Update's share of a build.
+The Update changes the widths, which moves the vertices in place: once on
+the library's hair state kept from the last press, and once after the scalp
+was touched, when the hair is read afresh. Prints the best of RUNS for each,
+and the Updates' shares of a build.
 """
 
 import argparse
@@ -68,7 +70,7 @@ def main():
     system = scalp.particle_systems[0]
     clock = LibraryClock()
     clock.install()
-    builds, updates = [], []
+    builds, updates, afresh = [], [], []
     for run in range(args.runs):
         for obj in [o for o in bpy.data.objects if o != scalp]:
             bpy.data.objects.remove(obj)
@@ -85,14 +87,17 @@ def main():
             raise SystemExit("the width change rebuilt the strips instead of moving them")
         if not getattr(record, "kept_state", False):
             print("note: the Update read the hair afresh")
-    build, update = min(builds), min(updates)
+        scalp.location = scalp.location  # an update of the scalp: the hair may have moved
+        afresh.append(measure(clock, lambda: strandloom.hair_to_strips(scalp, root_width=width + 0.0005)))
+    build, update, reread = min(builds), min(updates), min(afresh)
     strips = len(request.strip_of(scalp, system).data.polygons)
     print(f"blender {bpy.app.version_string}, {args.hairs} hairs, {strips} faces, best of {args.runs}")
-    for label, (total, inside, _) in (("build", build), ("update", update)):
+    for label, (total, inside, _) in (("build", build), ("update", update), ("update, hair read afresh", reread)):
         rest = total - inside
-        print(f"{label:7s} {total * 1000.0:9.1f} ms   library {inside * 1000.0:9.1f} ms   "
+        print(f"{label:25s} {total * 1000.0:9.1f} ms   library {inside * 1000.0:9.1f} ms   "
               f"python and blender calls {rest * 1000.0:8.1f} ms ({100.0 * rest / total:4.1f} %)")
-    print(f"update / build: {100.0 * update[0] / build[0]:.1f} %")
+    print(f"update / build: {100.0 * update[0] / build[0]:.1f} %, "
+          f"with the hair read afresh: {100.0 * reread[0] / build[0]:.1f} %")
 
 
 main()
