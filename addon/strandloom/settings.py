@@ -137,7 +137,6 @@ INTERNAL = (
 )
 
 BY_NAME = {s.name: s for s in SETTINGS}
-TOPOLOGY_MEMBERS = tuple(s.member for s in SETTINGS if s.topology)
 # The settings the redo panel of the operator shows.
 REDO_SETTINGS = ("points_per_hair", "columns", "closed", "use_children", "root_width", "middle_width", "tip_width",
                  "bow", "uv_scale")
