@@ -372,16 +372,17 @@ def _place(strip, scalp, record, depsgraph):
     return strip.evaluated_get(depsgraph).matrix_world.copy()
 
 
-def _to_strip_space(mesh, world):
-    """Takes the world-space strips into the strip object's space."""
+def _from_world(world):
+    """The matrix that takes world-space strips into the strip object's
+    space, or None when that space is the world's; checked before the
+    library writes into the mesh."""
     if world == Matrix.Identity(4):
-        return
+        return None
     try:
-        to_local = world.inverted()
+        return world.inverted()
     except ValueError:
         raise RequestError("the strip object's transform has no inverse (a scale of 0): give it a scale "
                            "to hold the strips") from None
-    mesh.transform(to_local, shape_keys=True)
 
 
 def loaded_library():
@@ -404,7 +405,7 @@ def build(scalp, system, strip):
     record.hair = system.settings
     hair = settings.hair_settings(system.settings)
     hairs, children = _hairs_to_build(system, evaluated, hair)
-    world = _place(strip, scalp, record, depsgraph)
+    to_local = _from_world(_place(strip, scalp, record, depsgraph))
     try:
         settings.check_stored(system.settings)
     except settings.SettingsError as error:
@@ -454,7 +455,8 @@ def build(scalp, system, strip):
         if not mesh.uv_layers:
             mesh.uv_layers.new(name=UV_MAP)
         lib.export("SetUV")(mesh.as_pointer(), 0)
-    _to_strip_space(mesh, world)
+    if to_local is not None:
+        mesh.transform(to_local, shape_keys=True)
     if not positions_only:
         materials.give_strip_kinds(strip, roots, lists.written(lists.tips), hair.closed)
     mesh.update()

@@ -348,6 +348,15 @@ class SmallThingsTest(unittest.TestCase):
         with self.assertRaisesRegex(request.RequestError, "Edit Mode"):
             strandloom.hair_to_strips(self.scalp)
 
+    def test_a_strip_object_scaled_to_nothing_is_refused(self):
+        strip = strandloom.hair_to_strips(self.scalp)
+        built = Mesh(strip).positions
+        strip.scale = (0.0, 0.0, 0.0)
+        with self.assertRaisesRegex(request.RequestError, "transform has no inverse"):
+            strandloom.hair_to_strips(self.scalp, bow=0.1)
+        strip.scale = (1.0, 1.0, 1.0)
+        np.testing.assert_array_equal(Mesh(strip).positions, built, "the strips already there are kept")
+
     def test_a_second_hair_system_names_its_strips_after_scalp_and_system(self):
         first = strandloom.hair_to_strips(self.scalp)
         self.scalp.modifiers.new("fringe", 'PARTICLE_SYSTEM')
