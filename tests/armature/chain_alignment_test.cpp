@@ -332,6 +332,22 @@ TEST(AlignEditChain, ABoneOfZeroLengthKeepsItsRoll) {
   EXPECT_TRUE(nearVec3({z.x, z.y, z.z}, {float(nBC[0]), float(nBC[1]), float(nBC[2])}, kTol));
 }
 
+// A pair in one line has no plane normal: its first bone's frame has no Z
+// axis and rolls 0; the second takes the next pair's roll as usual.
+TEST(AlignEditChain, APairInOneLineRollsItsFirstBoneToZero) {
+  EditChain chain({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}});
+  chain.bones[0].set(F::EditBone::roll, 0.123f);
+  test::Capture cap;
+  chain.align("Z");
+  EXPECT_EQ(chain.roll(0), 0.0f);
+  EXPECT_EQ(cap.console(), std::string(kCollinearX) + kCollinearX);
+  const Dvec nBC = pairNormal(chain, 1);
+  for (std::size_t i : {1u, 2u}) {
+    const float3 z = chain.zAxis(i);
+    EXPECT_TRUE(nearVec3({z.x, z.y, z.z}, {float(nBC[0]), float(nBC[1]), float(nBC[2])}, kTol)) << i;
+  }
+}
+
 TEST(AlignEditChain, ChainsWithoutAPlaneStay) {
   for (const auto* joints : {&kFoldedChain, &kClosedChain}) {
     EditChain chain(*joints);
