@@ -55,6 +55,21 @@ TEST_F(Subtree, ChildCountsCountEveryBaseAndTheVisibleOnes) {
   EXPECT_EQ(cap.boxes().size(), 2u);
 }
 
+// A base list that runs back into itself: every child is counted once,
+// wherever the loop closes.
+TEST_F(Subtree, ALoopingBaseListCountsEveryChildOnce) {
+  const std::vector<hostbuild::Ref<host::Base>> bases{baseIn(root), baseIn(a), baseIn(b), baseIn(a1)};
+  for (std::size_t loopTo = 0; loopTo < bases.size(); ++loopTo) {
+    SCOPED_TRACE(loopTo);
+    bases.back().set(F::Base::next, bases[loopTo].addr());
+    std::int32_t counts[2] = {-1, -1};
+    显子数(root.addr(), context(), 0, counts);
+    EXPECT_EQ(counts[0], 2);
+    EXPECT_EQ(counts[1], 2);
+    EXPECT_THAT(cap.takeConsole(), HasSubstr("ListBase 成环: 读了 4 个元素后停止"));
+  }
+}
+
 struct VisibilityCase {
   std::int32_t mode;
   std::int32_t before;
