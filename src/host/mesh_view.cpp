@@ -35,6 +35,18 @@ const char* loopFault(const MeshView& m) {
   return nullptr;
 }
 
+const char* polygonRecordFault(const MeshView& m) {
+  if (m.totpoly < 0) return "me->totpoly ＜ 0";
+  if (m.totpoly > 0 && !holdsFaces(m)) return "me->mpoly 二二 Ψ0";
+  return nullptr;
+}
+
+const char* cornerRangeFault(const MeshView& m) {
+  if (const char* fault = polygonRecordFault(m)) return fault;
+  if (m.totloop < 0) return "me->totloop ＜ 0";
+  return polygonFault(m);
+}
+
 const char* faceFault(const MeshView& m) {
   if (m.totpoly < 0) return "me->totpoly ＜ 0";
   if (m.totloop < 0) return "me->totloop ＜ 0";
@@ -130,7 +142,45 @@ MeshView meshArrays(Ref<Mesh> mesh) {
           .attributes = {}};
 }
 
+namespace {
+
+// The part a narrow walk reads, checked on its own.
+CheckedMesh checkPart(const MeshView& mesh, MeshWalk walk) {
+  MeshView part;
+  const char* fault = nullptr;
+  switch (walk) {
+    case MeshWalk::vertices:
+      fault = vertexFault(mesh);
+      part.totvert = mesh.totvert;
+      part.verts = mesh.verts;
+      part.dverts = mesh.dverts;
+      part.attributes.positions = mesh.attributes.positions;
+      break;
+    case MeshWalk::polygons:
+      fault = polygonRecordFault(mesh);
+      part.totpoly = mesh.totpoly;
+      part.polys = mesh.polys;
+      part.attributes.faceOffsets = mesh.attributes.faceOffsets;
+      part.attributes.materialIndices = mesh.attributes.materialIndices;
+      break;
+    default:
+      fault = cornerRangeFault(mesh);
+      part.totpoly = mesh.totpoly;
+      part.totloop = mesh.totloop;
+      part.polys = mesh.polys;
+      part.loopUVs = mesh.loopUVs;
+      part.attributes.faceOffsets = mesh.attributes.faceOffsets;
+      part.attributes.uvs = mesh.attributes.uvs;
+      break;
+  }
+  if (fault != nullptr) return {{}, fault};
+  return {part, nullptr};
+}
+
+}  // namespace
+
 CheckedMesh checkMesh(const MeshView& mesh, MeshWalk walk) {
+  if (walk != MeshWalk::faces && walk != MeshWalk::facesAndEdges) return checkPart(mesh, walk);
   if (const char* fault = vertexFault(mesh)) return {{}, fault};
   CheckedMesh checked{mesh, faceFault(mesh)};
   if (checked.fault != nullptr) dropFaces(checked.view);
