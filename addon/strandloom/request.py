@@ -262,8 +262,8 @@ class _HeldState:
 
     def serves(self, strip, system_address, key):
         return (self.holder == strip.as_pointer() and self.system == system_address and
-                self.mesh == strip.data.as_pointer() and self.key == key and settings.GROUP in strip.keys() and
-                strip[settings.GROUP].to_dict() == self.group)
+                self.mesh == strip.data.as_pointer() and self.key == key and settings.GROUP in settings.stored_properties(strip).keys() and
+                settings.stored_properties(strip)[settings.GROUP].to_dict() == self.group)
 
 
 def _forget_held(*_args):
@@ -471,7 +471,7 @@ def build(scalp, system, strip):
     record.children = children
     _held = _HeldState(strip.as_pointer(), system_address, mesh.as_pointer(),
                        (topology_key, _weights_key(hair), _scalp_key(scalp), roots_key, counts),
-                       strip[settings.GROUP].to_dict())
+                       settings.stored_properties(strip)[settings.GROUP].to_dict())
     return BuildResult(strip, *counts, _strip_count(roots), hairs, children, positions_only,
                        time.perf_counter() - start)
 

@@ -138,8 +138,7 @@ class ChildHairTest(unittest.TestCase):
         scalp = scenes.hair_scalp("Children", hairs=100)
         hair = scalp.particle_systems[0].settings
         hair.child_type = 'INTERPOLATED'
-        # The viewport's child count was renamed in 4.0.
-        setattr(hair, "child_percent" if hasattr(hair, "child_percent") else "child_nbr", 3)
+        scenes.set_child_count(hair, 3)
         hair.rendered_child_count = 3
         strip = strandloom.hair_to_strips(scalp)
         built = Snapshot(strip)

@@ -52,12 +52,6 @@ def run_blender(script, env=None):
     return done.returncode == 0, f"{verdict}\n{done.stdout[-20000:]}\n{done.stderr[-20000:]}"
 
 
-def registered_properties(block):
-    """The ID properties that hold what add-ons register, where the library
-    reads them: apart from the user's own from Blender 5.0 on."""
-    return block.bl_system_properties_get() if bpy.app.version >= (5, 0, 0) else block
-
-
 def operator_error():
     """The error report of the operator on the active object, or None."""
     try:
@@ -93,7 +87,7 @@ class SettingsGroupTest(unittest.TestCase):
 
     def test_every_member_is_stored_with_its_type(self):
         settings.hand_over(self.hair, self.strip)
-        stored = registered_properties(self.strip)[settings.GROUP].to_dict()
+        stored = scenes.registered_properties(self.strip)[settings.GROUP].to_dict()
         self.assertEqual(set(stored), set(settings.member_names()))
         for member, value in stored.items():
             with self.subTest(member=member):
@@ -138,7 +132,7 @@ class SettingsGroupTest(unittest.TestCase):
     def test_settings_by_readable_name(self):
         settings.apply(self.hair, columns=3, root_width=0.02, closed=True)
         settings.hand_over(self.hair, self.strip)
-        group = registered_properties(self.strip)[settings.GROUP]
+        group = scenes.registered_properties(self.strip)[settings.GROUP]
         self.assertEqual((group["iip栋数"], group["bp三角形"]), (3, 1))
         # The whole width the user gives, the half width the library reads.
         self.assertAlmostEqual(group["fp根宽"], 0.01, places=6)
