@@ -113,6 +113,8 @@ bench-anchor: deps
 # builds keep theirs for the debugger).
 .PHONY: addon check-blender bench-blender
 ADDON_ZIP := build/strandloom-addon.zip
+# The extension package that Blender 4.2 and later install.
+EXTENSION_ZIP := build/strandloom-extension.zip
 ADDON_LIB_DIR := build/addon
 addon: deps
 	$(MAKE) linux
@@ -122,6 +124,7 @@ addon: deps
 	strip --strip-unneeded -o $(ADDON_LIB_DIR)/libstrandloom64.so $(LINUX_DIR)/src/libstrandloom64.so
 	x86_64-w64-mingw32-strip --strip-unneeded -o $(ADDON_LIB_DIR)/strandloom64.dll $(WINDOWS_DIR)/src/strandloom64.dll
 	python3 addon/package.py $(ADDON_ZIP) $(ADDON_LIB_DIR)/libstrandloom64.so $(ADDON_LIB_DIR)/strandloom64.dll
+	python3 addon/extension.py $(EXTENSION_ZIP) $(ADDON_LIB_DIR)/libstrandloom64.so $(ADDON_LIB_DIR)/strandloom64.dll
 
 # A build and an Update of the same hair in one Blender, with the time
 # Python spends around the library's calls.

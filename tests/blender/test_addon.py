@@ -29,6 +29,7 @@ strandloom = scenes.register_addon()
 from strandloom import library, panel, request, settings  # noqa: E402
 
 ADDON_ZIP = scenes.REPO / "build/strandloom-addon.zip"
+EXTENSION_ZIP = scenes.REPO / "build/strandloom-extension.zip"
 CHILD_TIMEOUT = 900
 
 
@@ -249,6 +250,28 @@ class ZipTest(unittest.TestCase):
                 "BLENDER_USER_SCRIPTS": str(pathlib.Path(folder) / "scripts"),
                 "BLENDER_USER_CONFIG": str(pathlib.Path(folder) / "config"),
                 "STRANDLOOM_ADDON_ZIP": str(ADDON_ZIP)})
+        self.assertTrue(passed, report)
+
+
+class ExtensionTest(unittest.TestCase):
+    """The extension package, which Blender installs from 4.2 on."""
+
+    def test_the_package_names_the_platforms_of_its_libraries(self):
+        self.assertTrue(EXTENSION_ZIP.is_file(), f"{EXTENSION_ZIP} is missing: make addon writes it")
+        archive = zipfile.ZipFile(EXTENSION_ZIP)
+        names = set(archive.namelist())
+        self.assertLessEqual({"blender_manifest.toml", "__init__.py", "libstrandloom64.so"}, names)
+        manifest = archive.read("blender_manifest.toml").decode()
+        platforms = {"libstrandloom64.so": '"linux-x64"', "strandloom64.dll": '"windows-x64"'}
+        for library, platform in platforms.items():
+            self.assertEqual(library in names, platform in manifest, library)
+
+    def test_the_package_installs_and_loads_its_library(self):
+        if bpy.app.version < (4, 2, 0):
+            self.skipTest("Blender installs extension packages from 4.2 on")
+        with tempfile.TemporaryDirectory() as folder:
+            passed, report = run_blender(HERE / "extension_install_check.py", {
+                "BLENDER_USER_RESOURCES": folder, "STRANDLOOM_EXTENSION_ZIP": str(EXTENSION_ZIP)})
         self.assertTrue(passed, report)
 
 
