@@ -129,8 +129,11 @@ addon: deps
 # A build and an Update of the same hair in one Blender, with the time
 # Python spends around the library's calls.
 BLENDER_BENCH_HAIRS ?= 100000
-bench-blender: linux
+bench-blender: linux bpy
 	blender -b --factory-startup --python-exit-code 1 --python bench/blender_update.py -- --hairs $(BLENDER_BENCH_HAIRS)
+	for env in $(BPY_ENVS); do \
+	  $$env/bin/python tests/blender/run_in_bpy.py bench/blender_update.py -- --hairs $(BLENDER_BENCH_HAIRS) || exit 1; \
+	done
 
 # The checks that drive the library run in a Blender of their own, started
 # by the test, so that a fault there fails the run instead of ending it.
