@@ -27,6 +27,7 @@ namespace {
 constexpr char kSourceLabel[] = "velmor_strandloom/权重";
 constexpr int kNearestVertices = 4;
 constexpr float kIgnoreWeight = 0.2f;
+constexpr float kNoLimit = -1.0f;
 
 struct WeightSetting {
   const char16_t* name;
@@ -67,8 +68,14 @@ void weighRootsSideBySide(std::span<const float3> roots, std::span<const int> we
 // (the scan finds them where kept is -1).
 float rootWeight(const float3& root, ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights,
                  std::span<NearVertex> near, int kept, int power, float limit) {
-  if (kept < 0 && !vertices.scanOrder) vertices.scanOrder.emplace(vertices.positions);
-  if (kept < 0) kept = nearestVertices(*vertices.scanOrder, root, limit, near);
+  const auto scan = [&vertices]() -> const PointOrderTree& {
+    if (!vertices.scanOrder) vertices.scanOrder.emplace(vertices.positions);
+    return *vertices.scanOrder;
+  };
+  if (kept < 0) kept = nearestVertices(scan(), root, limit, near);
+  // A root with no vertex within the limit weighs as its nearest ones: the
+  // limit thins the blend, it does not take a painted weight away.
+  if (kept == 0 && limit > 0.0f) kept = nearestVertices(scan(), root, kNoLimit, near);
   std::array<float, kNearestVertices> distances{}, blend{};
   for (int i = 0; i < kept; ++i) distances[static_cast<std::size_t>(i)] = near[static_cast<std::size_t>(i)].distance;
   const auto n = static_cast<std::size_t>(kept);

@@ -4,6 +4,7 @@
 
 #include "hair/search/nearest_vertices.h"
 #include "hair/weights/distance_weights.h"
+#include "hair/weights/hair_weights.h"
 #include "runtime/settings.h"
 #include "tests/hair/hair_fixture.h"
 
@@ -171,6 +172,18 @@ TEST_F(HairWeights, TranslatedScalpIsComparedInWorldSpace) {
   const auto system = hairsAt({{11, 0, 0}});
   ΔΔ毛发权seg(u64(scalp), u64(holder), u64(system), 1);
   EXPECT_THAT(*segmentWeights(system), ElementsAre(FloatNear(0.8f, 1e-5f)));
+}
+
+// A limit (the close-hair removal passes its prefilter distance) leaves out
+// the vertices beyond it, but a root with none within takes its nearest
+// vertices all the same, so a keep group keeps hairs far from any vertex.
+TEST_F(HairWeights, ARootWithNoVertexWithinTheLimitTakesItsNearest) {
+  const auto scalp = scalpOf({{0, 0, 0}, {4, 0, 0}}, {0.9f, 0.2f});
+  const auto system = hairsAt({{0, 0, 2}, {0.1f, 0, 0}, {3.9f, 0, 0}});
+  std::vector<float> weights;
+  hair::mapWeightsOntoHairs(hairStateG, scalp, system, reinterpret_cast<const char*>(u8"权"), 1, false, 0.5f,
+                            &weights);
+  EXPECT_THAT(weights, ElementsAre(FloatNear(0.9f, 1e-5f), FloatNear(0.9f, 1e-5f), FloatNear(0.2f, 1e-5f)));
 }
 
 TEST_F(HairWeights, EveryHairGetsAnEntryAndShortHairsKeepTheirs) {
