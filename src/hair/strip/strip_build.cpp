@@ -395,7 +395,7 @@ void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip,
     const float prefilter = (b.longest / static_cast<float>(b.maxPoints) + b.removeDistance) * 5.0f;
     removeCloseHairs(s, scalp, strip, system, b.withChildren, hairs, prefilter, b.removeDistance);
   }
-  markStrandlessHairs(s.strandPointMapG.find(key), removed);
+  markHairsWithoutStrips(s.strandPointMapG.find(key), removed);
 
   const double expected = static_cast<double>(b.maxPoints) * hairs;
   const bool normalsDue =
