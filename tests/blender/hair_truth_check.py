@@ -112,7 +112,7 @@ class ChildStrandsTest(unittest.TestCase):
     on the scalp's surface, wherever the scalp is put."""
 
     def test_child_roots_on_a_moved_turned_scaled_and_parented_scalp(self):
-        cases = ("at the origin", "moved, turned and scaled", "parented")
+        cases = ("at the origin", "moved, turned and scaled", "parented", "half of them shown")
         for case in cases:
             with self.subTest(case=case):
                 scenes.empty_scene()
@@ -124,6 +124,11 @@ class ChildStrandsTest(unittest.TestCase):
                     scalp.location = (1.5, -0.5, 0.25)
                     scalp.rotation_euler = (0.3, 0.7, 1.1)
                     scalp.scale = (1.5, 1.5, 1.5)
+                shown = 10
+                if case == "half of them shown":
+                    # Blender counts every child but caches and draws half.
+                    hair.display_percentage = 50
+                    shown = 5
                 if case == "parented":
                     bpy.ops.object.empty_add(location=(0.5, 2.0, -1.0), rotation=(0.0, 0.4, -0.8))
                     holder = bpy.context.object
@@ -138,7 +143,7 @@ class ChildStrandsTest(unittest.TestCase):
                 evaluated = evaluated_scalp.particle_systems[0]
                 parents = len(evaluated.particles)
                 middles = roots[1::3]
-                self.assertEqual(len(middles), parents * 10, "one strip per child hair")
+                self.assertEqual(len(middles), parents * shown, "one strip per child hair shown")
                 inverse = scalp.matrix_world.inverted()
                 drawn, surface = [], []
                 for child, v in enumerate(middles):

@@ -101,8 +101,7 @@ void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Partic
   const int k = std::min(vertexCount, kNearestVertices);
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
   ScalpVertexSearch vertices{positions, NearestPointIndex(positions), std::nullopt};
-  const int hairs = std::max(0, withChildren ? system.get(F::ParticleSystem::totchild)
-                                             : system.get(F::ParticleSystem::totpart));
+  const int hairs = std::max(0, withChildren ? cachedChildCount(system) : system.get(F::ParticleSystem::totpart));
   result->resize(static_cast<std::size_t>(hairs));
   const 卍头发& hair = s.hairMapG.use(system.addr());
   const std::vector<卍发>& strands = withChildren ? hair.children : hair.parents;
