@@ -64,6 +64,16 @@ struct ScalpVertexSearch {
 
 void weighRootsSideBySide(std::span<const float3> roots, std::span<const int> weighed, ScalpVertexSearch& vertices,
                           const std::vector<float>& vertexWeights, int k, int power, float limit, std::vector<float>& out);
+
+// Moves the vertices no farther than limit from the root to the front of
+// near and gives their number. The search keeps the nearest within a box of
+// that half size, which turns with the world; a ball inside it turns with the
+// scalp, so that the hairs of a turned head weigh as before.
+int keptWithin(std::span<NearVertex> near, float limit) {
+  const auto end = std::stable_partition(near.begin(), near.end(), [limit](const NearVertex& v) { return v.distance <= limit; });
+  return static_cast<int>(end - near.begin());
+}
+
 // The weight of a root from its nearest vertices, as many as kept found
 // (the scan finds them where kept is -1).
 float rootWeight(const float3& root, ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights,
@@ -73,6 +83,7 @@ float rootWeight(const float3& root, ScalpVertexSearch& vertices, const std::vec
     return *vertices.scanOrder;
   };
   if (kept < 0) kept = nearestVertices(scan(), root, limit, near);
+  if (limit > 0.0f) kept = keptWithin(near.first(static_cast<std::size_t>(kept)), limit);
   // A root with no vertex within the limit weighs as its nearest ones: the
   // limit thins the blend, it does not take a painted weight away.
   if (kept == 0 && limit > 0.0f) kept = nearestVertices(scan(), root, kNoLimit, near);

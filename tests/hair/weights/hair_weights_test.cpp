@@ -186,6 +186,18 @@ TEST_F(HairWeights, ARootWithNoVertexWithinTheLimitTakesItsNearest) {
   EXPECT_THAT(weights, ElementsAre(FloatNear(0.9f, 1e-5f), FloatNear(0.9f, 1e-5f), FloatNear(0.2f, 1e-5f)));
 }
 
+// The limit is a distance, which turns with the scalp: a vertex within 1 on
+// every axis but farther than 1 away takes no part, as on a turned scalp.
+TEST_F(HairWeights, TheLimitIsADistanceFromTheRoot) {
+  const auto scalp = scalpOf({{0.5f, 0, 0}, {0, 0.6f, 0}, {0.9f, 0.9f, 0}, {1.1f, 0, 0}}, {0.2f, 0.8f, 1.0f, 0.6f});
+  const auto system = hairsAt({{0, 0, 0}});
+  std::vector<float> weights;
+  hair::mapWeightsOntoHairs(hairStateG, scalp, system, reinterpret_cast<const char*>(u8"权"), 1, false, 1.0f,
+                            &weights);
+  // The two within 1 blend 1 and 0.
+  EXPECT_THAT(weights, ElementsAre(FloatNear(0.2f, 1e-5f)));
+}
+
 TEST_F(HairWeights, EveryHairGetsAnEntryAndShortHairsKeepTheirs) {
   settings.addString(u8"sp权seg", u8"权");
   const auto scalp = scalpOf({{0, 0, 0}, {4, 0, 0}}, {0.8f, 0.2f});
