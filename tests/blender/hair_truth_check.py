@@ -24,9 +24,6 @@ import scenes  # noqa: E402
 from strips_check import U_BANDS, Snapshot, strandloom  # noqa: E402
 from strandloom import request, settings  # noqa: E402
 
-CHANGE_FLAGS = ("bp毛发数变了", "bp毛seg数变了", "bp面点数变了", "bp更新权", "bpUV变了", "bp换了头皮", "bp不同激活毛发")
-
-
 def sphere_scalp(name, hairs=400, length=0.5, tangent=0.0, seed=1):
     """A unit UV sphere, flat shaded as Blender adds it, growing straight hair:
     along the face normals unless `tangent` leans it along the surface."""
@@ -51,18 +48,6 @@ def world_positions(strip):
     return [strip.matrix_world @ v.co for v in strip.data.vertices]
 
 
-def strip_kinds(snapshot):
-    """The column count of every strip: its root row is a run of consecutive
-    vertex indices, one more than its columns."""
-    runs = []
-    for v in snapshot.root_vertices():
-        if runs and v == runs[-1][-1] + 1:
-            runs[-1].append(v)
-        else:
-            runs.append([v])
-    return [len(run) - 1 for run in runs]
-
-
 def capture_output(function):
     """Runs function with the process's standard output caught (the library
     prints there); gives (its result, the text)."""
@@ -81,30 +66,21 @@ def capture_output(function):
         return result, caught.read().decode("utf-8", "replace") + python_text.getvalue()
 
 
-def build_children(scalp, **strip_settings):
-    """The strips of the scalp's child hairs, with "bp要子级" set on the strip
-    object's settings; gives the strip object and the root index list."""
-    system = scalp.particle_systems[0]
-    strip = request.strip_of(scalp, system) or request.new_strip(scalp, system)
-    settings.apply(strip, **strip_settings)
-    group = settings.settings_of(strip)
-    depsgraph = bpy.context.evaluated_depsgraph_get()
-    evaluated = scalp.evaluated_get(depsgraph).particle_systems[system.name]
-    children = len(evaluated.particles) * evaluated.settings.child_nbr
-    strip.matrix_world = Matrix.Identity(4)
-    setattr(group, "bp要子级", 1)
-    setattr(group, "ip毛发数", children)
-    setattr(group, "bp分段数超过毛点", 0)
-    settings.store_every_member(strip)
-    for flag in CHANGE_FLAGS:
-        setattr(group, flag, 1)
-    lib = request.loaded_library()
-    counts, lists = request._run_library(lib, scalp, strip, evaluated, children, False)
-    for flag in CHANGE_FLAGS:
-        setattr(group, flag, 0)
-    request._pour(lib, strip, counts, children)
-    strip.data.update()
-    return strip, lists.written_roots()
+def root_rows(snapshot):
+    """The root row of every strip, in strip order: a run of consecutive
+    vertex indices, one more than its columns."""
+    runs = []
+    for v in snapshot.root_vertices():
+        if runs and v == runs[-1][-1] + 1:
+            runs[-1].append(v)
+        else:
+            runs.append([v])
+    return runs
+
+
+def strip_kinds(snapshot):
+    """The column count of every strip."""
+    return [len(run) - 1 for run in root_rows(snapshot)]
 
 
 class ChildStrandsTest(unittest.TestCase):
@@ -137,12 +113,12 @@ class ChildStrandsTest(unittest.TestCase):
                 bpy.context.view_layer.update()
                 # No bow and no root extension: the middle vertex of each root
                 # row is the root of its hair.
-                strip, roots = build_children(scalp, bow=0.0, root_extension=0.0)
+                strip = strandloom.hair_to_strips(scalp, use_children=True, columns=2, bow=0.0, root_extension=0.0)
                 depsgraph = bpy.context.evaluated_depsgraph_get()
                 evaluated_scalp = scalp.evaluated_get(depsgraph)
                 evaluated = evaluated_scalp.particle_systems[0]
                 parents = len(evaluated.particles)
-                middles = roots[1::3]
+                middles = [row[1] for row in root_rows(Snapshot(strip))]
                 self.assertEqual(len(middles), parents * shown, "one strip per child hair shown")
                 inverse = scalp.matrix_world.inverted()
                 drawn, surface = [], []
@@ -164,7 +140,7 @@ class UvBandTest(unittest.TestCase):
     def test_every_accepted_uv_scale_keeps_the_uvs_in_their_band(self):
         scenes.empty_scene()
         scalp = scenes.hair_scalp("Scalp", hairs=100)
-        uv_scale = settings.StrandloomSettings.bl_rna.properties[settings.BY_NAME["uv_scale"].member]
+        uv_scale = settings.StrandloomHairSettings.bl_rna.properties["uv_scale"]
         scales = sorted({uv_scale.hard_min, 0.5, 1.0, 2.0, 4.0, uv_scale.hard_max})
         for scale in scales:
             for columns in (1, 4):
