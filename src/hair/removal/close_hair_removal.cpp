@@ -108,19 +108,19 @@ class ScannedRoots {
 
 class IndexedRoots {
  public:
-  explicit IndexedRoots(std::span<const float3> roots) : roots_(roots), left_(roots), inOrder_(roots) {}
+  explicit IndexedRoots(std::span<const float3> roots) : roots_(roots), left_(roots) {}
   void leave(int h) { left_.remove(h); }
+  // The hairs not yet searched around are those left in the index.
   template <class Skip>
-  int nearest(int h, Skip& searched, float limit, std::span<NearPoint> out) {
+  int nearest(int h, Skip&, float limit, std::span<NearPoint> out) {
     const float3& centre = roots_[static_cast<std::size_t>(h)];
     const int found = left_.nearestUnlessTied(centre, static_cast<std::size_t>(h), limit, out);
-    return found >= 0 ? found : nearestPoints(inOrder_, centre, searched, limit, out, Reach::ball);
+    return found >= 0 ? found : left_.nearestByScan(centre, limit, out);
   }
 
  private:
   std::span<const float3> roots_;
   NearestLivePoints left_;
-  PointOrderTree inOrder_;
 };
 
 // Around each hair not removed so far, in index order, the neighbours among

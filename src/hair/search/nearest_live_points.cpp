@@ -20,7 +20,16 @@ std::vector<int> allIndices(std::size_t n) {
 }  // namespace
 
 NearestLivePoints::NearestLivePoints(std::span<const float3> points)
-    : sorted_(sortPoints(points, allIndices(points.size()), kRun)), tree_(sorted_.positions, kRun) {
+    : inOrder_(points),
+      inSetByIndex_(points.size(), 1),
+      sorted_(sortPoints(points, allIndices(points.size()), kRun)),
+      tree_(sorted_.positions, kRun) {
+  if (inOrder_.usable()) {
+    inSetPerRun_.assign(inOrder_.nodeCount(), 0);
+    for (std::size_t j = 0; j < points.size(); ++j) {
+      for (std::size_t node = inOrder_.runNode(j); node >= 1; node /= 2) ++inSetPerRun_[node];
+    }
+  }
   if (!tree_.usable()) return;
   const std::size_t n = sorted_.places.size();
   placeOf_.resize(n);
@@ -33,7 +42,13 @@ NearestLivePoints::NearestLivePoints(std::span<const float3> points)
 }
 
 void NearestLivePoints::remove(int j) {
-  if (j < 0 || static_cast<std::size_t>(j) >= placeOf_.size()) return;
+  if (j < 0 || static_cast<std::size_t>(j) >= inSetByIndex_.size() || inSetByIndex_[static_cast<std::size_t>(j)] == 0)
+    return;
+  inSetByIndex_[static_cast<std::size_t>(j)] = 0;
+  if (!inSetPerRun_.empty()) {
+    for (std::size_t node = inOrder_.runNode(static_cast<std::size_t>(j)); node >= 1; node /= 2) --inSetPerRun_[node];
+  }
+  if (placeOf_.empty()) return;
   const std::size_t place = placeOf_[static_cast<std::size_t>(j)];
   if (inSet_[place] == 0) return;
   inSet_[place] = 0;
@@ -97,6 +112,12 @@ int NearestLivePoints::nearestUnlessTied(const float3& centre, std::size_t near,
     return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
   });
   return static_cast<int>(kept);
+}
+
+int NearestLivePoints::nearestByScan(const float3& centre, float limit, std::span<NearPoint> out) const {
+  const auto gone = [this](int j) { return inSetByIndex_[static_cast<std::size_t>(j)] == 0; };
+  const auto empty = [this](std::size_t node) { return inSetPerRun_[node] == 0; };
+  return nearestPoints(inOrder_, centre, gone, empty, limit, out, Reach::ball);
 }
 
 }  // namespace sl::hair

@@ -36,6 +36,12 @@ class NearestLivePoints {
   // close to centre; the result does not depend on it.
   int nearestUnlessTied(const float3& centre, std::size_t near, float limit, std::span<NearPoint> out);
 
+  // The scan's own list, order included: nearestPoints over the points
+  // still in the set with limit as a ball, which meets them in index order
+  // and passes over every run of consecutive points none of which is left.
+  // For the ties that nearestUnlessTied hands back.
+  int nearestByScan(const float3& centre, float limit, std::span<NearPoint> out) const;
+
  private:
   struct SquaredPoint {
     std::uint32_t place;  // among the sorted points
@@ -45,6 +51,11 @@ class NearestLivePoints {
 
   void offerRun(std::size_t first, std::size_t last, const float3& centre, float limit, std::size_t capacity);
 
+  // The points in their own order, with a flag each and a count per box.
+  PointOrderTree inOrder_;
+  std::vector<std::uint8_t> inSetByIndex_;
+  std::vector<std::uint32_t> inSetPerRun_;
+  // The points sorted through space, for the nearest-first search.
   SortedPoints sorted_;
   PointOrderTree tree_;
   std::vector<std::uint32_t> placeOf_;      // the sorted place of each point

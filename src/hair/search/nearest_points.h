@@ -91,10 +91,19 @@ int nearestPoints(const float3& centre, std::span<const float3> points, Skip&& s
 template <class Skip>
 int nearestPoints(const PointOrderTree& tree, const float3& centre, Skip&& skip, float limit,
                   std::span<NearPoint> out, Reach reach = Reach::box) {
+  return nearestPoints(tree, centre, skip, kNoBoxEmpty, limit, out, reach);
+}
+
+// The same, passing over also every box (numbered as in the tree) for which
+// empty(node) is true: one where skip leaves out every point.
+template <class Skip, class Empty>
+int nearestPoints(const PointOrderTree& tree, const float3& centre, Skip&& skip, Empty&& empty, float limit,
+                  std::span<NearPoint> out, Reach reach) {
   if (!tree.usable() || !isFinite(centre)) return nearestPoints(centre, tree.points(), skip, limit, out, reach);
   if (out.empty()) return 0;
   detail::KeptNearest list(out);
   tree.forEachRun(
+      empty,
       [&](const float3& lo, const float3& hi) { return detail::boxCannotChange(centre, lo, hi, limit, reach, list); },
       [&](std::size_t first, std::size_t last) {
         for (std::size_t j = first; j < last; ++j) list.offer(centre, tree.points(), j, skip, limit, reach);

@@ -111,7 +111,13 @@ class PointOrderTree {
   // order, leaving out each run inside a box for which pass(lo, hi) is true.
   template <class Pass, class Run>
   void forEachRun(Pass&& pass, Run&& run) const {
-    if (!points_.empty()) walk(1, 0, leafCount_, pass, run);
+    forEachRun([](std::size_t) { return false; }, pass, run);
+  }
+  // The same, leaving out also every box for which empty(node) is true
+  // (numbered as nodeCount() tells).
+  template <class Empty, class Pass, class Run>
+  void forEachRun(Empty&& empty, Pass&& pass, Run&& run) const {
+    if (!points_.empty()) walk(1, 0, leafCount_, empty, pass, run);
   }
 
   // As forEachRun, but taking first, of the two halves of a box, the one
@@ -166,8 +172,8 @@ class PointOrderTree {
   void walkByGap(std::size_t node, std::size_t firstLeaf, std::size_t leaves, const float3& centre, Empty& empty,
                  Outside& outside, Beyond& beyond, Run& run) const;
 
-  template <class Pass, class Run>
-  void walk(std::size_t node, std::size_t firstLeaf, std::size_t leaves, Pass& pass, Run& run) const;
+  template <class Empty, class Pass, class Run>
+  void walk(std::size_t node, std::size_t firstLeaf, std::size_t leaves, Empty& empty, Pass& pass, Run& run) const;
 
   std::span<const float3> points_;
   std::size_t runLength_;
@@ -178,16 +184,17 @@ class PointOrderTree {
   bool usable_ = true;
 };
 
-template <class Pass, class Run>
-void PointOrderTree::walk(std::size_t node, std::size_t firstLeaf, std::size_t leaves, Pass& pass, Run& run) const {
+template <class Empty, class Pass, class Run>
+void PointOrderTree::walk(std::size_t node, std::size_t firstLeaf, std::size_t leaves, Empty& empty, Pass& pass,
+                          Run& run) const {
   const std::size_t first = firstLeaf * runLength_;
-  if (first >= points_.size() || pass(lo_[node], hi_[node])) return;
+  if (first >= points_.size() || empty(node) || pass(lo_[node], hi_[node])) return;
   if (leaves == 1) {
     run(first, std::min(first + runLength_, points_.size()));
     return;
   }
-  walk(2 * node, firstLeaf, leaves / 2, pass, run);
-  walk(2 * node + 1, firstLeaf + leaves / 2, leaves / 2, pass, run);
+  walk(2 * node, firstLeaf, leaves / 2, empty, pass, run);
+  walk(2 * node + 1, firstLeaf + leaves / 2, leaves / 2, empty, pass, run);
 }
 
 // Boxes a search over all points never finds empty.

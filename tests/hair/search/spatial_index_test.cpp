@@ -314,7 +314,8 @@ TEST(NearestPointsNearestFirst, HandsBackWherePositionsOrTheCentreAreNotFinite) 
 // ---- Nearest points among those left: the scan's set, as points leave
 
 // The points leave the set as the skips say, some at once and the rest
-// between the searches, as the close-hair removal's searched hairs leave it.
+// between the searches, as the close-hair removal's searched hairs leave it;
+// the replayed scan gives the scan's list itself.
 TEST(NearestLivePoints, GivesTheScansSetAmongThePointsLeftOrOwnsATie) {
   int settled = 0;
   int tied = 0;
@@ -339,6 +340,12 @@ TEST(NearestLivePoints, GivesTheScansSetAmongThePointsLeftOrOwnsATie) {
           std::vector<NearPoint> indexed(k, {-7, -7.0f});
           const std::size_t near = d.below(2) == 0 ? n + 5 : static_cast<std::size_t>(d.below(static_cast<int>(n)));
           const int a = nearestPoints(q, scene.points, gone, limit, linear, Reach::ball);
+          std::vector<NearPoint> replayed(k, {-7, -7.0f});
+          ASSERT_EQ(live.nearestByScan(q, limit, replayed), a);
+          for (std::size_t i = 0; i < k; ++i) {
+            ASSERT_EQ(replayed[i].index, linear[i].index) << "slot " << i;
+            ASSERT_TRUE(sameBits(replayed[i].distance, linear[i].distance)) << "slot " << i;
+          }
           const int b = live.nearestUnlessTied(q, near, limit, indexed);
           if (b < 0) {
             const std::vector<float> dist = qualifyingDistances(scene, q, limit, Reach::ball, &gone);
@@ -370,6 +377,8 @@ TEST(NearestLivePoints, HandsBackWherePositionsOrTheCentreAreNotFinite) {
   NearestLivePoints damaged(damagedPoints);
   damaged.remove(1);
   EXPECT_EQ(damaged.nearestUnlessTied({0.2f, 0, 0}, 0, -1.0f, out), -1);
+  EXPECT_EQ(damaged.nearestByScan({0.2f, 0, 0}, -1.0f, out), 1);
+  EXPECT_EQ(out[0].index, 0);
   const std::vector<float3> fine = {{0, 0, 0}, {1, 0, 0}};
   NearestLivePoints live(fine);
   EXPECT_EQ(live.nearestUnlessTied({inf, 0, 0}, 0, -1.0f, out), -1);
