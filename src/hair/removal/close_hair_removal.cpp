@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "diagnostics/console.h"
@@ -79,38 +78,32 @@ struct CloseHairRun {
 // than the removal distance to hair h. Hairs without common points are not
 // compared.
 bool runsCloser(const CloseHairRun& run, int h, int e) {
-  const auto hi = static_cast<std::size_t>(h);
-  const auto ei = static_cast<std::size_t>(e);
-  const int m = std::min(run.comparable[hi], run.comparable[ei]);
+  const int m = std::min(run.comparable[static_cast<std::size_t>(h)], run.comparable[static_cast<std::size_t>(e)]);
   if (m < 1) return false;
-  const std::span<const float3> a = run.strands[hi];
-  const std::span<const float3> b = run.strands[ei];
+  const std::span<const float3> a = run.strands[static_cast<std::size_t>(h)];
+  const std::span<const float3> b = run.strands[static_cast<std::size_t>(e)];
   float total = 0.0f;
   for (std::size_t k = 0; k < static_cast<std::size_t>(m); ++k) total += length(a[k] - b[k]);
   return run.distance > total / static_cast<float>(m);
 }
 
 // The searches over the roots: a linear scan of them in index order, the
-// reference, or the index, which takes the nearest first and replays the
-// scan where a tie leaves its choice to the order.
-class ScannedRoots {
- public:
-  explicit ScannedRoots(std::span<const float3> roots) : roots_(roots) {}
+// reference, or the index of the hairs not yet searched around, which takes
+// the nearest first and replays the scan where a tie leaves the choice to
+// the order.
+struct ScannedRoots {
+  std::span<const float3> roots;
   void leave(int) {}
   template <class Skip>
   int nearest(int h, Skip& searched, float limit, std::span<NearPoint> out) {
-    return nearestPoints(roots_[static_cast<std::size_t>(h)], roots_, searched, limit, out, Reach::ball);
+    return nearestPoints(roots[static_cast<std::size_t>(h)], roots, searched, limit, out, Reach::ball);
   }
-
- private:
-  std::span<const float3> roots_;
 };
 
 class IndexedRoots {
  public:
   explicit IndexedRoots(std::span<const float3> roots) : roots_(roots), left_(roots) {}
   void leave(int h) { left_.remove(h); }
-  // The hairs not yet searched around are those left in the index.
   template <class Skip>
   int nearest(int h, Skip&, float limit, std::span<NearPoint> out) {
     const float3& centre = roots_[static_cast<std::size_t>(h)];
@@ -122,6 +115,21 @@ class IndexedRoots {
   std::span<const float3> roots_;
   NearestLivePoints left_;
 };
+
+// Gives back the removed hairs that the "sp权remove" vertex group protects.
+void restoreProtected(HairState& state, Ref<host::Object> scalp, Ref<host::Object> holder,
+                      Ref<host::ParticleSystem> system, bool withChildren, float prefilter, 卍Bool& removed) {
+  const SettingsGroup settings(holder);
+  const Ref<host::IDProperty> setting = idpGroupFind(u"sp权remove", settings.slot(), SL_HERE(SL_U8("VBΔ删除相近毛")));
+  const auto* group = setting ? reinterpret_cast<const char*>(setting.get(F::IDProperty::data_pointer)) : nullptr;
+  if (group == nullptr || group[0] == '\0') return;
+  std::vector<float> weights;
+  mapWeightsOntoHairs(state, scalp, system, group, kProtectionPower, withChildren, prefilter, &weights);
+  const int n = std::min(removed.size(), static_cast<int>(weights.size()));
+  for (int h = 0; h < n; ++h) {
+    if (removed[h] != 0 && weights[static_cast<std::size_t>(h)] > kProtectingWeight) removed[h] = 0;
+  }
+}
 
 // Around each hair not removed so far, in index order, the neighbours among
 // the hairs not yet searched around that run too close are removed. Only
@@ -153,21 +161,6 @@ std::vector<std::uint8_t> markCloseHairs(const CloseHairRun& run) {
     }
   }
   return removed;
-}
-
-// Gives back the removed hairs that the "sp权remove" vertex group protects.
-void restoreProtected(HairState& state, Ref<host::Object> scalp, Ref<host::Object> holder,
-                      Ref<host::ParticleSystem> system, bool withChildren, float prefilter, 卍Bool& removed) {
-  const SettingsGroup settings(holder);
-  const Ref<host::IDProperty> setting = idpGroupFind(u"sp权remove", settings.slot(), SL_HERE(SL_U8("VBΔ删除相近毛")));
-  const auto* group = setting ? reinterpret_cast<const char*>(setting.get(F::IDProperty::data_pointer)) : nullptr;
-  if (group == nullptr || group[0] == '\0') return;
-  std::vector<float> weights;
-  mapWeightsOntoHairs(state, scalp, system, group, kProtectionPower, withChildren, prefilter, &weights);
-  const int n = std::min(removed.size(), static_cast<int>(weights.size()));
-  for (int h = 0; h < n; ++h) {
-    if (removed[h] != 0 && weights[static_cast<std::size_t>(h)] > kProtectingWeight) removed[h] = 0;
-  }
 }
 
 }  // namespace
