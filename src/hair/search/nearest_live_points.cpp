@@ -114,10 +114,43 @@ int NearestLivePoints::nearestUnlessTied(const float3& centre, std::size_t near,
   return static_cast<int>(kept);
 }
 
-int NearestLivePoints::nearestByScan(const float3& centre, float limit, std::span<NearPoint> out) const {
-  const auto gone = [this](int j) { return inSetByIndex_[static_cast<std::size_t>(j)] == 0; };
-  const auto empty = [this](std::size_t node) { return inSetPerRun_[node] == 0; };
-  return nearestPoints(inOrder_, centre, gone, empty, limit, out, Reach::ball);
+// The scan takes only points left and inside the ball, so it is the scan of
+// those alone, in index order, which the index gathers without meeting any
+// other; its list steps as the scan's do. Without a ball (or with positions
+// the index cannot sort) the scan walks the points in their own order,
+// passing over the runs of which none is left.
+int NearestLivePoints::nearestByScan(const float3& centre, float limit, std::span<NearPoint> out) {
+  if (!(limit > 0.0f) || !tree_.usable() || !isFinite(centre)) {
+    const auto gone = [this](int j) { return inSetByIndex_[static_cast<std::size_t>(j)] == 0; };
+    const auto empty = [this](std::size_t node) { return inSetPerRun_[node] == 0; };
+    return nearestPoints(inOrder_, centre, gone, empty, limit, out, Reach::ball);
+  }
+  if (out.empty()) return 0;
+  inBall_.clear();
+  tree_.forEachRunByGapFrom(
+      placeOf_.size(), centre, [&](std::size_t node) { return inSetPerBox_[node] == 0; },
+      [&](const float3& g) { return length(g) > limit; }, [](float) { return false; },
+      [&](std::size_t first, std::size_t last) {
+        for (std::size_t place = first; place < last; ++place) {
+          if (inSet_[place] == 0) continue;
+          const float d = length(sorted_.positions[place] - centre);
+          if (!(d > limit)) inBall_.push_back({sorted_.places[place], d});
+        }
+      });
+  // The first k the scan meets fill its list, and after them only a point
+  // nearer than the farthest kept changes it, which is never farther than
+  // the farthest of those k: the others can be left out.
+  const auto byIndex = [](const NearPoint& a, const NearPoint& b) { return a.index < b.index; };
+  const auto filled = inBall_.begin() + static_cast<std::ptrdiff_t>(std::min(out.size(), inBall_.size()));
+  std::nth_element(inBall_.begin(), filled, inBall_.end(), byIndex);
+  float farthest = 0.0f;
+  for (auto p = inBall_.begin(); p != filled; ++p) farthest = std::max(farthest, p->distance);
+  const auto changing = std::partition(filled, inBall_.end(), [&](const NearPoint& p) { return p.distance < farthest; });
+  inBall_.erase(changing, inBall_.end());
+  std::sort(inBall_.begin(), inBall_.end(), byIndex);
+  detail::KeptNearest list(out);
+  for (const NearPoint& p : inBall_) list.keep(p.index, p.distance);
+  return list.kept();
 }
 
 }  // namespace sl::hair

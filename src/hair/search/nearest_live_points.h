@@ -37,10 +37,9 @@ class NearestLivePoints {
   int nearestUnlessTied(const float3& centre, std::size_t near, float limit, std::span<NearPoint> out);
 
   // The scan's own list, order included: nearestPoints over the points
-  // still in the set with limit as a ball, which meets them in index order
-  // and passes over every run of consecutive points none of which is left.
-  // For the ties that nearestUnlessTied hands back.
-  int nearestByScan(const float3& centre, float limit, std::span<NearPoint> out) const;
+  // still in the set with limit as a ball. For the ties that
+  // nearestUnlessTied hands back.
+  int nearestByScan(const float3& centre, float limit, std::span<NearPoint> out);
 
  private:
   struct SquaredPoint {
@@ -63,6 +62,8 @@ class NearestLivePoints {
   std::vector<std::uint32_t> inSetPerBox_;  // per node of the tree
   // The least squares met by a search, as a heap with the greatest on top.
   std::vector<SquaredPoint> least_;
+  // The points left inside a ball, for the scan.
+  std::vector<NearPoint> inBall_;
 };
 
 }  // namespace sl::hair

@@ -44,6 +44,11 @@ class KeptNearest {
     if (skip(index) || (bounded && reach == Reach::box && outsideBox(centre, points[j], limit))) return;
     const float d = length(points[j] - centre);
     if (bounded && reach == Reach::ball && d > limit) return;
+    keep(index, d);
+  }
+
+  // The list's step for a point the scan takes, at distance d.
+  void keep(int index, float d) {
     if (kept_ < out_.size()) {
       out_[kept_++] = {index, d};
       if (kept_ == out_.size()) worst_ = farthestKept(out_);
