@@ -200,6 +200,8 @@ def probe_hair(obj):
     system = evaluated.particle_systems[0].as_pointer()
     check("ParticleSystem.totpart/totchild",
           (int32(system + at("ParticleSystem", "totpart")), int32(system + at("ParticleSystem", "totchild"))) == (10, 20))
+    check("ParticleSystem.totchildcache: the cached child paths",
+          int32(system + at("ParticleSystem", "totchildcache")) == 20)
     check("ParticleSettings.childtype is PART_CHILD_PARTICLES (1)",
           read(settings.as_pointer() + at("ParticleSettings", "childtype"), "h")[0] == 1)
     particles = word(system + at("ParticleSystem", "particles"))
