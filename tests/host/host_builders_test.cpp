@@ -94,7 +94,7 @@ TEST(HostBuilders, PropertyMembersAreFoundByTheSettingsLookups) {
   EXPECT_EQ(std::string_view(group.ptr(F::IDProperty::name)), "pp\xe6\xaf\x9b\xe5\x8f\x91o");  // pp毛发o
   EXPECT_EQ(group.get(F::IDProperty::type), static_cast<char>(IdPropType::Group));
   EXPECT_EQ(group.get(F::IDProperty::len), 3);
-  EXPECT_EQ(Ref<host::IDProperty>(host::idOf(holder).get(F::ID::properties)).get(F::IDProperty::len), 2);
+  EXPECT_EQ(Ref<host::IDProperty>(*topLevelSlot(holder)).get(F::IDProperty::len), 2);
   EXPECT_EQ(count.get(F::IDProperty::type), static_cast<char>(IdPropType::Int));
   EXPECT_EQ(longest.get(F::IDProperty::type), static_cast<char>(IdPropType::Float));
   EXPECT_EQ(weights.get(F::IDProperty::type), static_cast<char>(IdPropType::String));
