@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/object_matrix.h"
 #include "runtime/host_context.h"
 #include "runtime/settings.h"
 
@@ -217,8 +218,8 @@ TEST(HostBuilders, WorldMatrixComesWithItsInverse) {
   // A turn about Z with a scale of 2, then a move.
   const Mat4 m{0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
   setWorldMatrix(object, m);
-  const float* obmat = object.ptr(F::Object::obmat);
-  const float* imat = object.ptr(F::Object::imat);
+  const float* obmat = host::worldMatrixOf(object);
+  const float* imat = host::inverseWorldMatrixOf(object);
   for (int c = 0; c < 4; ++c) {
     for (int r = 0; r < 4; ++r) {
       float product = 0.0f;
