@@ -66,7 +66,7 @@ def main():
         meshes = imported_meshes(bpy.ops.import_scene.gltf, folder / "cards.glb")
         check(sorted(o.name for o in meshes) == ["scalp", "strips"], f"glTF objects {[o.name for o in meshes]}")
         vertices, polygons = totals(meshes)
-        check((vertices, polygons) == (glb["output"]["vertices"], glb["output"]["faces"]),
+        check((vertices, polygons) == (glb["output"]["vertices"], glb["output"]["triangles"]),
               f"glTF counts {vertices}, {polygons} against {glb['output']}")
         strips = next(o for o in meshes if o.name == "strips")
         check(len(strips.data.uv_layers) == 1, "glTF strips with one UV layer")
@@ -80,7 +80,7 @@ def main():
               f"OBJ strips {len(strips.data.vertices)}, {len(strips.data.polygons)} against "
               f"{obj['vertices']}, {obj['polygons']}")
         check(len(strips.data.loops) == obj["loops"], "OBJ strips with every corner")
-        check(totals(meshes)[1] == obj["output"]["faces"], "OBJ faces with the scalp's")
+        check(totals(meshes)[1] == obj["output"]["polygons"], "OBJ faces with the scalp's")
         check(len(strips.data.uv_layers) == 1, "OBJ strips with one UV layer")
         check(materials_of(strips) == STRIP_MATERIALS, f"OBJ strip materials {materials_of(strips)}")
 

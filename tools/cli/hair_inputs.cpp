@@ -10,11 +10,21 @@
 #include <map>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 namespace sl::cli {
 namespace {
 
 using Vec3 = hostbuild::Vec3;
+
+// `text` in double quotes, for messages. Built by appending: GCC 12's
+// Release build warns falsely (-Wrestrict) on a literal + std::string&&.
+std::string quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.append(1, '"').append(text).append(1, '"');
+  return out;
+}
 
 // Reads a text file line by line, and names the file and line of a fault.
 class LineReader {
@@ -49,7 +59,7 @@ class LineReader {
     float value = 0.0f;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-      fail("\"" + std::string(text) + "\" is not a finite number");
+      fail(quoted(text) + " is not a finite number");
     return value;
   }
 
@@ -60,7 +70,7 @@ class LineReader {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value == 0)
-      fail("\"" + std::string(text) + "\" is not a vertex index");
+      fail(quoted(text) + " is not a vertex index");
     const long long count = static_cast<long long>(defined);
     const long long resolved = value < 0 ? count + value : value - 1;
     if (resolved < 0 || resolved >= count) {
@@ -79,11 +89,71 @@ class LineReader {
 
 constexpr const char* kSoFar = "defined so far";
 
-// OBJ's Y up made Z up: (x, y, z) in the file is (x, -z, y).
-Vec3 vertexOf(const LineReader& reader, const std::vector<std::string_view>& words) {
+// A file's point held Z up: Y up (x, y, z) is (x, -z, y).
+Vec3 heldZUp(const Vec3& p, UpAxis up) { return up == UpAxis::y ? Vec3{p[0], 0.0f - p[2], p[1]} : p; }
+
+Vec3 vertexOf(const LineReader& reader, const std::vector<std::string_view>& words, UpAxis up) {
   if (words.size() < 4) reader.fail("a vertex needs three coordinates");
   const float x = reader.finite(words[1]), y = reader.finite(words[2]), z = reader.finite(words[3]);
-  return {x, 0.0f - z, y};
+  return heldZUp({x, y, z}, up);
+}
+
+// Elements (vertex index lists) joined where exactly two of them end at the
+// same vertex, each chain walked from an end where no other element
+// continues it; a closed ring is opened at its first element.
+std::vector<std::vector<std::uint32_t>> joinedChains(const std::vector<std::vector<std::uint32_t>>& elements,
+                                                     std::vector<bool>& joined) {
+  std::unordered_map<std::uint32_t, std::vector<std::size_t>> ends;  // vertex -> element ends (2 e + side)
+  ends.reserve(2 * elements.size());
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    ends[elements[e].front()].push_back(2 * e);
+    ends[elements[e].back()].push_back(2 * e + 1);
+  }
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> next(2 * elements.size(), kNone);  // element end -> the end it meets
+  for (const auto& [vertex, at] : ends) {
+    if (at.size() == 2 && at[0] / 2 != at[1] / 2) {
+      next[at[0]] = at[1];
+      next[at[1]] = at[0];
+    }
+  }
+  std::vector<bool> used(elements.size(), false);
+  std::vector<std::vector<std::uint32_t>> chains;
+  const auto walk = [&](std::size_t e, std::size_t entry) {
+    std::vector<std::uint32_t> chain;
+    std::size_t pieces = 0;
+    while (e != kNone && !used[e]) {
+      used[e] = true;
+      ++pieces;
+      const std::vector<std::uint32_t>& points = elements[e];
+      // Entered at its first end: taken as it stands; else reversed. The
+      // shared vertex is not repeated.
+      const std::size_t skip = chain.empty() ? 0 : 1;
+      if (entry % 2 == 0) {
+        chain.insert(chain.end(), points.begin() + static_cast<std::ptrdiff_t>(skip), points.end());
+      } else {
+        chain.insert(chain.end(), points.rbegin() + static_cast<std::ptrdiff_t>(skip), points.rend());
+      }
+      const std::size_t exit = entry ^ 1u;
+      const std::size_t met = next[exit];
+      e = met == kNone ? kNone : met / 2;
+      entry = met;
+    }
+    chains.push_back(std::move(chain));
+    joined.push_back(pieces > 1);
+  };
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    if (used[e]) continue;
+    if (next[2 * e] == kNone) {
+      walk(e, 2 * e);
+    } else if (next[2 * e + 1] == kNone) {
+      walk(e, 2 * e + 1);
+    }
+  }
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    if (!used[e]) walk(e, 2 * e);
+  }
+  return chains;
 }
 
 // The vertex of a `v`, `v/vt`, `v//vn` or `v/vt/vn` corner.
@@ -180,14 +250,14 @@ std::vector<std::size_t> segmentCounts(ByteReader& reader, std::uint32_t flags, 
 
 }  // namespace
 
-ScalpInput readScalpObj(std::istream& in, const std::string& label) {
+ScalpInput readScalpObj(std::istream& in, const std::string& label, UpAxis up) {
   LineReader reader(in, label);
   ScalpInput scalp;
   std::vector<std::size_t> current;  // the groups that the following faces join
   for (std::vector<std::string_view> words; reader.next(words);) {
     if (words.empty()) continue;
     if (words[0] == "v") {
-      scalp.shape.positions.push_back(vertexOf(reader, words));
+      scalp.shape.positions.push_back(vertexOf(reader, words, up));
     } else if (words[0] == "f") {
       if (words.size() < 4) reader.fail("a face needs three corners or more");
       std::vector<std::uint32_t> face;
@@ -208,23 +278,28 @@ ScalpInput readScalpObj(std::istream& in, const std::string& label) {
   return scalp;
 }
 
-std::vector<Strand> readHairObj(std::istream& in, const std::string& label) {
+HairObj readHairObj(std::istream& in, const std::string& label, UpAxis up) {
   LineReader reader(in, label);
   std::vector<Vec3> points;
-  std::vector<Strand> strands;
+  std::vector<std::vector<std::uint32_t>> elements;
   for (std::vector<std::string_view> words; reader.next(words);) {
     if (words.empty()) continue;
     if (words[0] == "v") {
-      points.push_back(vertexOf(reader, words));
+      points.push_back(vertexOf(reader, words, up));
     } else if (words[0] == "l") {
       if (words.size() < 3) reader.fail("a hair needs two points or more");
-      Strand strand;
+      std::vector<std::uint32_t>& element = elements.emplace_back();
       for (std::size_t p = 1; p < words.size(); ++p)
-        strand.push_back(points[reader.vertexIndex(vertexPart(words[p]), points.size(), kSoFar)]);
-      strands.push_back(std::move(strand));
+        element.push_back(reader.vertexIndex(vertexPart(words[p]), points.size(), kSoFar));
     }
   }
-  return strands;
+  HairObj hairs;
+  hairs.elements = elements.size();
+  for (const std::vector<std::uint32_t>& chain : joinedChains(elements, hairs.joined)) {
+    Strand& strand = hairs.strands.emplace_back();
+    for (const std::uint32_t p : chain) strand.push_back(points[p]);
+  }
+  return hairs;
 }
 
 void readWeights(std::istream& in, const std::string& label, std::size_t vertexCount,
@@ -240,7 +315,7 @@ void readWeights(std::istream& in, const std::string& label, std::size_t vertexC
   }
 }
 
-HairFile readHairFile(std::istream& in, const std::string& label) {
+HairFile readHairFile(std::istream& in, const std::string& label, UpAxis up) {
   ByteReader reader(in, label);
   const unsigned char* header = reader.take(1, kHeaderBytes, "the header");
   if (std::memcmp(header, "HAIR", 4) != 0) reader.fail("not a .hair file: it does not start with \"HAIR\"");
@@ -281,7 +356,7 @@ HairFile readHairFile(std::istream& in, const std::string& label) {
     if (s == 0) reader.fail("hair " + std::to_string(file.strands.size()) + " has no segment");
     Strand& strand = file.strands.emplace_back();
     for (std::size_t p = 0; p <= s; ++p, ++next)
-      strand.push_back({coordinates[3 * next], coordinates[3 * next + 1], coordinates[3 * next + 2]});
+      strand.push_back(heldZUp({coordinates[3 * next], coordinates[3 * next + 1], coordinates[3 * next + 2]}, up));
   }
   if ((flags & kHasThickness) != 0) file.thickness = reader.floats(points, "the thickness");
   if ((flags & kHasTransparency) != 0) file.transparency = reader.floats(points, "the transparency");
