@@ -426,7 +426,8 @@ void checkHairs(const Options& o, Inputs& inputs, const std::vector<bool>& joine
   if (const RootsOff off = rootsOffScalp(inputs.hairs, scalp, tolerance); off.hairs > 0) {
     warn(inputs, "roots_off_scalp", off.hairs,
          std::to_string(off.hairs) + " of " + std::to_string(inputs.hairs.size()) +
-             " hairs have their roots farther than " + shortNumber(tolerance) + " from the scalp (the farthest " +
+             (off.hairs == 1 ? " hairs has its root farther than " : " hairs have their roots farther than ") +
+             shortNumber(tolerance) + " from the scalp (the farthest " +
              shortNumber(off.farthest) + "); hairs grow from the scalp where their roots lie",
          {{"tolerance", tolerance}, {"farthest", off.farthest}});
   }
@@ -434,7 +435,8 @@ void checkHairs(const Options& o, Inputs& inputs, const std::vector<bool>& joine
     std::vector<std::size_t> numbers;
     for (const std::size_t h : far.hairs) numbers.push_back(h + 1);
     warn(inputs, "long_hairs", far.hairs.size(),
-         std::to_string(far.hairs.size()) + " of " + std::to_string(inputs.hairs.size()) + " hairs are longer than " +
+         std::to_string(far.hairs.size()) + " of " + std::to_string(inputs.hairs.size()) +
+             (far.hairs.size() == 1 ? " hairs is longer than " : " hairs are longer than ") +
              shortNumber(kOutlierFactor) + " times the median length " + shortNumber(far.median) + " (hair " +
              hairNumbers(far.hairs) + ", the longest " + shortNumber(far.longest) +
              "); rows go in proportion to the longest hair" +

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -34,7 +35,7 @@ class LineReader {
   // The next line's words, or false at the end.
   bool next(std::vector<std::string_view>& words) {
     if (!std::getline(in_, line_)) {
-      if (in_.bad()) fail("cannot be read");
+      if (in_.bad()) fail(std::string("cannot be read: ") + std::strerror(errno));
       return false;
     }
     ++number_;
@@ -204,8 +205,14 @@ void putLittleEndian(std::string& out, T value) {
 class ByteReader {
  public:
   ByteReader(std::istream& in, const std::string& label) : label_(label) {
-    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) fail("cannot be read");
+    // A read error surfaces from the stream buffer as an exception of its
+    // own, which names neither the file nor, plainly, the reason.
+    try {
+      bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure& e) {
+      fail("cannot be read: " + e.code().message());
+    }
+    if (in.bad()) fail(std::string("cannot be read: ") + std::strerror(errno));
   }
 
   const unsigned char* take(std::size_t count, std::size_t size, const char* what) {

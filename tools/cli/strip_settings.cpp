@@ -284,8 +284,11 @@ std::string describeDefault(const SettingRow& row) {
 std::string settingsHelp() {
   std::ostringstream out;
   for (const SettingRow& row : settingRows()) {
-    std::string option = "--" + std::string(row.name);
-    if (!row.valueName.empty()) option += " " + std::string(row.valueName);
+    // Appended, not added: GCC 12's Release build warns falsely
+    // (-Wrestrict) on a literal + std::string&&.
+    std::string option = "--";
+    option.append(row.name);
+    if (!row.valueName.empty()) option.append(" ").append(row.valueName);
     if (row.kind == SettingKind::flag || row.kind == SettingKind::switched)
       option.append(", --no-").append(row.name);
     out << "  " << option << "\n      " << row.meaning << ".\n      ";

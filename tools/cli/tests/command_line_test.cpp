@@ -290,13 +290,18 @@ TEST(CommandLineHelp, ReadmeTableHasEverySettingAsTheCodeHasIt) {
   text << in.rdbuf();
   const std::string readme = text.str();
   for (const SettingRow& row : settingRows()) {
-    std::string option = "--" + std::string(row.name);
-    if (!row.valueName.empty()) option += " " + std::string(row.valueName);
-    const std::size_t at = readme.find("| `" + option + "`");
+    // Appended: GCC 12's Release build warns falsely (-Wrestrict) on a
+    // literal + std::string&&.
+    std::string option = "--";
+    option.append(row.name);
+    if (!row.valueName.empty()) option.append(" ").append(row.valueName);
+    const std::size_t at = readme.find(std::string("| `").append(option).append("`"));
     ASSERT_NE(at, std::string::npos) << option;
     const std::string line = readme.substr(at, readme.find('\n', at) - at);
-    EXPECT_NE(line.find(" | " + std::string(row.unit) + (row.unit.empty() ? "| " : " | ") + describeDefault(row) +
-                        " | " + describeRange(row) + " |"),
+    std::string cells = " | ";
+    cells.append(row.unit).append(row.unit.empty() ? "| " : " | ").append(describeDefault(row));
+    cells.append(" | ").append(describeRange(row)).append(" |");
+    EXPECT_NE(line.find(cells),
               std::string::npos)
         << line;
   }

@@ -356,7 +356,7 @@ TEST_F(CliTest, StrayPointIsToldAndLeftOutOnRequest) {
   ASSERT_EQ(j["warnings"].size(), 1u);
   EXPECT_EQ(j["warnings"][0]["kind"], "long_hairs");
   EXPECT_EQ(j["warnings"][0]["numbers"], nlohmann::json::array({7}));
-  EXPECT_NE(told.err.find("1 of 16 hairs are longer than 10 times the median length"), std::string::npos) << told.err;
+  EXPECT_NE(told.err.find("1 of 16 hairs is longer than 10 times the median length"), std::string::npos) << told.err;
   EXPECT_NE(told.err.find("(hair 7,"), std::string::npos) << told.err;
 
   const nlohmann::json left = jsonOf(run({"@/scalp.obj", "@/stray.obj", "-o", "@/b.glb", "--json", "-q",
