@@ -601,6 +601,7 @@ void printSummary(std::ostream& out, const Options& o, const Inputs& inputs, con
     if (inputs.lineElements) {
       summary["line_elements"] = *inputs.lineElements;
       summary["hairs_joined"] = inputs.joined;
+      summary["hairs_turned"] = inputs.turned;
     }
     if (o.preview) summary["preview"] = o.preview->string();
     out << summary.dump() << '\n';

@@ -255,6 +255,9 @@ TEST_P(EdgeHairs, JoinIntoTheWholeHairs) {
   EXPECT_EQ(j["hairs_read"], 16);
   EXPECT_EQ(j["line_elements"], 16 * 5);
   EXPECT_EQ(j["hairs_joined"], 16);
+  // Walked from the first free end in the file: in order, that is the root,
+  // or the tip of a hair written tip first, which is then turned.
+  if (!GetParam().shuffled) EXPECT_EQ(j["hairs_turned"], GetParam().tipsFirst ? 16 : 0);
   // The hairs come in another order; each strip is the same.
   EXPECT_TRUE(sortedVertices(read("edges_out.obj")) == sortedVertices(read("whole.obj")));
   const RunResult text = run({"@/scalp.obj", "@/edges.obj", "-o", "@/edges_text.obj", "-q"});
@@ -262,7 +265,8 @@ TEST_P(EdgeHairs, JoinIntoTheWholeHairs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, EdgeHairs,
-                         ::testing::Values(EdgeCase{"in_order", false, false}, EdgeCase{"scattered", true, false},
+                         ::testing::Values(EdgeCase{"in_order", false, false}, EdgeCase{"tips_first_in_order", false, true},
+                                           EdgeCase{"scattered", true, false},
                                            EdgeCase{"tips_first_scattered", true, true}),
                          caseName<EdgeCase>);
 
