@@ -257,7 +257,9 @@ TEST_P(EdgeHairs, JoinIntoTheWholeHairs) {
   EXPECT_EQ(j["hairs_joined"], 16);
   // Walked from the first free end in the file: in order, that is the root,
   // or the tip of a hair written tip first, which is then turned.
-  if (!GetParam().shuffled) EXPECT_EQ(j["hairs_turned"], GetParam().tipsFirst ? 16 : 0);
+  if (!GetParam().shuffled) {
+    EXPECT_EQ(j["hairs_turned"], GetParam().tipsFirst ? 16 : 0);
+  }
   // The hairs come in another order; each strip is the same.
   EXPECT_TRUE(sortedVertices(read("edges_out.obj")) == sortedVertices(read("whole.obj")));
   const RunResult text = run({"@/scalp.obj", "@/edges.obj", "-o", "@/edges_text.obj", "-q"});
