@@ -19,8 +19,8 @@
 #   make bench-blender  build, Update and the Python share of each, at 100k
 #                hairs in one Blender run (BLENDER_BENCH_HAIRS)
 #   make check-blender  run the add-on's tests in Blender (part of check)
-#   make build-types  build every Linux target in a Debug and in a Release
-#                tree (part of check: both stay warning-clean)
+#   make build-types  build every target in a Debug and in a Release tree,
+#                Linux and Windows (part of check: both stay warning-clean)
 #   make install PREFIX=DIR  build and install the command line in DIR/bin
 #                with its library in DIR/lib (PREFIX: /usr/local)
 JOBS ?= $(shell nproc)
@@ -148,6 +148,10 @@ build-types:
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRANDLOOM_BENCH=ON
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cmake -S . -B $(DEBUG_DIR)-windows -DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(DEBUG_DIR)-windows -j $(JOBS)
+	cmake -S . -B $(RELEASE_DIR)-windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(RELEASE_DIR)-windows -j $(JOBS)
 
 # The command line finds the library beside itself or in ../lib.
 PREFIX ?= /usr/local
