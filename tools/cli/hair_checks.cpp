@@ -53,110 +53,122 @@ double squaredDistance(const D3& p, const D3& a, const D3& b, const D3& c) {
 
 }  // namespace
 
-struct ScalpDistance::Grid {
+// A bounding-volume tree over the scalp's triangles: boxes split at the
+// median of their longest axis down to a few triangles, searched nearest
+// box first and pruned by the best distance so far, so that a point far off
+// the scalp costs as little as one on it.
+struct ScalpDistance::Tree {
+  struct Node {
+    D3 low, high;
+    std::uint32_t first = 0, count = 0;  // a leaf's triangles, or count 0 and
+    std::uint32_t left = 0, right = 0;   // its children
+  };
   std::vector<std::array<D3, 3>> triangles;
+  std::vector<Node> nodes;
   D3 low{}, high{};
-  std::array<int, 3> cells{1, 1, 1};
-  double cell = 1.0;
-  std::vector<std::vector<std::uint32_t>> buckets;
 
-  int cellOf(double x, int axis) const {
-    const double at = std::floor((x - low[static_cast<std::size_t>(axis)]) / cell);
-    return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(cells[static_cast<std::size_t>(axis)] - 1)));
+  static constexpr std::uint32_t kLeaf = 4;
+
+  static double boxDistance(const D3& p, const Node& n) {
+    double d = 0.0;
+    for (std::size_t a = 0; a < 3; ++a) {
+      const double out = std::max({n.low[a] - p[a], 0.0, p[a] - n.high[a]});
+      d += out * out;
+    }
+    return d;
   }
-  std::size_t bucket(int x, int y, int z) const {
-    return (static_cast<std::size_t>(z) * static_cast<std::size_t>(cells[1]) + static_cast<std::size_t>(y)) *
-               static_cast<std::size_t>(cells[0]) +
-           static_cast<std::size_t>(x);
+
+  std::uint32_t build(std::uint32_t first, std::uint32_t count, std::vector<D3>& centres) {
+    Node node;
+    node.low = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                std::numeric_limits<double>::max()};
+    node.high = {-node.low[0], -node.low[1], -node.low[2]};
+    for (std::uint32_t t = first; t < first + count; ++t) {
+      for (const D3& p : triangles[t]) {
+        for (std::size_t a = 0; a < 3; ++a) {
+          node.low[a] = std::min(node.low[a], p[a]);
+          node.high[a] = std::max(node.high[a], p[a]);
+        }
+      }
+    }
+    const auto at = static_cast<std::uint32_t>(nodes.size());
+    nodes.push_back(node);
+    if (count <= kLeaf) {
+      nodes[at].first = first;
+      nodes[at].count = count;
+      return at;
+    }
+    const D3 extent = sub(node.high, node.low);
+    const std::size_t axis = extent[0] >= extent[1] && extent[0] >= extent[2] ? 0 : (extent[1] >= extent[2] ? 1 : 2);
+    // Triangles and their centres sorted together about the median centre.
+    std::vector<std::uint32_t> order(count);
+    for (std::uint32_t i = 0; i < count; ++i) order[i] = first + i;
+    const std::uint32_t half = count / 2;
+    std::nth_element(order.begin(), order.begin() + half, order.end(),
+                     [&](std::uint32_t x, std::uint32_t y) { return centres[x][axis] < centres[y][axis]; });
+    std::vector<std::array<D3, 3>> sortedTriangles(count);
+    std::vector<D3> sortedCentres(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      sortedTriangles[i] = triangles[order[i]];
+      sortedCentres[i] = centres[order[i]];
+    }
+    std::copy(sortedTriangles.begin(), sortedTriangles.end(), triangles.begin() + first);
+    std::copy(sortedCentres.begin(), sortedCentres.end(), centres.begin() + first);
+    const std::uint32_t left = build(first, half, centres);
+    const std::uint32_t right = build(first + half, count - half, centres);
+    nodes[at].left = left;
+    nodes[at].right = right;
+    return at;
+  }
+
+  double nearest(const D3& p) const {
+    double best = std::numeric_limits<double>::infinity();
+    if (nodes.empty()) return best;
+    std::vector<std::uint32_t> stack{0};
+    while (!stack.empty()) {
+      const Node& n = nodes[stack.back()];
+      stack.pop_back();
+      if (boxDistance(p, n) >= best) continue;
+      if (n.count > 0) {
+        for (std::uint32_t t = n.first; t < n.first + n.count; ++t)
+          best = std::min(best, squaredDistance(p, triangles[t][0], triangles[t][1], triangles[t][2]));
+        continue;
+      }
+      // The nearer child is searched first: pushed last.
+      const bool leftFirst = boxDistance(p, nodes[n.left]) <= boxDistance(p, nodes[n.right]);
+      stack.push_back(leftFirst ? n.right : n.left);
+      stack.push_back(leftFirst ? n.left : n.right);
+    }
+    return best;
   }
 };
 
-ScalpDistance::ScalpDistance(const MeshShape& scalp) : grid_(std::make_unique<Grid>()) {
-  Grid& g = *grid_;
+ScalpDistance::ScalpDistance(const MeshShape& scalp) : tree_(std::make_unique<Tree>()) {
+  Tree& g = *tree_;
   for (const auto& face : scalp.faces) {
     for (std::size_t c = 1; c + 1 < face.size(); ++c)
       g.triangles.push_back({d3(scalp.positions[face[0]]), d3(scalp.positions[face[c]]), d3(scalp.positions[face[c + 1]])});
   }
-  g.low = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-  g.high = {-g.low[0], -g.low[1], -g.low[2]};
-  for (const auto& t : g.triangles) {
-    for (const D3& p : t) {
-      for (std::size_t a = 0; a < 3; ++a) {
-        g.low[a] = std::min(g.low[a], p[a]);
-        g.high[a] = std::max(g.high[a], p[a]);
-      }
-    }
-  }
   if (g.triangles.empty()) return;
-  // About two cells per triangle, cubes, at most 128 a side.
-  const D3 extent = sub(g.high, g.low);
-  const double largest = std::max({extent[0], extent[1], extent[2]});
-  if (!(largest > 0)) return;
-  const double volume = std::max(extent[0], largest * 1e-3) * std::max(extent[1], largest * 1e-3) *
-                        std::max(extent[2], largest * 1e-3);
-  g.cell = std::max(std::cbrt(volume / (2.0 * static_cast<double>(g.triangles.size()))), largest / 128.0);
-  for (std::size_t a = 0; a < 3; ++a)
-    g.cells[a] = std::clamp(static_cast<int>(std::ceil(extent[a] / g.cell)), 1, 128);
-  g.buckets.resize(static_cast<std::size_t>(g.cells[0]) * static_cast<std::size_t>(g.cells[1]) *
-                   static_cast<std::size_t>(g.cells[2]));
-  for (std::uint32_t t = 0; t < g.triangles.size(); ++t) {
-    std::array<int, 3> from{}, to{};
-    for (int a = 0; a < 3; ++a) {
-      const auto axis = static_cast<std::size_t>(a);
-      const auto& tri = g.triangles[t];
-      from[axis] = g.cellOf(std::min({tri[0][axis], tri[1][axis], tri[2][axis]}), a);
-      to[axis] = g.cellOf(std::max({tri[0][axis], tri[1][axis], tri[2][axis]}), a);
-    }
-    for (int z = from[2]; z <= to[2]; ++z)
-      for (int y = from[1]; y <= to[1]; ++y)
-        for (int x = from[0]; x <= to[0]; ++x) g.buckets[g.bucket(x, y, z)].push_back(t);
-  }
+  std::vector<D3> centres;
+  centres.reserve(g.triangles.size());
+  for (const auto& t : g.triangles)
+    centres.push_back({(t[0][0] + t[1][0] + t[2][0]) / 3, (t[0][1] + t[1][1] + t[2][1]) / 3, (t[0][2] + t[1][2] + t[2][2]) / 3});
+  g.build(0, static_cast<std::uint32_t>(g.triangles.size()), centres);
+  g.low = g.nodes[0].low;
+  g.high = g.nodes[0].high;
 }
 
 ScalpDistance::~ScalpDistance() = default;
 
 double ScalpDistance::size() const {
-  const Grid& g = *grid_;
+  const Tree& g = *tree_;
   if (g.triangles.empty()) return 0.0;
   const D3 extent = sub(g.high, g.low);
   return std::sqrt(dot(extent, extent));
 }
 
-double ScalpDistance::to(const hostbuild::Vec3& point) const {
-  const Grid& g = *grid_;
-  const D3 p = d3(point);
-  double best = std::numeric_limits<double>::infinity();
-  if (g.buckets.empty()) {
-    for (const auto& t : g.triangles) best = std::min(best, squaredDistance(p, t[0], t[1], t[2]));
-    return std::sqrt(best);
-  }
-  const std::array<int, 3> at{g.cellOf(p[0], 0), g.cellOf(p[1], 1), g.cellOf(p[2], 2)};
-  const int most = std::max({g.cells[0], g.cells[1], g.cells[2]});
-  for (int r = 0; r <= most; ++r) {
-    // The cells at Chebyshev distance r from the point's cell.
-    for (int z = std::max(at[2] - r, 0); z <= std::min(at[2] + r, g.cells[2] - 1); ++z) {
-      for (int y = std::max(at[1] - r, 0); y <= std::min(at[1] + r, g.cells[1] - 1); ++y) {
-        for (int x = std::max(at[0] - r, 0); x <= std::min(at[0] + r, g.cells[0] - 1); ++x) {
-          if (std::max({std::abs(x - at[0]), std::abs(y - at[1]), std::abs(z - at[2])}) != r) continue;
-          for (const std::uint32_t t : g.buckets[g.bucket(x, y, z)]) {
-            const auto& tri = g.triangles[t];
-            best = std::min(best, squaredDistance(p, tri[0], tri[1], tri[2]));
-          }
-        }
-      }
-    }
-    // Any triangle not yet seen lies beyond the searched box's inner faces.
-    double beyond = std::numeric_limits<double>::infinity();
-    for (std::size_t a = 0; a < 3; ++a) {
-      const int lowCell = at[a] - r, highCell = at[a] + r;
-      if (lowCell > 0) beyond = std::min(beyond, p[a] - (g.low[a] + lowCell * g.cell));
-      if (highCell < g.cells[a] - 1) beyond = std::min(beyond, g.low[a] + (highCell + 1) * g.cell - p[a]);
-    }
-    if (beyond == std::numeric_limits<double>::infinity()) break;
-    if (beyond > 0 && best <= beyond * beyond) break;
-  }
-  return std::sqrt(best);
-}
+double ScalpDistance::to(const hostbuild::Vec3& point) const { return std::sqrt(tree_->nearest(d3(point))); }
 
 std::size_t rootsTowardsScalp(std::vector<Strand>& hairs, const std::vector<bool>& joined,
                               const ScalpDistance& scalp) {

@@ -13,7 +13,7 @@
 
 namespace sl::cli {
 
-// Distances to a scalp's faces, found through a grid of its triangles.
+// Distances to a scalp's faces, found through a tree of its triangles.
 class ScalpDistance {
  public:
   explicit ScalpDistance(const MeshShape& scalp);
@@ -26,8 +26,8 @@ class ScalpDistance {
   double size() const;
 
  private:
-  struct Grid;
-  std::unique_ptr<Grid> grid_;
+  struct Tree;
+  std::unique_ptr<Tree> tree_;
 };
 
 // Turns each hair marked in `joined` so that its end nearer the scalp comes

@@ -11,7 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string_view>
-#include <unordered_map>
+#include <iterator>
 
 namespace sl::cli {
 namespace {
@@ -99,23 +99,37 @@ Vec3 vertexOf(const LineReader& reader, const std::vector<std::string_view>& wor
   return heldZUp({x, y, z}, up);
 }
 
-// Elements (vertex index lists) joined where exactly two of them end at the
-// same vertex, each chain walked from an end where no other element
-// continues it; a closed ring is opened at its first element.
-std::vector<std::vector<std::uint32_t>> joinedChains(const std::vector<std::vector<std::uint32_t>>& elements,
-                                                     std::vector<bool>& joined) {
-  std::unordered_map<std::uint32_t, std::vector<std::size_t>> ends;  // vertex -> element ends (2 e + side)
-  ends.reserve(2 * elements.size());
-  for (std::size_t e = 0; e < elements.size(); ++e) {
-    ends[elements[e].front()].push_back(2 * e);
-    ends[elements[e].back()].push_back(2 * e + 1);
+// `l` elements as vertex index lists, held in one array.
+struct LineElements {
+  std::vector<std::uint32_t> vertices;
+  std::vector<std::size_t> starts{0};  // element e is vertices[starts[e], starts[e + 1])
+  std::size_t size() const { return starts.size() - 1; }
+  std::uint32_t end(std::size_t e, std::size_t side) const {
+    return side == 0 ? vertices[starts[e]] : vertices[starts[e + 1] - 1];
   }
+};
+
+// Elements joined where exactly two of them end at the same vertex, each
+// chain walked from an end where no other element continues it; a closed
+// ring is opened at its first element. Element ends are numbered 2 e + side.
+std::vector<std::vector<std::uint32_t>> joinedChains(const LineElements& elements, std::size_t vertexCount,
+                                                     std::vector<bool>& joined) {
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::uint8_t> endsAt(vertexCount, 0);  // how many ends a vertex has, up to 3
+  std::vector<std::size_t> firstEnd(vertexCount, kNone), secondEnd(vertexCount, kNone);
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    for (std::size_t side = 0; side < 2; ++side) {
+      const std::uint32_t v = elements.end(e, side);
+      if (endsAt[v] == 0) firstEnd[v] = 2 * e + side;
+      if (endsAt[v] == 1) secondEnd[v] = 2 * e + side;
+      endsAt[v] = static_cast<std::uint8_t>(std::min(endsAt[v] + 1, 3));
+    }
+  }
   std::vector<std::size_t> next(2 * elements.size(), kNone);  // element end -> the end it meets
-  for (const auto& [vertex, at] : ends) {
-    if (at.size() == 2 && at[0] / 2 != at[1] / 2) {
-      next[at[0]] = at[1];
-      next[at[1]] = at[0];
+  for (std::size_t v = 0; v < vertexCount; ++v) {
+    if (endsAt[v] == 2 && firstEnd[v] / 2 != secondEnd[v] / 2) {
+      next[firstEnd[v]] = secondEnd[v];
+      next[secondEnd[v]] = firstEnd[v];
     }
   }
   std::vector<bool> used(elements.size(), false);
@@ -126,17 +140,17 @@ std::vector<std::vector<std::uint32_t>> joinedChains(const std::vector<std::vect
     while (e != kNone && !used[e]) {
       used[e] = true;
       ++pieces;
-      const std::vector<std::uint32_t>& points = elements[e];
+      const auto first = elements.vertices.begin() + static_cast<std::ptrdiff_t>(elements.starts[e]);
+      const auto last = elements.vertices.begin() + static_cast<std::ptrdiff_t>(elements.starts[e + 1]);
       // Entered at its first end: taken as it stands; else reversed. The
       // shared vertex is not repeated.
-      const std::size_t skip = chain.empty() ? 0 : 1;
+      const std::ptrdiff_t skip = chain.empty() ? 0 : 1;
       if (entry % 2 == 0) {
-        chain.insert(chain.end(), points.begin() + static_cast<std::ptrdiff_t>(skip), points.end());
+        chain.insert(chain.end(), first + skip, last);
       } else {
-        chain.insert(chain.end(), points.rbegin() + static_cast<std::ptrdiff_t>(skip), points.rend());
+        chain.insert(chain.end(), std::make_reverse_iterator(last) + skip, std::make_reverse_iterator(first));
       }
-      const std::size_t exit = entry ^ 1u;
-      const std::size_t met = next[exit];
+      const std::size_t met = next[entry ^ 1u];
       e = met == kNone ? kNone : met / 2;
       entry = met;
     }
@@ -288,21 +302,21 @@ ScalpInput readScalpObj(std::istream& in, const std::string& label, UpAxis up) {
 HairObj readHairObj(std::istream& in, const std::string& label, UpAxis up) {
   LineReader reader(in, label);
   std::vector<Vec3> points;
-  std::vector<std::vector<std::uint32_t>> elements;
+  LineElements elements;
   for (std::vector<std::string_view> words; reader.next(words);) {
     if (words.empty()) continue;
     if (words[0] == "v") {
       points.push_back(vertexOf(reader, words, up));
     } else if (words[0] == "l") {
       if (words.size() < 3) reader.fail("a hair needs two points or more");
-      std::vector<std::uint32_t>& element = elements.emplace_back();
       for (std::size_t p = 1; p < words.size(); ++p)
-        element.push_back(reader.vertexIndex(vertexPart(words[p]), points.size(), kSoFar));
+        elements.vertices.push_back(reader.vertexIndex(vertexPart(words[p]), points.size(), kSoFar));
+      elements.starts.push_back(elements.vertices.size());
     }
   }
   HairObj hairs;
   hairs.elements = elements.size();
-  for (const std::vector<std::uint32_t>& chain : joinedChains(elements, hairs.joined)) {
+  for (const std::vector<std::uint32_t>& chain : joinedChains(elements, points.size(), hairs.joined)) {
     Strand& strand = hairs.strands.emplace_back();
     for (const std::uint32_t p : chain) strand.push_back(points[p]);
   }
