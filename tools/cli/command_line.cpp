@@ -531,10 +531,11 @@ Built buildCards(const Options& o, const Inputs& inputs, const StripSettings& se
   for (const Strand& s : inputs.hairs) keys = std::max(keys, static_cast<int>(s.size()));
   sample::HairSystemSample& system =
       built.scene->addSystem("strands", settings["closed"].on, inputs.hairs, keys, settings.members());
-  const sample::ExportLibrary library(o.library);
-  const sample::ExportTable exports = library.exports();
   {
+    // From loading the library to unloading it.
     const LibraryConsole redirected(console.fd());
+    const sample::ExportLibrary library(o.library);
+    const sample::ExportTable exports = library.exports();
     built.request =
         sample::runBuildRequest(exports, *built.scene, system, !settings["row-group"].text.empty(), progress);
   }
