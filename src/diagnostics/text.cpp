@@ -43,7 +43,7 @@ char16_t* wcFromUtf8(const char* text, char16_t* out) {
   if (length <= 0) return nullptr;
   if (length >= kTextUnits) {
     consolef("★★ 511 ＜ unicodeLen s= %s\n", text);
-    platform::messageBox("★★ 511< unicodeLen", "");
+    messageBoxOrCapture("★★ 511< unicodeLen", "");
     return nullptr;
   }
   char16_t* target = out != nullptr ? out : textBuffersG.wide;
@@ -60,10 +60,10 @@ char* s巜wcU(const char16_t* text, char* out) {
     const std::string shown = consoleTextUnbounded(text);
     if (out != nullptr) {
       consolef("★★ 511 ＜ len wc= %s\n", shown.c_str());
-      platform::messageBox("!!!★ s巜wcU 511 ＜ len", "");
+      messageBoxOrCapture("!!!★ s巜wcU 511 ＜ len", "");
     } else {
       consolef("★511 ＜ len wc= %s\n", shown.c_str());
-      platform::messageBox("★★ s巜wcU 511 ＜ len", "");
+      messageBoxOrCapture("★★ s巜wcU 511 ＜ len", "");
     }
     return nullptr;
   }

@@ -7,6 +7,10 @@
 
 #include "host/records.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 // Points of a hair of pointCount points at which the scalp is searched:
@@ -27,12 +31,14 @@ bool candidateFacesEmpty(HairState& s, host::Ref<host::ParticleSystem> system);
 // Each hair's sorted candidate faces: the rings of the faces nearest its
 // sample points, less the faces of the ignore mask. drawSeed thins the
 // search on very large scalps (searchSet).
-void findCandidateFaces(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system,
-                        int hairCount, float boxLimit, bool rebuild, std::uint32_t drawSeed);
+void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> scalp,
+                        host::Ref<host::ParticleSystem> system, int hairCount, float boxLimit, bool rebuild,
+                        std::uint32_t drawSeed);
 
 // One scalp normal per resampled point of every hair, from the nearest of the
 // hair's candidate faces at its sample points, interpolated between them.
-void faceNormalsAlongHairs(HairState& s, host::Ref<host::Object> scalp, const host::addr_t* systemSlot, int hairCount,
-                           std::uint8_t boxLimit, bool rebuild);
+// Both run their hairs on the pool's threads.
+void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> scalp,
+                           const host::addr_t* systemSlot, int hairCount, std::uint8_t boxLimit, bool rebuild);
 
 }  // namespace sl::hair
