@@ -59,6 +59,7 @@ struct Options {
   std::optional<fs::path> settingsFile, weightsFile, preview;
   std::vector<std::pair<std::string, std::optional<std::string>>> settingOptions;
   bool withScalp = false, quiet = false, json = false;
+  std::optional<int> threads;
   std::string library;
   std::optional<SampleRequest> sample;
 };
@@ -122,6 +123,8 @@ bool takeValued(Options& o, const std::string& a, ArgumentReader& in) {
     o.preview = in.value(a);
   } else if (a == "--library") {
     o.library = in.value(a);
+  } else if (a == "--threads") {
+    o.threads = sampleCount(a, in.value(a), 0);
   } else if (a == "--write-sample") {
     sampleOf(o).folder = in.value(a);
   } else if (a == "--hairs") {
@@ -432,6 +435,7 @@ Built buildCards(const Options& o, const Inputs& inputs, const StripSettings& se
       built.scene->addSystem("strands", settings["closed"].on, inputs.hairs, keys, settings.members());
   const sample::ExportLibrary library(o.library);
   const sample::ExportTable exports = library.exports();
+  if (exports.setThreads != nullptr) exports.setThreads(o.threads.value_or(0));
   {
     const LibraryConsole console(o.quiet);
     built.request =
@@ -603,6 +607,8 @@ std::string usage() {
          "      strip settings as a JSON object, keys named as the options below (\"columns\": 3,\n"
          "      \"closed\": true, \"remove-close\": 0.01); options on the command line win\n"
          "  --library FILE    the strandloom library to use\n"
+         "  --threads N       threads the library builds on (0, the default: every hardware\n"
+         "                    thread; 1 builds in one)\n"
          "\n"
          "Strip settings:\n" +
          settingsHelp() +
