@@ -182,6 +182,7 @@ def _run_library(lib, scalp, strip, system, hairs, weighted_rows):
     # system between calls; Blender reallocates both on undo, file loads and
     # re-evaluation, so each request starts the hair state afresh.
     call("Δ灬G")()
+    call("iΔ线程数")(library.host_threads())
     call("Δinit状态发0")(h, p)
     call("Δ〇G")(p)
     call("Δ凷V发")(p)

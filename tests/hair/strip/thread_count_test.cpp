@@ -1,6 +1,7 @@
 // The hair exports give the same bytes on every thread count: random scenes
-// built at one, two and eight threads hash alike (strip mesh, index lists,
-// texture coordinates, console lines and report boxes), and the thread count export gives
+// built at one, two and eight threads hash alike (built geometry, index
+// lists, texture coordinates, console lines, report boxes and the host mesh
+// the add-on pours them into), and the thread count export gives
 // the count in effect.
 #include <gtest/gtest.h>
 
@@ -93,6 +94,20 @@ class Scene : public StripRequest {
     hash.add(hairStateG.hairPolygonsG.items());
     for (const auto* list : {&roots, &tips, &first, &second}) hash.add(*list);
     hash.add(std::span<const std::int32_t>(counts));
+    // The add-on pours the build into a mesh sized from the counts.
+    const auto mesh = hostbuild::makeSizedMesh(arena, counts[0], counts[1], counts[2], counts[3], true);
+    Δ应用点线面(0, mesh.addr());
+    SetUV(mesh.addr(), 0);
+    using hostbuild::MeshArray;
+    const auto addArray = [&](MeshArray array, std::int32_t count, std::size_t recordSize) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(hostbuild::meshArray(mesh, array));
+      hash.add(std::span<const unsigned char>(bytes, static_cast<std::size_t>(count) * recordSize));
+    };
+    addArray(MeshArray::vertices, counts[0], host::recordSize<host::MVert>());
+    addArray(MeshArray::edges, counts[1], host::recordSize<host::MEdge>());
+    addArray(MeshArray::loops, counts[2], host::recordSize<host::MLoop>());
+    addArray(MeshArray::uvs, counts[2], host::recordSize<host::MLoopUV>());
+    addArray(MeshArray::polygons, counts[3], host::recordSize<host::MPoly>());
     const std::string console = cap.takeConsole();
     hash.add(std::span<const char>(console));
     EXPECT_GT(counts[0], 0);
@@ -120,7 +135,8 @@ TEST(ThreadCount, EveryCountBuildsTheSameBytes) {
   const int before = runtime::workerPoolG().threads();
   for (const SettingsCase& c : cases) {
     for (std::uint32_t seed : {1u, 2u, 3u}) {
-      const std::vector<Strand> hairs = randomHairs(seed, 900 + 300 * static_cast<int>(seed));
+      // The third scene is large enough for the mesh writers to split it.
+      const std::vector<Strand> hairs = randomHairs(seed, seed == 3 ? 40000 : 900 + 300 * static_cast<int>(seed));
       Scene scene(c.settings);
       const std::uint64_t one = scene.buildHash(hairs, 1, 8);
       EXPECT_EQ(scene.buildHash(hairs, 2, 8), one) << c.name << ", scene " << seed;
