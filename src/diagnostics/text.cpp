@@ -14,13 +14,14 @@ namespace {
 
 constexpr char kSourceLabel[] = "VelmorLib/string/string";
 
-// The conversions' process-wide answer buffers.
+// The conversions' answer buffers: one set per thread, so that the hair
+// loops' workers, which report too, do not write each other's answers.
 struct TextBuffers {
   char16_t wide[kTextUnits];
   char consoleText[kTextUnits];
   char pathTail[kTextUnits];
 };
-TextBuffers textBuffersG;
+thread_local TextBuffers textBuffersG;
 
 int units16(const char16_t* text) {
   return static_cast<int>(std::char_traits<char16_t>::length(text));

@@ -28,7 +28,7 @@ void hairWeights(sl::hair::HairWeightKind kind, const char* function, std::uint6
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
   sl::guardedExport(function, [&] {
     SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
-    sl::hair::computeHairWeights(hairStateG, kind, Object(scalp), Object(holder), System(system), power);
+    sl::hair::computeHairWeights(hairStateG, sl::runtime::workerPoolG(), kind, Object(scalp), Object(holder), System(system), power);
   });
 }
 }  // namespace

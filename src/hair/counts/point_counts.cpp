@@ -135,10 +135,11 @@ CountSettings readCountSettings(const SettingsGroup& g, Ref<host::ParticleSystem
 
 // Maps a weight group onto the hairs unless the table already has a
 // current list; gives the current list, if any.
-const std::vector<float>* hairWeights(HairState& s, SystemTable<std::vector<float>>& table, const char* group,
-                                      Ref<host::Object> scalp, Ref<host::ParticleSystem> system, bool withChildren) {
+const std::vector<float>* hairWeights(HairState& s, runtime::WorkerPool& pool, SystemTable<std::vector<float>>& table,
+                                      const char* group, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
+                                      bool withChildren) {
   if (group != nullptr && table.current() == nullptr) {
-    mapWeightsOntoHairs(s, scalp, system, group, 2, withChildren, -1.0f, &table.use(system.addr()));
+    mapWeightsOntoHairs(s, scalp, system, group, 2, withChildren, -1.0f, &table.use(system.addr()), &pool);
   }
   return table.current();
 }
@@ -226,9 +227,9 @@ void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::
   const int hairs = static_cast<int>(kinds.size());
 
   const std::vector<float>* segmentWeights =
-      hairWeights(s, s.weightMapG, c.segmentGroup, scalp, system, c.withChildren);
+      hairWeights(s, pool, s.weightMapG, c.segmentGroup, scalp, system, c.withChildren);
   const std::vector<float>* columnWeights =
-      hairWeights(s, s.columnWeightMapG, c.columnGroup, scalp, system, c.withChildren);
+      hairWeights(s, pool, s.columnWeightMapG, c.columnGroup, scalp, system, c.withChildren);
   s.hasSegmentWeights = segmentWeights != nullptr;
   s.hasColumnWeights = columnWeights != nullptr;
 

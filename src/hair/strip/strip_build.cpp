@@ -378,8 +378,8 @@ void numberHairPolygons(ListTable<int>& hairPolygons, const StripRows& plan, con
 
 // Per hair material weights from the "sp权mat" group (-1 without a weight),
 // or 0.5 each without a group.
-std::vector<float> materialWeights(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
-                                   const BuildSettings& b) {
+std::vector<float> materialWeights(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp,
+                                   Ref<host::ParticleSystem> system, const BuildSettings& b) {
   std::vector<float> weights;
   const auto count = static_cast<std::size_t>(std::max(0, b.hairs));
   if (b.materialGroup == nullptr || b.materialGroup[0] == '\0') {
@@ -387,7 +387,7 @@ std::vector<float> materialWeights(HairState& s, Ref<host::Object> scalp, Ref<ho
     return weights;
   }
   weights.assign(count, -1.0f);
-  mapWeightsOntoHairs(s, scalp, system, b.materialGroup, 2, b.withChildren, -1.0f, &weights);
+  mapWeightsOntoHairs(s, scalp, system, b.materialGroup, 2, b.withChildren, -1.0f, &weights, &pool);
   return weights;
 }
 
@@ -402,7 +402,7 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scal
   const int hairs = std::max(0, b.hairs);
   // Sampled for the material indices; no build turns them into indices yet,
   // so every index stays -1 (leave the polygon's material alone).
-  [[maybe_unused]] const std::vector<float> weights = materialWeights(s, scalp, system, b);
+  [[maybe_unused]] const std::vector<float> weights = materialWeights(s, pool, scalp, system, b);
 
   卍Bool& removed = s.removedHairMapG.use(key);
   removed.clearAll();
