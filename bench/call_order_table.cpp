@@ -16,7 +16,8 @@
 // --today adds another library file (the build before a change) at one
 // thread. The runs of the libraries and counts alternate, one of each in
 // turn, so that a machine whose speed changes over the runs treats them
-// alike. The library's console lines go to /dev/null while it runs.
+// alike, after one run of the first that counts for none. The library's
+// console lines go to /dev/null while it runs.
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -279,6 +280,11 @@ SizeResult summarise(const NamedSize& named, std::vector<Run> all, double reside
 std::vector<SizeResult> measure(const std::vector<Variant>& variants, const CoreMask& mask, const NamedSize& named,
                                 int runs) {
   const double residentBefore = residentBytes();
+  // One run first that counts for none: the process's first touch of its
+  // memory would fall on the first variant alone.
+  mask.forThreads(variants.front().threads);
+  if (variants.front().exports->setThreads != nullptr) variants.front().exports->setThreads(variants.front().threads);
+  runOnce(*variants.front().exports, named.size);
   std::vector<std::vector<Run>> all(variants.size());
   for (int r = 0; r < runs; ++r) {
     for (std::size_t v = 0; v < variants.size(); ++v) {

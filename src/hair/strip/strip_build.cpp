@@ -315,17 +315,43 @@ void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, co
   consolef("\n");
 }
 
-// The texture coordinates of the rows; the UV list made from equal rows is
-// left as it stands while nothing has changed it since.
-void makeUvs(UvList& uvs, UvListSource& source, StripRows& plan, const StripKinds& kinds, PointProfiles& profiles) {
-  if (source.revision == uvs.revision() && source.rows == plan) return;
-  const std::size_t quads = quadsOf(kinds, plan);
-  uvs.clear();
-  uvs.reserve(quads, quads * 4);
+// Where each hair's quads and edges begin among all of them, and their totals
+// at the end.
+struct QuadPlaces {
+  std::vector<std::size_t> quads{0}, edges{0};
+};
+
+QuadPlaces quadPlaces(const StripRows& plan, const StripKinds& kinds) {
+  QuadPlaces places;
+  places.quads.reserve(plan.hairs.size() + 1);
+  places.edges.reserve(plan.hairs.size() + 1);
   for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
-    if (quadsOf(kinds, plan, h) == 0) continue;
-    appendStripUvs(kindOf(kinds, plan, h), plan.rows[h], profiles.vs(plan.hairs[h].pointCount), uvs);
+    const bool built = wasBuilt(plan, h);
+    const std::size_t rows = plan.rows[h].size();
+    places.quads.push_back(places.quads.back() + quadsOf(kinds, plan, h));
+    places.edges.push_back(places.edges.back() + (built ? stripEdgeCount(kindOf(kinds, plan, h), rows) : 0));
   }
+  return places;
+}
+
+// The texture coordinates of the rows, hairs side by side on the pool; the
+// UV list made from equal rows is left as it stands while nothing has
+// changed it since.
+void makeUvs(runtime::WorkerPool& pool, UvList& uvs, UvListSource& source, StripRows& plan, const StripKinds& kinds,
+             PointProfiles& profiles, const QuadPlaces& places) {
+  if (source.revision == uvs.revision() && source.rows == plan) return;
+  std::vector<std::span<const float>> vs(plan.hairs.size());
+  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
+    if (places.quads[h + 1] > places.quads[h]) vs[h] = profiles.vs(plan.hairs[h].pointCount);
+  }
+  uvs.clear();
+  UvCorner* corners = uvs.appendListsToWrite(places.quads.back(), 4).data();
+  pool.forEachRange(plan.hairs.size(), kHairsPerRange, [&](std::size_t first, std::size_t end) {
+    for (std::size_t h = first; h < end; ++h) {
+      if (places.quads[h + 1] == places.quads[h]) continue;
+      writeStripUvs(kindOf(kinds, plan, h), plan.rows[h], vs[h], corners + 4 * places.quads[h]);
+    }
+  });
   std::swap(source.rows, plan);
   source.revision = uvs.revision();
 }
@@ -334,28 +360,30 @@ void copyOut(const std::vector<int>& list, std::int32_t* out) {
   if (out != nullptr && !list.empty()) std::memcpy(out, list.data(), list.size() * sizeof(std::int32_t));
 }
 
-// Renews the polygon-side buffers from the rows: each hair's rows follow the
-// hair's before in the vertices.
-void makePolygons(BuiltGeometry& geometry, const StripRows& plan, const StripKinds& kinds) {
-  std::size_t edges = 0;
-  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
-    if (wasBuilt(plan, h)) edges += stripEdgeCount(kindOf(kinds, plan, h), plan.rows[h].size());
-  }
-  const std::size_t quads = quadsOf(kinds, plan);
+// Renews the polygon-side buffers from the rows, hairs side by side on the
+// pool: each hair's rows follow the hair's before in the vertices.
+void makePolygons(runtime::WorkerPool& pool, BuiltGeometry& geometry, const StripRows& plan, const StripKinds& kinds,
+                  const QuadPlaces& places) {
   geometry.polygons.clear();
   geometry.cornerEdges.clear();
   geometry.edges.clear();
-  geometry.polygons.reserve(quads, quads * 4);
-  geometry.cornerEdges.reserve(quads, quads * 4);
-  geometry.edges.reserve(edges);
-  std::uint32_t first = 0;
+  std::uint32_t* corners = geometry.polygons.appendListsToWrite(places.quads.back(), 4).data();
+  std::uint32_t* sides = geometry.cornerEdges.appendListsToWrite(places.quads.back(), 4).data();
+  geometry.edges.resize(places.edges.back());
+  std::vector<std::uint32_t> firstVertex(plan.hairs.size() + 1, 0);
   for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
-    if (!wasBuilt(plan, h)) continue;
-    const StripKind& kind = kindOf(kinds, plan, h);
-    const std::size_t rows = plan.rows[h].size();
-    appendStripQuads(kind, first, rows, geometry.polygons, geometry.cornerEdges, geometry.edges);
-    first += static_cast<std::uint32_t>(rows) * static_cast<std::uint32_t>(kind.columns + 1);
+    const std::size_t rows = wasBuilt(plan, h) ? plan.rows[h].size() : 0;
+    const auto rowSize = wasBuilt(plan, h) ? static_cast<std::uint32_t>(kindOf(kinds, plan, h).columns + 1) : 0u;
+    firstVertex[h + 1] = firstVertex[h] + static_cast<std::uint32_t>(rows) * rowSize;
   }
+  pool.forEachRange(plan.hairs.size(), kHairsPerRange, [&](std::size_t first, std::size_t end) {
+    for (std::size_t h = first; h < end; ++h) {
+      if (places.quads[h + 1] == places.quads[h]) continue;
+      writeStripQuads(kindOf(kinds, plan, h), firstVertex[h], plan.rows[h].size(), corners + 4 * places.quads[h],
+                      sides + 4 * places.quads[h], geometry.edges.data() + places.edges[h],
+                      static_cast<std::uint32_t>(places.edges[h]));
+    }
+  });
 }
 
 void writeCount(std::int32_t* out, std::size_t n) {
@@ -553,8 +581,9 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scal
   // The polygon-side buffers are renewed only when the topology may have
   // changed; otherwise they keep the last such build's.
   const bool renewPolygons = hairsChanged || isChanged(ChangeFlag::facePointCount) || forcePolygons;
-  if (renewPolygons) makePolygons(geometry, plan, stripKinds);
-  makeUvs(s.uvListG, s.uvSourceG, plan, stripKinds, profiles);
+  const QuadPlaces places = quadPlaces(plan, stripKinds);
+  if (renewPolygons) makePolygons(pool, geometry, plan, stripKinds, places);
+  makeUvs(pool, s.uvListG, s.uvSourceG, plan, stripKinds, profiles, places);
 
   if (geometry.vertices.empty()) consolef("★★Resize  无 V  iSize ＜ 1, iSize=%d", 0);
 
