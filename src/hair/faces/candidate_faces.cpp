@@ -56,8 +56,8 @@ std::span<const float3> pointsOf(const PerHairPoints* table, std::size_t h) {
 constexpr std::size_t kRootRun = 8;
 
 // The hairs 0 .. hairs - 1 with finite roots in the spatial order of their
-// roots, then the others in index order.
-std::vector<int> hairsNearRootsFirst(const PerHairPoints* table, int hairs) {
+// roots (ordered on the pool's threads), then the others in index order.
+std::vector<int> hairsNearRootsFirst(runtime::WorkerPool& pool, const PerHairPoints* table, int hairs) {
   std::vector<int> rooted;
   std::vector<float3> roots;
   std::vector<int> others;
@@ -72,7 +72,7 @@ std::vector<int> hairsNearRootsFirst(const PerHairPoints* table, int hairs) {
   }
   std::vector<int> order;
   order.reserve(static_cast<std::size_t>(std::max(hairs, 0)));
-  for (int i : spatialOrder(roots, kRootRun)) order.push_back(rooted[static_cast<std::size_t>(i)]);
+  for (int i : spatialOrder(roots, kRootRun, &pool)) order.push_back(rooted[static_cast<std::size_t>(i)]);
   order.insert(order.end(), others.begin(), others.end());
   return order;
 }
@@ -174,7 +174,7 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
   // lane before, every later sample point's from the point before it along
   // the hair. Neither the groups nor the seeds change any hair's faces.
   constexpr std::size_t kLanes = PointOrderTree::kLanes;
-  const std::vector<int> order = hairsNearRootsFirst(strands, hairs);
+  const std::vector<int> order = hairsNearRootsFirst(pool, strands, hairs);
   const std::size_t groups = (order.size() + kLanes - 1) / kLanes;
   pool.forEachRange(groups, kGroupsPerRange, [&](std::size_t firstGroup, std::size_t endGroup) {
     std::array<int, kLanes> rootSeeds, seeds, lanes;

@@ -292,8 +292,8 @@ std::optional<host::MeshView> stripMesh(Ref<host::Object> strip) {
 
 // Writes the new positions, when all are finite, into the strip object's mesh
 // when it has as many vertices: into its active shape key when it has one.
-void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, const std::vector<float3>& vertices,
-                            bool finite) {
+void updatePositionsInPlace(runtime::WorkerPool& pool, Ref<host::Object> strip, Ref<host::Object> scalp,
+                            const std::vector<float3>& vertices, bool finite) {
   const std::optional<host::MeshView> mesh = stripMesh(strip);
   if (!mesh) return;
   const int count = static_cast<int>(vertices.size());
@@ -309,7 +309,7 @@ void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, co
     consolef("★★ΔΔ毛发构建点面4: 点 非有限 (NaN/inf), 不写 %s\n", s巜charU(objectName(strip), stripName));
     return;
   }
-  VertexPositions(strip, *mesh).write(vertices);
+  VertexPositions(strip, *mesh).write(vertices, &pool);
   consolef("  》》》》 没变  ");
   consolef("ΔΔ毛发构建点面4");
   consolef("\n");
@@ -589,7 +589,7 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scal
 
   const bool positionsOnly =
       !isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::twisted) || isChanged(ChangeFlag::updateMaterial);
-  if (positionsOnly && strip != scalp) updatePositionsInPlace(strip, scalp, geometry.vertices, allFinite);
+  if (positionsOnly && strip != scalp) updatePositionsInPlace(pool, strip, scalp, geometry.vertices, allFinite);
 
   copyOut(lists.roots, out.roots);
   copyOut(lists.tips, out.tips);

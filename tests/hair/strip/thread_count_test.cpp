@@ -15,6 +15,7 @@
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
 #include "exports/worker_pool_instance.h"
+#include "hair/search/point_order_tree.h"
 #include "hair/strip/strip_build.h"
 #include "runtime/worker_pool.h"
 #include "tests/hair/strip_request.h"
@@ -154,6 +155,24 @@ TEST(ThreadCount, TheExportGivesTheCountInEffect) {
     EXPECT_EQ(runtime::workerPoolG().threads(), given) << asked;
   }
   iΔ线程数(before);
+}
+
+// The spatial order cut level by level on the pool's threads is the order
+// of the cuts made one after the other, for clustered and repeated points.
+TEST(ThreadCount, TheSpatialOrderIsTheSameOnEveryCount) {
+  std::mt19937 random(5);
+  std::normal_distribution<float> spread(0.0f, 1.0f);
+  std::vector<float3> points;
+  for (int i = 0; i < 20000; ++i) {
+    const float cluster = static_cast<float>(i % 7);
+    points.push_back({cluster + spread(random), 0.1f * spread(random), i % 5 == 0 ? 0.0f : spread(random)});
+  }
+  points.insert(points.end(), 300, float3{1, 1, 1});
+  const std::vector<int> serial = spatialOrder(points, 8);
+  for (int threads : {1, 2, 8}) {
+    runtime::WorkerPool pool(threads);
+    EXPECT_EQ(spatialOrder(points, 8, &pool), serial) << threads;
+  }
 }
 
 // An exception in a range reaches the caller once every range is done, the
