@@ -310,7 +310,6 @@ def _run_library(lib, scalp, strip, system, hairs, weighted_rows):
     # re-evaluation, so a request starts the hair state afresh unless the
     # held state still serves (see _HeldState).
     call("Δ灬G")()
-    call("iΔ线程数")(library.host_threads())
     call("Δinit状态发0")(h, p)
     call("Δ〇G")(p)
     call("Δ凷V发")(p)
@@ -399,6 +398,7 @@ def build(scalp, system, strip):
     start = time.perf_counter()
     _check_strip(strip, scalp)
     lib = loaded_library()
+    lib.export("iΔ线程数")(library.host_threads())
     depsgraph = bpy.context.evaluated_depsgraph_get()
     evaluated = _evaluated_system(scalp, system, depsgraph)
     record = strip.strandloom_strip
