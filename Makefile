@@ -10,9 +10,11 @@
 #   make asan    build the Linux library and its tests with AddressSanitizer
 #                and UndefinedBehaviorSanitizer (make check-asan runs them)
 #   make bench   build and run the benchmarks (Linux); BENCH_SIZES=demo,10k
-#                chooses the sizes of the whole call order
+#                chooses the sizes of the whole call order, BENCH_THREADS
+#                its thread counts, beside the build of BENCH_TODAY_REV
 #   make bench-anchor  the call order and Blender's own node-based ribbons
-#                on the same strands (ANCHOR_SIZE), and their ratio
+#                on the same strands (ANCHOR_SIZE), at one thread and all,
+#                and their ratios
 #   make addon   build the Linux library and the Windows DLL and write the
 #                installable Blender add-on with both, stripped,
 #                build/strandloom-addon.zip
