@@ -160,14 +160,15 @@ std::size_t rowCountOf(int n, std::span<const int> dropList, const RowSettings& 
   return rows;
 }
 
-// What one hair's rows read: its points, kind, widths, drop list and side
-// inputs, and the side it starts from when drawn.
+// What one hair's rows read: its points, kind, widths, drop list, scalp
+// normals and candidate faces, and the side it starts from when drawn.
 struct HairInputs {
   std::span<const float3> points;
   const StripKind* kind = nullptr;
   std::span<const float> widths;
   std::span<const int> dropList;
-  SideInputs sides;
+  std::span<const float3> normals;
+  std::span<const int> candidates;
   std::optional<float3> drawnSide;
 };
 
@@ -181,8 +182,8 @@ struct HairScratch {
 // index into rows, for a kind of Columns columns, fixed per hair; gives the
 // side of its last row, starting from `side` unless the hair draws its own.
 template <int Columns>
-float3 buildHairOf(const HairInputs& in, const RowSettings& r, float3 side, HairScratch& scratch, float3* out,
-                   std::span<std::int32_t> rows) {
+float3 buildHairOf(const HairInputs& in, const SideInputs& sides, const RowSettings& r, float3 side,
+                   HairScratch& scratch, float3* out, std::span<std::int32_t> rows) {
   const std::span<const float3> p = in.points;
   const StripKind& kind = *in.kind;
   const int n = static_cast<int>(p.size());
@@ -200,10 +201,10 @@ float3 buildHairOf(const HairInputs& in, const RowSettings& r, float3 side, Hair
     // Each point's message before its side's, which may print too.
     for (std::size_t k = 0; k < rows.size(); ++k) {
       consolef("★罒Vector Vt.empty()= %d\n", 1);
-      if (!r.random) side = rowSides[k] = sideAt(in.sides, rows[k], hairTangent(p, rows[k]), side);
+      if (!r.random) side = rowSides[k] = sideAt(sides, rows[k], hairTangent(p, rows[k]), side);
     }
   } else if (!r.random && !rows.empty()) {
-    sidesAlong(in.sides, rows, side, scratch.sideScratch, rowSides);
+    sidesAlong(sides, rows, side, scratch.sideScratch, rowSides);
     side = rowSides.back();
   }
   float3 points[4], tangents[4], shifts[4];
@@ -230,19 +231,24 @@ float3 buildHairOf(const HairInputs& in, const RowSettings& r, float3 side, Hair
   return side;
 }
 
-// buildHairOf for the kind's column count.
-float3 buildHair(const HairInputs& in, const RowSettings& r, float3 side, HairScratch& scratch, float3* out,
-                 std::span<std::int32_t> rows) {
+// buildHairOf for the kind's column count; scalp holds what the hairs' side
+// inputs share.
+float3 buildHair(const HairInputs& in, const SideInputs& scalp, const RowSettings& r, float3 side,
+                 HairScratch& scratch, float3* out, std::span<std::int32_t> rows) {
   if (in.points.empty()) return side;
+  SideInputs sides = scalp;
+  sides.points = in.points;
+  sides.normals = in.normals;
+  sides.candidates = in.candidates;
   switch (in.kind->columns) {
     case 1:
-      return buildHairOf<1>(in, r, side, scratch, out, rows);
+      return buildHairOf<1>(in, sides, r, side, scratch, out, rows);
     case 2:
-      return buildHairOf<2>(in, r, side, scratch, out, rows);
+      return buildHairOf<2>(in, sides, r, side, scratch, out, rows);
     case 3:
-      return buildHairOf<3>(in, r, side, scratch, out, rows);
+      return buildHairOf<3>(in, sides, r, side, scratch, out, rows);
     default:
-      return buildHairOf<4>(in, r, side, scratch, out, rows);
+      return buildHairOf<4>(in, sides, r, side, scratch, out, rows);
   }
 }
 
@@ -475,6 +481,7 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scal
   const StripKinds stripKinds(r.bow, s.hasColumnWeights, r.autoWidth);
   PointProfiles profiles(r.width, r.uvScale);
   SideDraws draws{drawSeed, s.sideDrawCountG};
+  const SideInputs scalpSides{{}, {}, {}, scalp, scalpMesh, r.smooth, faceNormals};
 
   // In hair order: which hairs are built, of what kind, where their rows and
   // vertices go, and the random sides drawn, which follow the hair order.
@@ -496,7 +503,8 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scal
       in.points = entryOf(resampled, h);
       in.kind = &stripKinds.of(columns, closed);
       in.dropList = r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{};
-      in.sides = {in.points, entryOf(normals, h), entryOf(candidates, h), scalp, scalpMesh, r.smooth, faceNormals};
+      in.normals = entryOf(normals, h);
+      in.candidates = entryOf(candidates, h);
       const int n = static_cast<int>(in.points.size());
       if (n > 0) {
         in.widths = profiles.widths(n);
@@ -528,7 +536,7 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scal
   const auto build = [&](std::size_t h, float3 side, HairScratch& scratch) {
     sideIn[h] = side;
     float3* rowsAt = geometry.vertices.data() + firstVertex[h];
-    sideOut[h] = inputs[h].kind != nullptr ? buildHair(inputs[h], r, side, scratch, rowsAt, plan.rows.listToWrite(h)) : side;
+    sideOut[h] = inputs[h].kind != nullptr ? buildHair(inputs[h], scalpSides, r, side, scratch, rowsAt, plan.rows.listToWrite(h)) : side;
     finite[h] = std::all_of(rowsAt, geometry.vertices.data() + firstVertex[h + 1], isFinite) ? 1 : 0;
   };
   try {
