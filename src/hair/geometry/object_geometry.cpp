@@ -47,7 +47,7 @@ void VertexPositions::write(std::span<const float3> positions, runtime::WorkerPo
     for (std::size_t i = first; i < end; ++i) std::memcpy(co + i * stride, &positions[i], sizeof(float3));
   };
   constexpr std::size_t kVerticesPerRange = 16384;
-  if (pool == nullptr) {
+  if (pool == nullptr || pool->threads() <= 1) {
     writeRange(0, n);
   } else {
     pool->forEachRange(n, kVerticesPerRange, writeRange);

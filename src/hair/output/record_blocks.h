@@ -48,7 +48,7 @@ void writeInBlocks(runtime::WorkerPool* pool, host::Ref<Rec> array, std::size_t 
     }
   };
   const std::size_t blocks = (n + perBlock - 1) / perBlock;
-  if (pool == nullptr) {
+  if (pool == nullptr || pool->threads() <= 1) {
     writeBlocks(0, blocks);
   } else {
     pool->forEachRange(blocks, kBlocksPerRange, writeBlocks);

@@ -95,7 +95,7 @@ std::size_t writeLoopUvs(const UvList& uvs, std::size_t from, std::size_t entrie
                          runtime::WorkerPool* pool) {
   const PolygonCorners polygons{firstField(view.polys, F::MPoly::loopstart), firstField(view.polys, F::MPoly::totloop),
                                 host::recordSize<host::MPoly>()};
-  if (pool == nullptr || entries <= from) return writeRange(uvs, from, entries, view, polygons);
+  if (pool == nullptr || pool->threads() <= 1 || entries <= from) return writeRange(uvs, from, entries, view, polygons);
   // Each range first checks that its polygons' corners follow each other
   // (from the polygon before it on) and that its lists fit, then writes
   // those that come before the first misfit of all.
