@@ -99,7 +99,7 @@ RowSettings readRowSettings(const SettingsGroup& g) {
              g.finiteReal(u"fp宽指数", 1.0f)};
   r.rootExtension = g.finiteReal(u"fp根延长", 0.0f);
   r.bow = g.finiteReal(u"fp弓因子", 0.0f);
-  r.uvScale = g.finiteReal(u"fpUV缩放因子", 1.0f);
+  r.uvScale = uvScaleInAtlas(g.finiteReal(u"fpUV缩放因子", 1.0f));
   // Read for the add-on's diagnostics only: the rows do not depend on them.
   g.integer(u"bp分段数超过毛点", at);
   g.integer(u"ip夹角精减fac", at);
@@ -446,7 +446,7 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scal
     const float prefilter = (b.longest / static_cast<float>(b.maxPoints) + b.removeDistance) * 5.0f;
     removeCloseHairs(s, scalp, strip, system, b.withChildren, hairs, prefilter, b.removeDistance);
   }
-  markStrandlessHairs(s.strandPointMapG.find(key), removed);
+  markHairsWithoutStrips(s.strandPointMapG.find(key), removed);
 
   const double expected = static_cast<double>(b.maxPoints) * hairs;
   const bool normalsDue =

@@ -28,6 +28,7 @@ namespace {
 constexpr char kSourceLabel[] = "velmor_strandloom/权重";
 constexpr int kNearestVertices = 4;
 constexpr float kIgnoreWeight = 0.2f;
+constexpr float kNoLimit = -1.0f;
 
 struct WeightSetting {
   const char16_t* name;
@@ -55,7 +56,7 @@ void fillGroupWeights(std::vector<float>& vertexWeights, Ref<host::Object> scalp
 }
 
 // The scalp vertices a root takes its weight from, in both searches' forms: nearest
-// first where that is the scan's choice, else the scan, built when a root first needs it.
+// first where that is the scan's choice, else the scan, built once the roots that need it are known.
 struct ScalpVertexSearch {
   std::span<const float3> positions;
   NearestPointIndex nearestFirst;
@@ -65,11 +66,35 @@ struct ScalpVertexSearch {
 void weighRootsSideBySide(runtime::WorkerPool* pool, std::span<const float3> roots, std::span<const int> weighed,
                           ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights, int k, int power,
                           float limit, std::vector<float>& out);
+
+// Moves the vertices no farther than limit from the root to the front of
+// near and gives their number. The search keeps the nearest within a box of
+// that half size, which turns with the world; a ball inside it turns with the
+// scalp, so that the hairs of a turned head weigh as before.
+int keptWithin(std::span<NearVertex> near, float limit) {
+  const auto end = std::stable_partition(near.begin(), near.end(), [limit](const NearVertex& v) { return v.distance <= limit; });
+  return static_cast<int>(end - near.begin());
+}
+
 // The weight of a root from its nearest vertices, as many as kept found
-// (the scan finds them where kept is -1; it must be built then).
-float rootWeight(const float3& root, const ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights,
-                 std::span<NearVertex> near, int kept, int power, float limit) {
-  if (kept < 0) kept = nearestVertices(*vertices.scanOrder, root, limit, near);
+// (the scan finds them where kept is -1), or none when the root needs the
+// scan and it is not built yet: the caller builds it once and asks again with
+// the same near and kept.
+std::optional<float> rootWeight(const float3& root, const ScalpVertexSearch& vertices,
+                                const std::vector<float>& vertexWeights, std::span<NearVertex> near, int kept,
+                                int power, float limit) {
+  const PointOrderTree* scan = vertices.scanOrder ? &*vertices.scanOrder : nullptr;
+  if (kept < 0) {
+    if (scan == nullptr) return std::nullopt;
+    kept = nearestVertices(*scan, root, limit, near);
+  }
+  if (limit > 0.0f) kept = keptWithin(near.first(static_cast<std::size_t>(kept)), limit);
+  // A root with no vertex within the limit weighs as its nearest ones: the
+  // limit thins the blend, it does not take a painted weight away.
+  if (kept == 0 && limit > 0.0f) {
+    if (scan == nullptr) return std::nullopt;
+    kept = nearestVertices(*scan, root, kNoLimit, near);
+  }
   std::array<float, kNearestVertices> distances{}, blend{};
   for (int i = 0; i < kept; ++i) distances[static_cast<std::size_t>(i)] = near[static_cast<std::size_t>(i)].distance;
   const auto n = static_cast<std::size_t>(kept);
@@ -96,8 +121,7 @@ void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Partic
   const int k = std::min(vertexCount, kNearestVertices);
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
   ScalpVertexSearch vertices{positions, NearestPointIndex(positions), std::nullopt};
-  const int hairs = std::max(0, withChildren ? system.get(F::ParticleSystem::totchild)
-                                             : system.get(F::ParticleSystem::totpart));
+  const int hairs = std::max(0, withChildren ? cachedChildCount(system) : system.get(F::ParticleSystem::totpart));
   result->resize(static_cast<std::size_t>(hairs));
   const 卍头发& hair = s.hairMapG.use(system.addr());
   const std::vector<卍发>& strands = withChildren ? hair.children : hair.parents;
@@ -184,7 +208,13 @@ void weighRootsSideBySide(runtime::WorkerPool* pool, std::span<const float3> roo
   const std::size_t groups = (order.size() + kGroup - 1) / kGroup;
   runtime::WorkerPool serial(1);
   runtime::WorkerPool& threads = pool != nullptr ? *pool : serial;
-  std::vector<std::vector<int>> tied(threads.rangeCount(groups, kGroupsPerRange));
+  // A root that needs the scan, with what its search found.
+  struct Waiting {
+    std::size_t root;
+    int kept;
+    std::array<NearVertex, kNearestVertices> near;
+  };
+  std::vector<std::vector<Waiting>> waiting(threads.rangeCount(groups, kGroupsPerRange));
   threads.forRanges(groups, kGroupsPerRange, [&](std::size_t r, std::size_t firstGroup, std::size_t endGroup) {
     std::array<float3, kGroup> group;
     std::array<NearVertex, kGroup * kNearestVertices> near{};
@@ -195,25 +225,26 @@ void weighRootsSideBySide(runtime::WorkerPool* pool, std::span<const float3> roo
       vertices.nearestFirst.nearestUnlessTied(std::span(group).first(count), limit, nearCount, near, kept);
       for (std::size_t j = 0; j < count; ++j) {
         const auto i = static_cast<std::size_t>(order[first + j]);
-        if (kept[j] < 0) {
-          tied[r].push_back(static_cast<int>(i));
-          continue;
-        }
         const std::span<NearVertex> nearest(near.data() + j * nearCount, nearCount);
-        out[static_cast<std::size_t>(weighed[i])] = rootWeight(roots[i], vertices, vertexWeights, nearest, kept[j], power, limit);
+        Waiting root{i, kept[j], {}};
+        std::copy(nearest.begin(), nearest.end(), root.near.begin());
+        if (const std::optional<float> w = rootWeight(roots[i], vertices, vertexWeights, nearest, kept[j], power, limit)) {
+          out[static_cast<std::size_t>(weighed[i])] = *w;
+        } else {
+          waiting[r].push_back(root);
+        }
       }
     }
   });
-  std::vector<int> scanned;
-  for (const std::vector<int>& list : tied) scanned.insert(scanned.end(), list.begin(), list.end());
+  std::vector<Waiting> scanned;
+  for (const std::vector<Waiting>& list : waiting) scanned.insert(scanned.end(), list.begin(), list.end());
   if (scanned.empty()) return;
   vertices.scanOrder.emplace(vertices.positions);
   threads.forEachRange(scanned.size(), kGroupsPerRange, [&](std::size_t first, std::size_t end) {
-    std::array<NearVertex, kNearestVertices> near{};
     for (std::size_t t = first; t < end; ++t) {
-      const auto i = static_cast<std::size_t>(scanned[t]);
-      out[static_cast<std::size_t>(weighed[i])] =
-          rootWeight(roots[i], vertices, vertexWeights, std::span(near).first(nearCount), -1, power, limit);
+      Waiting& root = scanned[t];
+      out[static_cast<std::size_t>(weighed[root.root])] = *rootWeight(
+          roots[root.root], vertices, vertexWeights, std::span(root.near).first(nearCount), root.kept, power, limit);
     }
   });
 }
