@@ -173,7 +173,7 @@ TEST_F(ScalpFixture, ATurnedScalpFindsTheTurnedFacesAndNormals) {
     table.clear();
     for (const auto& points : resampled) table.append(points);
     const host::addr_t slot = system.addr();
-    faceNormalsAlongHairs(hairStateG, scalp, &slot, 3, 1, true);
+    faceNormalsAlongHairs(hairStateG, sl::runtime::workerPoolG(), scalp, &slot, 3, 1, true);
     Found found;
     for (int h = 0; h < 3; ++h) {
       found.candidates.push_back(candidates(h));
