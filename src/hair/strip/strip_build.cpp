@@ -352,10 +352,12 @@ void makeUvs(runtime::WorkerPool& pool, UvList& uvs, UvListSource& source, Strip
   }
   uvs.clear();
   UvCorner* corners = uvs.appendListsToWrite(places.quads.back(), 4).data();
-  pool.forEachRange(plan.hairs.size(), kHairsPerRange, [&](std::size_t first, std::size_t end) {
+  // Read only: a writable look at the rows would count as a change.
+  const StripRows& rows = plan;
+  pool.forEachRange(rows.hairs.size(), kHairsPerRange, [&](std::size_t first, std::size_t end) {
     for (std::size_t h = first; h < end; ++h) {
       if (places.quads[h + 1] == places.quads[h]) continue;
-      writeStripUvs(kindOf(kinds, plan, h), plan.rows[h], vs[h], corners + 4 * places.quads[h]);
+      writeStripUvs(kindOf(kinds, rows, h), rows.rows[h], vs[h], corners + 4 * places.quads[h]);
     }
   });
   std::swap(source.rows, plan);
