@@ -39,12 +39,15 @@ void VertexPositions::write(std::span<const float3> positions, runtime::WorkerPo
   // One vertex record after the other: the coordinates at the same place in each.
   std::byte* co = shape_ != nullptr ? nullptr : reinterpret_cast<std::byte*>(verts_.ptr(F::MVert::co));
   const std::size_t stride = host::recordSize<host::MVert>();
-  const auto writeRange = [&](std::size_t first, std::size_t end) {
-    if (shape_ != nullptr) {
-      std::memcpy(shape_ + 3 * first, positions.data() + first, (end - first) * sizeof(float3));
+  // Copies of what the writes read, which the bytes they write cannot alias.
+  const float3* from = positions.data();
+  float* shape = shape_;
+  const auto writeRange = [co, stride, from, shape](std::size_t first, std::size_t end) {
+    if (shape != nullptr) {
+      std::memcpy(shape + 3 * first, from + first, (end - first) * sizeof(float3));
       return;
     }
-    for (std::size_t i = first; i < end; ++i) std::memcpy(co + i * stride, &positions[i], sizeof(float3));
+    for (std::size_t i = first; i < end; ++i) std::memcpy(co + i * stride, from + i, sizeof(float3));
   };
   constexpr std::size_t kVerticesPerRange = 16384;
   if (pool == nullptr || pool->threads() <= 1) {
