@@ -276,17 +276,20 @@ void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::
     total += static_cast<std::size_t>(std::max(rowCounts[static_cast<std::size_t>(i)], 0));
   }
   resampled.reserve(static_cast<std::size_t>(hairs), total);
-  // Each range resamples its hairs into a table of its own; the tables are
-  // laid end to end in hair order.
+  // Each range resamples its hairs into a table of its own (one range into
+  // the table itself); the tables are laid end to end in hair order.
   const auto count = static_cast<std::size_t>(hairs);
-  std::vector<PerHairPoints> rangePoints(pool.rangeCount(count, kHairsPerRange));
+  const std::size_t ranges = pool.rangeCount(count, kHairsPerRange);
+  std::vector<PerHairPoints> rangePoints(ranges > 1 ? ranges : 0);
   runtime::forRangesInLineOrder(pool, count, kHairsPerRange, [&](std::size_t r, std::size_t first, std::size_t end) {
     std::vector<float3> points;
     std::vector<float> runningLengths;
-    PerHairPoints& own = rangePoints[r];
-    std::size_t ownTotal = 0;
-    for (std::size_t h = first; h < end; ++h) ownTotal += static_cast<std::size_t>(std::max(rowCounts[h], 0));
-    own.reserve(end - first, ownTotal);
+    PerHairPoints& own = ranges > 1 ? rangePoints[r] : resampled;
+    if (ranges > 1) {
+      std::size_t ownTotal = 0;
+      for (std::size_t h = first; h < end; ++h) ownTotal += static_cast<std::size_t>(std::max(rowCounts[h], 0));
+      own.reserve(end - first, ownTotal);
+    }
     for (std::size_t h = first; h < end; ++h) {
       const int i = static_cast<int>(h);
       uvHalf[h] = kUvHalf;

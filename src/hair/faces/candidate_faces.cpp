@@ -221,12 +221,17 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
   ListTable<int> kept;
   if (static_cast<std::size_t>(hairs) < lists.size()) kept = lists;
   lists.clear();
-  // Each range of hairs gathers its lists on its own, then they are laid
-  // end to end in hair order.
+  // The hairs [first, end) gathered into a table with room for every ring of
+  // their nearest faces at most, so that it never grows by copying.
   const auto count = static_cast<std::size_t>(hairs);
-  std::vector<ListTable<int>> rangeLists(pool.rangeCount(count, kHairsPerRange));
-  runtime::forRangesInLineOrder(pool, count, kHairsPerRange, [&](std::size_t r, std::size_t first, std::size_t end) {
-    ListTable<int>& own = rangeLists[r];
+  const auto ringFacesOf = [&](std::size_t first, std::size_t end) {
+    std::size_t faceCount = 0;
+    for (std::size_t k = firstSample[first]; k < firstSample[end]; ++k) {
+      faceCount += nearest[k] >= 0 ? faces.rings[static_cast<std::size_t>(nearest[k])].size() : 0;
+    }
+    return faceCount;
+  };
+  const auto gather = [&](std::size_t first, std::size_t end, ListTable<int>& into) {
     std::vector<int> list;
     for (std::size_t hair = first; hair < end; ++hair) {
       list.clear();
@@ -238,15 +243,28 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
       std::sort(list.begin(), list.end());
       list.erase(std::unique(list.begin(), list.end()), list.end());
       if (s.faceIgnoreQualifiedG) std::erase_if(list, [&](int f) { return s.faceIgnoreMaskG[f] != 0; });
-      own.append(list);
+      into.append(list);
     }
-  });
-  // Room for the lists once: the table never grows by copying.
-  std::size_t items = kept.items().size();
-  for (const ListTable<int>& own : rangeLists) items += own.items().size();
-  lists.reserve(count + kept.size(), items);
-  for (const ListTable<int>& own : rangeLists) {
-    for (std::span<const int> list : own) lists.append(list);
+  };
+  const std::size_t ranges = pool.rangeCount(count, kHairsPerRange);
+  if (ranges <= 1) {
+    lists.reserve(count + kept.size(), ringFacesOf(0, count) + kept.items().size());
+    runtime::forRangesInLineOrder(pool, count, kHairsPerRange,
+                                  [&](std::size_t, std::size_t first, std::size_t end) { gather(first, end, lists); });
+  } else {
+    // Each range gathers its lists on its own, then they are laid end to
+    // end in hair order.
+    std::vector<ListTable<int>> rangeLists(ranges);
+    runtime::forRangesInLineOrder(pool, count, kHairsPerRange, [&](std::size_t r, std::size_t first, std::size_t end) {
+      rangeLists[r].reserve(end - first, ringFacesOf(first, end));
+      gather(first, end, rangeLists[r]);
+    });
+    std::size_t items = kept.items().size();
+    for (const ListTable<int>& own : rangeLists) items += own.items().size();
+    lists.reserve(count + kept.size(), items);
+    for (const ListTable<int>& own : rangeLists) {
+      for (std::span<const int> list : own) lists.append(list);
+    }
   }
   for (std::size_t h = lists.size(); h < kept.size(); ++h) lists.append(kept[h]);
 }
