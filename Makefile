@@ -104,7 +104,7 @@ demo: deps-linux
 BENCH_DIR := build/bench
 BENCH_SIZES ?= demo,3k,10k,100k
 BENCH_THREADS ?= 1,0
-BENCH_TODAY_REV ?= fd15d05
+BENCH_TODAY_REV ?= e5518fb
 BENCH_TODAY_DIR := build/bench-today/$(BENCH_TODAY_REV)
 BENCH_TODAY := $(BENCH_TODAY_DIR)/build/src/libstrandloom64.so
 $(BENCH_TODAY_DIR)/build/src/libstrandloom64.so:
