@@ -6,6 +6,7 @@
 
 #include "hair/scalp/scalp_readers.h"
 #include "host/object_matrix.h"
+#include "runtime/worker_pool.h"
 
 namespace sl::hair {
 namespace F = host::fields;
@@ -35,21 +36,30 @@ float* VertexPositions::at(int i) const {
   return shape_ != nullptr ? shape_ + 3 * i : host::vertexCo(mesh_, i);
 }
 
-void VertexPositions::write(std::span<const float3> positions) const {
+void VertexPositions::write(std::span<const float3> positions, runtime::WorkerPool* pool) const {
   const std::size_t n = std::min(positions.size(), static_cast<std::size_t>(std::max(count_, 0)));
   if (n == 0) return;
-  if (shape_ != nullptr) {
-    std::memcpy(shape_, positions.data(), n * sizeof(float3));
-    return;
+  // The shape key's positions, and from 4.0 on the mesh's, lie end to end;
+  // up to 3.4 one vertex record follows the other, the coordinates at the
+  // same place in each.
+  float* shape = shape_ != nullptr ? shape_ : mesh_.attributes.positions;
+  std::byte* co = shape != nullptr ? nullptr : reinterpret_cast<std::byte*>(mesh_.verts.ptr(F::MVert::co));
+  const std::size_t stride = shape != nullptr ? 0 : host::recordSize<host::MVert>();
+  // Copies of what the writes read, which the bytes they write cannot alias.
+  const float3* from = positions.data();
+  const auto writeRange = [co, stride, from, shape](std::size_t first, std::size_t end) {
+    if (shape != nullptr) {
+      std::memcpy(shape + 3 * first, from + first, (end - first) * sizeof(float3));
+      return;
+    }
+    for (std::size_t i = first; i < end; ++i) std::memcpy(co + i * stride, from + i, sizeof(float3));
+  };
+  constexpr std::size_t kVerticesPerRange = 16384;
+  if (pool == nullptr || pool->threads() <= 1) {
+    writeRange(0, n);
+  } else {
+    pool->forEachRange(n, kVerticesPerRange, writeRange);
   }
-  if (mesh_.attributes.positions != nullptr) {
-    std::memcpy(mesh_.attributes.positions, positions.data(), n * sizeof(float3));
-    return;
-  }
-  // One vertex record after the other: the coordinates at the same place in each.
-  std::byte* co = reinterpret_cast<std::byte*>(mesh_.verts.ptr(F::MVert::co));
-  const std::size_t stride = host::recordSize<host::MVert>();
-  for (std::size_t i = 0; i < n; ++i) std::memcpy(co + i * stride, &positions[i], sizeof(float3));
 }
 
 }  // namespace sl::hair
