@@ -63,7 +63,7 @@ struct RowSettings {
 
 const char* groupName(const SettingsGroup& g, const char16_t* name, const SourceLocation& at) {
   const Ref<host::IDProperty> prop = idpGroupFind(name, g.slot(), at);
-  return prop ? reinterpret_cast<const char*>(prop.get(F::IDProperty::data_pointer)) : nullptr;
+  return idpText(prop);
 }
 
 BuildSettings readBuildSettings(const SettingsGroup& g, Ref<host::ParticleSystem> system,
