@@ -24,8 +24,13 @@ class Setting:
     topology: bool = False  # a change alters the strip mesh's topology
 
 
+# The library's bound of every length setting, in scene units.
+MOST_LENGTH = 1e6
+
+
 def _length(label, default, description, soft_max=0.1):
-    return FloatProperty(name=label, description=description, default=default, min=0.0, soft_max=soft_max,
+    return FloatProperty(name=label, description=description, default=default, min=0.0, max=MOST_LENGTH,
+                         soft_max=soft_max,
                          precision=4, step=0.01, subtype='DISTANCE', unit='LENGTH')
 
 
@@ -110,15 +115,15 @@ INTERNAL = (
     ("bp分段数超过毛点", IntProperty(default=0)),
     ("bp自动弓方向", IntProperty(default=0)),
     ("bp修正与隔点线Λ", IntProperty(default=0)),
-    ("ip减栋数", IntProperty(default=0)),
-    ("iip曲点分段数", IntProperty(default=4)),
-    ("iip分段数增加", IntProperty(default=0)),
-    ("iip毛点数Max", IntProperty(default=0)),
-    ("fp最长毛", FloatProperty(default=0.0)),
-    ("fp节偏移", FloatProperty(default=1.0)),
-    ("fp宽因子", FloatProperty(default=1.0)),
-    ("fp自动宽因子", FloatProperty(default=0.3)),
-    ("fp扭曲距离阈值", FloatProperty(default=0.1)),
+    ("ip减栋数", IntProperty(default=0, min=-3, max=0)),
+    ("iip曲点分段数", IntProperty(default=4, min=4, max=32)),
+    ("iip分段数增加", IntProperty(default=0, min=-1000, max=1000)),
+    ("iip毛点数Max", IntProperty(default=1, min=1, max=1000000)),
+    ("fp最长毛", FloatProperty(default=0.0, min=0.0, max=MOST_LENGTH)),
+    ("fp节偏移", FloatProperty(default=1.0, min=0.0, max=2.0)),
+    ("fp宽因子", FloatProperty(default=1.0, min=0.0, max=100.0)),
+    ("fp自动宽因子", FloatProperty(default=0.3, min=0.0, max=2.0)),
+    ("fp扭曲距离阈值", FloatProperty(default=0.1, min=0.0, max=MOST_LENGTH)),
     ("sp权三角形", StringProperty(default="")),
     ("sp权mat", StringProperty(default="")),
 )

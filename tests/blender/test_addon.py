@@ -11,6 +11,7 @@ library is reported as a failure of that run."""
 
 import os
 import pathlib
+import re
 import struct
 import subprocess
 import sys
@@ -92,6 +93,21 @@ class SettingsGroupTest(unittest.TestCase):
                     self.assertTrue(member.startswith("sp"))
                     self.assertIs(type(value), str)
         self.assertNotEqual(stored["fp根宽"], 0.012, "0.012 stored in 32 bits reads back rounded")
+
+    def test_every_ranged_member_has_the_librarys_range(self):
+        source = (scenes.REPO / "src/hair/state/setting_ranges.cpp").read_text(encoding="utf-8")
+        constants = {"kMostLength": 1e6, "kMostInt": 2**31 - 1}
+        rows = re.findall(r'\{u"([^"]+)", ([-\w.]+), ([-\w.]+), (true|false)\}', source)
+        self.assertGreater(len(rows), 10)
+        properties = settings.StrandloomSettings.bl_rna.properties
+        for member, least, most, whole in rows:
+            with self.subTest(member=member):
+                prop = properties[member]
+                self.assertEqual(prop.type, 'INT' if whole == "true" else 'FLOAT')
+                for bound, hard in ((least, prop.hard_min), (most, prop.hard_max)):
+                    value = constants.get(bound, None)
+                    value = float(bound) if value is None else value
+                    self.assertAlmostEqual(hard, value, delta=abs(value) * 1e-6)
 
     def test_readable_names_with_labels_units_ranges_and_defaults(self):
         properties = settings.StrandloomSettings.bl_rna.properties
