@@ -175,7 +175,8 @@ void hairFamily(Rng& rng) {
     names.push_back(utf8Of(range.name));
     values.emplace_back(names.back(), settingValue(rng, range));
   }
-  for (const char8_t* flag : {u8"bp三角形", u8"bp删除相近毛", u8"bp随机方向", u8"bp平滑Λ", u8"bp夹角精减", u8"bp要子级"}) {
+  for (const char8_t* flag : {u8"bp三角形", u8"bp删除相近毛", u8"bp随机方向", u8"bp平滑Λ", u8"bp夹角精减", u8"bp要子级",
+                              u8"bp毛seg数变了", u8"bp分段数超过毛点"}) {
     if (chance(rng, 0.3)) values.emplace_back(flag, chance(rng, 0.5) ? 1 : 0);
   }
   // Later entries win: addSettings keeps the first of a name, so put them first.
@@ -251,10 +252,17 @@ void hierarchyFamily(Rng& rng) {
   HostArena arena;
   SceneFile file = makeSceneFile(arena, between(rng, 1, 2));
   std::vector<Ref<host::Object>> objects;
-  const int n = chance(rng, 0.05) ? between(rng, 1000, 5000) : between(rng, 0, 60);
+  // Now and then thousands of objects: a chain, or a wide tree.
+  const bool large = chance(rng, 0.05);
+  const bool chain = large && chance(rng, 0.5);
+  const int n = large ? between(rng, 1000, 5000) : between(rng, 0, 60);
   for (int i = 0; i < n; ++i) {
-    const Ref<host::Object> parent = objects.empty() || chance(rng, 0.3) ? Ref<host::Object>()
-                                                                         : objects[static_cast<std::size_t>(between(rng, 0, static_cast<int>(objects.size()) - 1))];
+    Ref<host::Object> parent;
+    if (chain && !objects.empty()) {
+      parent = objects.back();
+    } else if (!objects.empty() && !chance(rng, 0.3)) {
+      parent = objects[static_cast<std::size_t>(between(rng, 0, static_cast<int>(objects.size()) - 1))];
+    }
     const std::string name = "o" + std::to_string(i);
     const int scene = between(rng, 0, static_cast<int>(file.scenes.size()) - 1);
     objects.push_back(addObject(arena, file.scenes[static_cast<std::size_t>(scene)].layer,
