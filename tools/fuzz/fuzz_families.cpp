@@ -437,7 +437,9 @@ void meshFamily(Rng& rng) {
 void viewFamily(Rng& rng) {
   HostArena arena;
   const Viewport view = makeViewport(arena);
-  setRegionRect(view.region, between(rng, -5, 5), between(rng, -5, 5), count(rng, 1920), count(rng, 1080));
+  // Sizes the region's rectangle can hold: its corners stay within the ints.
+  const auto extent = [&](int usual) { return std::clamp(count(rng, usual), -(1 << 30), 1 << 30); };
+  setRegionRect(view.region, between(rng, -5, 5), between(rng, -5, 5), extent(1920), extent(1080));
   Mat4 projection = chance(rng, 0.5) ? perspectiveProjection(0.8f, 1.5f, 0.01f, 100.0f)
                                      : orthographicProjection(4.0f, 3.0f, -100.0f, 100.0f);
   Mat4 viewmat = lookAt({coordinate(rng, 10), coordinate(rng, 10), coordinate(rng, 10)}, {0, 0, 0}, {0, 0, 1});
