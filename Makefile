@@ -13,8 +13,11 @@
 #                chooses the sizes of the whole call order
 #   make bench-anchor  the call order and Blender's own node-based ribbons
 #                on the same strands (ANCHOR_SIZE), and their ratio
-#   make addon   build the Linux library and write the installable Blender
-#                add-on, build/strandloom-addon.zip
+#   make addon   build the Linux library and the Windows DLL and write the
+#                installable Blender add-on with both, stripped,
+#                build/strandloom-addon.zip
+#   make bench-blender  build, Update and the Python share of each, at 100k
+#                hairs in one Blender run (BLENDER_BENCH_HAIRS)
 #   make check-blender  run the add-on's tests in Blender (part of check)
 #   make fuzz    fuzz the export families for FUZZ_SECONDS on FUZZ_JOBS cores
 #                from seed FUZZ_START (FUZZ_DIR=build/asan after make asan
@@ -108,13 +111,25 @@ bench-anchor: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target strandloom_call_order
 	python3 bench/anchor.py --call-order $(BENCH_DIR)/bench/strandloom_call_order --size $(ANCHOR_SIZE)
 
-# The package with the libraries that are built; the DLL when the Windows
-# build is there.
-.PHONY: addon check-blender
+# The package with both libraries, stripped of their debug information (the
+# builds keep theirs for the debugger).
+.PHONY: addon check-blender bench-blender
 ADDON_ZIP := build/strandloom-addon.zip
+ADDON_LIB_DIR := build/addon
 addon: deps
 	$(MAKE) linux
-	python3 addon/package.py $(ADDON_ZIP) $(LINUX_DIR)/src/libstrandloom64.so $(WINDOWS_DIR)/src/strandloom64.dll
+	$(MAKE) $(WINDOWS_DIR)/CMakeCache.txt
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target strandloom64
+	mkdir -p $(ADDON_LIB_DIR)
+	strip --strip-unneeded -o $(ADDON_LIB_DIR)/libstrandloom64.so $(LINUX_DIR)/src/libstrandloom64.so
+	x86_64-w64-mingw32-strip --strip-unneeded -o $(ADDON_LIB_DIR)/strandloom64.dll $(WINDOWS_DIR)/src/strandloom64.dll
+	python3 addon/package.py $(ADDON_ZIP) $(ADDON_LIB_DIR)/libstrandloom64.so $(ADDON_LIB_DIR)/strandloom64.dll
+
+# A build and an Update of the same hair in one Blender, with the time
+# Python spends around the library's calls.
+BLENDER_BENCH_HAIRS ?= 100000
+bench-blender: linux
+	blender -b --factory-startup --python-exit-code 1 --python bench/blender_update.py -- --hairs $(BLENDER_BENCH_HAIRS)
 
 # The checks that drive the library run in a Blender of their own, started
 # by the test, so that a fault there fails the run instead of ending it.

@@ -31,8 +31,9 @@ if [ "$linux_only" -eq 0 ]; then
   [ -x /usr/lib/wine/wine64 ] || have wine64 || need+=(wine64)
   have locale-gen || need+=(locales)
   have blender || need+=(blender)
-  # Blender's glTF importer, which the Blender tests run, needs numpy.
-  python3 -c 'import numpy' >/dev/null 2>&1 || need+=(python3-numpy)
+  # Blender's glTF importer, which the Blender tests run, needs numpy in
+  # Debian's own Python (another python3 on PATH may have its own numpy).
+  dpkg -s python3-numpy >/dev/null 2>&1 || need+=(python3-numpy)
   # A virtual X display for the window tests under wine.
   have Xvfb || need+=(xvfb)
 fi

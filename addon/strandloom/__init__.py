@@ -8,10 +8,12 @@ bl_info = {
     "blender": (3, 4, 0),
     "location": "Properties > Particles > Hair Strips",
     "description": "Makes particle hair into polygon strips with widths, bow and UVs",
+    "doc_url": "https://github.com/strandloom/strandloom#the-blender-add-on",
+    "tracker_url": "https://github.com/strandloom/strandloom#reporting-problems",
     "category": "Object",
 }
 
-from . import library, operators, panel, request, settings  # noqa: E402  (bl_info comes first)
+from . import library, materials, operators, panel, request, settings  # noqa: E402  (bl_info comes first)
 from .request import RequestError, hair_to_strips  # noqa: E402,F401  (the scripting interface)
 
 _MODULES = (settings, request, operators, panel)

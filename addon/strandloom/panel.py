@@ -1,5 +1,5 @@
 """The strip settings in the Particles tab of the Properties editor, beside
-the hair system they are built from."""
+the hair system they are built from and kept with (on its ParticleSettings)."""
 
 import bpy
 
@@ -7,7 +7,7 @@ from . import request, settings
 
 # Panel sections: a heading and the readable names of its settings.
 SECTIONS = (
-    ("Strips", ("points_per_hair", "columns", "closed")),
+    ("Strips", ("points_per_hair", "columns", "closed", "use_children")),
     ("Width", ("root_width", "middle_width", "tip_width", "width_exponent", "root_extension")),
     ("Shape", ("bow", "random_sides", "smooth_sides")),
     ("Thinning", ("angle_thinning", "thinning_angle", "remove_close_hairs", "removal_distance")),
@@ -33,27 +33,27 @@ class STRANDLOOM_PT_hair_strips(bpy.types.Panel):
         layout = self.layout
         layout.use_property_split = True
         scalp = context.object
-        strip = request.strip_of(scalp, context.particle_system)
+        system = context.particle_system
+        strip = request.strip_of_drawn(scalp, system)
         text = "Hair to Strips" if strip is None else "Update Strips"
         layout.operator("strandloom.hair_to_strips", text=text, icon='OUTLINER_OB_MESH')
-        if strip is None:
-            layout.label(text="The settings come with the strip object.")
-            return
-        group = settings.settings_of(strip)
-        row = layout.row()
-        row.enabled = False
-        row.prop(group, settings.BY_NAME["hair_count"].member)
-        layout.label(text=f"Strip object: {strip.name}")
+        if strip is not None:
+            record = strip.strandloom_strip
+            kind = "child" if record.children else "parent"
+            layout.label(text=f"Strip object: {strip.name} ({record.hairs} {kind} hairs)")
+        hair = settings.hair_settings(system.settings)
+        has_children = system.settings.child_type != 'NONE'
         for heading, names in SECTIONS:
             column = layout.column(heading=heading)
             for name in names:
                 sub = column.row()
                 switch = ENABLED_BY.get(name)
-                sub.active = switch is None or bool(getattr(group, settings.BY_NAME[switch].member))
-                sub.prop(group, settings.BY_NAME[name].member)
+                sub.active = (switch is None or bool(getattr(hair, switch))) and \
+                    (name != "use_children" or has_children)
+                sub.prop(hair, name)
         column = layout.column(heading="Weights")
         for name in VERTEX_GROUPS:
-            column.prop_search(group, settings.BY_NAME[name].member, scalp, "vertex_groups")
+            column.prop_search(hair, name, scalp, "vertex_groups")
 
 
 CLASSES = (STRANDLOOM_PT_hair_strips,)

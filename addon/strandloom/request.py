@@ -1,7 +1,8 @@
 """One hair system made into strips: the strip object found or created, the
-change flags set from what changed since its last build, the library's
-exports called in their order, and the strip mesh sized and filled from the
-counts they return."""
+hair's settings handed to it, the change flags set from what changed since
+its last build, the library's exports called in their order, the strip mesh
+sized and filled from the counts they return, and the strips placed in the
+strip object's own space."""
 
 import ctypes
 import hashlib
@@ -9,10 +10,11 @@ import time
 from dataclasses import dataclass
 
 import bpy
+import numpy as np
 from bpy.app.handlers import persistent
 from mathutils import Matrix
 
-from . import library, settings
+from . import library, materials, settings
 
 STRIP_SUFFIX = "_strips"
 UV_MAP = "UVMap"
@@ -24,6 +26,10 @@ FACE_BOX_LIMIT = 1.0
 # The evaluated particle system of the library's last request in this
 # session; a file load forgets it.
 _last_system = None
+# What the library's hair state was last built from, while nothing it read
+# can have moved since: undo, a file load, a frame change and any update of
+# data other than the strip object and its mesh forget it (see _HeldState).
+_held = None
 
 
 class RequestError(RuntimeError):
@@ -38,12 +44,15 @@ class BuildResult:
     loops: int
     polygons: int
     strips: int
+    hairs: int
+    children: bool
     positions_only: bool
     seconds: float
 
     def summary(self):
         kind = "moved" if self.positions_only else "built"
-        return (f"{self.strip.name}: {kind} {self.strips} strips, {self.vertices} vertices, "
+        hairs = f"{self.hairs} {'child' if self.children else 'parent'} hair{'s' if self.hairs != 1 else ''}"
+        return (f"{self.strip.name}: {kind} {self.strips} strips from {hairs}, {self.vertices} vertices, "
                 f"{self.polygons} faces in {self.seconds * 1000.0:.0f} ms")
 
 
@@ -70,17 +79,46 @@ def hair_system(scalp, particle_system=None):
     return particle_system
 
 
+def _hair_systems(scalp):
+    return [p for p in scalp.particle_systems if p.settings.type == 'HAIR']
+
+
 def strip_of(scalp, system):
-    """The strip object last built from this scalp's hair system, if any."""
+    """The strip object last built from this scalp's hair system, if any:
+    by the system's name, else, for a renamed system, by its hair settings
+    when no other hair system of the scalp uses them (the strip object then
+    takes the new name)."""
+    found = strip_of_drawn(scalp, system)
+    if found is not None and found.strandloom_strip.system != system.name:
+        found.strandloom_strip.system = system.name
+    return found
+
+
+def strip_of_drawn(scalp, system):
+    """strip_of without writing anything, as a panel draws."""
+    by_hair = None
+    sharing = sum(1 for p in _hair_systems(scalp) if p.settings == system.settings)
     for obj in bpy.data.objects:
         record = obj.strandloom_strip
-        if record.scalp == scalp and record.system == system.name and obj.type == 'MESH':
+        if record.scalp != scalp or obj.type != 'MESH':
+            continue
+        if record.system == system.name:
             return obj
-    return None
+        if sharing == 1 and record.hair == system.settings and scalp.particle_systems.get(record.system) is None:
+            by_hair = obj
+    return by_hair
+
+
+def strip_name(scalp, system):
+    """Named after the scalp, and after the system too when the scalp grows
+    more than one hair system."""
+    if len(_hair_systems(scalp)) > 1:
+        return f"{scalp.name}_{system.name}{STRIP_SUFFIX}"
+    return scalp.name + STRIP_SUFFIX
 
 
 def new_strip(scalp, system):
-    name = scalp.name + STRIP_SUFFIX
+    name = strip_name(scalp, system)
     strip = bpy.data.objects.new(name, bpy.data.meshes.new(name))
     collections = scalp.users_collection or (bpy.context.scene.collection,)
     collections[0].objects.link(strip)
@@ -94,6 +132,18 @@ def _adopt(strip, scalp, system):
         record.scalp = scalp
         record.system = system.name
         record.built = False
+    # A strip object of an earlier version kept the settings itself.
+    settings.take_over(strip, system.settings)
+    record.hair = system.settings
+
+
+def strip_settings(scalp, system):
+    """The settings the panel shows for a hair system: kept with its hair,
+    taken over first from the strip object of an earlier version."""
+    strip = strip_of(scalp, system)
+    if strip is not None:
+        settings.take_over(strip, system.settings)
+    return settings.hair_settings(system.settings)
 
 
 def _check_strip(strip, scalp):
@@ -103,10 +153,11 @@ def _check_strip(strip, scalp):
         raise RequestError(f"{scalp.name} cannot hold the strips of its own hair")
     if strip.mode == 'EDIT':
         raise RequestError(f"{strip.name} is in Edit Mode: leave it to update the strips")
+    if scalp.mode == 'EDIT':
+        raise RequestError(f"{scalp.name} is in Edit Mode: go back to Object Mode or Particle Edit to make strips")
 
 
-def _evaluated_system(scalp, system):
-    depsgraph = bpy.context.evaluated_depsgraph_get()
+def _evaluated_system(scalp, system, depsgraph):
     evaluated = scalp.evaluated_get(depsgraph).particle_systems.get(system.name)
     # The original system holds no particles until the hair is edited; the
     # evaluated one holds the hair keys in world space.
@@ -116,25 +167,40 @@ def _evaluated_system(scalp, system):
     return evaluated
 
 
+def _hairs_to_build(system, evaluated, hair):
+    """The hairs the strips are made from, and whether they are the child
+    hairs: those the viewport shows when the system has children."""
+    if hair.use_children and evaluated.settings.child_type != 'NONE':
+        children = len(evaluated.child_particles)
+        if children == 0:
+            raise RequestError(f"{system.name} shows no child hairs in the viewport: raise the children's "
+                               "display amount, or turn Use Children off")
+        return children, True
+    return len(evaluated.particles), False
+
+
 def _scalp_key(scalp):
     return repr((tuple(tuple(row) for row in scalp.matrix_world), len(scalp.data.vertices), scalp.data.name))
 
 
-def _weights_key(group):
-    return repr(tuple(getattr(group, member) for member in ("sp权栋", "sp权seg", "sp权remove")))
+def _weights_key(hair):
+    return repr(tuple(getattr(hair, name) for name in ("column_group", "row_group", "keep_group")))
+
+
+def _uv_key(hair):
+    return repr(hair.uv_scale)
 
 
 def _mesh_counts(mesh):
     return (len(mesh.vertices), len(mesh.edges), len(mesh.loops), len(mesh.polygons))
 
 
-def _change_flags(record, strip, scalp, system_address, topology_key):
-    """The nine flags, from what changed since the strip's last build. The
-    request starts the library's hair state afresh (see _run_library), so the
-    flags that gate rebuilding that state are raised every time: the hairs
-    are read and counted again, the point budget and curve choice are made
-    again."""
-    group = settings.settings_of(strip)
+def _change_flags(record, strip, scalp, hair, system_address, topology_key):
+    """The nine flags, from what changed since the strip's last build. A
+    request that starts the library's hair state afresh (see _run_library)
+    raises the flags that gate rebuilding that state: the hairs are read and
+    counted again, the point budget and curve choice are made again; one on
+    the held state lowers them (see build)."""
     first = not record.built
     topology = first or record.topology != topology_key or tuple(record.counts) != _mesh_counts(strip.data)
     return {
@@ -142,9 +208,9 @@ def _change_flags(record, strip, scalp, system_address, topology_key):
         "bp毛seg数变了": 1,
         "bp面点数变了": int(topology),
         "bptwisted": 0,
-        "bp更新权": int(first or record.weights != _weights_key(group)),
+        "bp更新权": int(first or record.weights != _weights_key(hair)),
         "bp更新mat": 0,
-        "bpUV变了": int(topology or record.uv_scale != getattr(group, "fpUV缩放因子")),
+        "bpUV变了": int(topology or record.uv_key != _uv_key(hair) or not strip.data.uv_layers),
         "bp换了头皮": int(first or record.scalp_key != _scalp_key(scalp)),
         "bp不同激活毛发": int(first or _last_system != system_address),
     }
@@ -156,21 +222,82 @@ class _IndexLists:
 
     def __init__(self, hairs):
         size = INDICES_PER_HAIR * hairs
-        self.roots, self.tips, self.first_row, self.second_row = ((ctypes.c_int32 * size)(*([-1] * size))
+        self.roots, self.tips, self.first_row, self.second_row = (np.full(size, -1, dtype=np.int32)
                                                                   for _ in range(4))
-        self.row_pair = (ctypes.POINTER(ctypes.c_int32) * 2)(
-            ctypes.cast(self.first_row, ctypes.POINTER(ctypes.c_int32)),
-            ctypes.cast(self.second_row, ctypes.POINTER(ctypes.c_int32)))
+        int_pointer = ctypes.POINTER(ctypes.c_int32)
+        self.row_pair = (int_pointer * 2)(self.first_row.ctypes.data_as(int_pointer),
+                                          self.second_row.ctypes.data_as(int_pointer))
+
+    def pointer(self, array):
+        return array.ctypes.data_as(ctypes.POINTER(ctypes.c_int32))
+
+    @staticmethod
+    def written(array):
+        unwritten = np.flatnonzero(array == -1)
+        return array[:unwritten[0]] if unwritten.size else array
 
     def written_roots(self):
-        roots = list(self.roots)
-        return roots[:roots.index(-1)] if -1 in roots else roots
+        return self.written(self.roots)
 
 
 def _strip_count(roots):
     """Strips in the root list: each strip's root row is a run of
     consecutive vertex indices, and the next strip starts further on."""
-    return sum(1 for i, v in enumerate(roots) if i == 0 or v != roots[i - 1] + 1)
+    if roots.size == 0:
+        return 0
+    return 1 + int(np.count_nonzero(np.diff(roots) != 1))
+
+
+@dataclass
+class _HeldState:
+    """The request the library's hair state comes from. While the same strip
+    object, settings group, evaluated system and mesh are in place and no
+    update has touched anything else, an Update that changes no topology
+    keeps that state and only builds the strips again."""
+    holder: int
+    system: int
+    mesh: int
+    key: tuple
+    group: dict
+
+    def serves(self, strip, system_address, key):
+        return (self.holder == strip.as_pointer() and self.system == system_address and
+                self.mesh == strip.data.as_pointer() and self.key == key and settings.GROUP in strip.keys() and
+                strip[settings.GROUP].to_dict() == self.group)
+
+
+def _forget_held(*_args):
+    global _held
+    _held = None
+
+
+@persistent
+def _watch_updates(_scene, depsgraph):
+    """Forgets the held state when an update touches anything but the strip
+    object and its mesh (the scalp, its hair, a parent, ...)."""
+    if _held is None:
+        return
+    ours = {_held.holder, _held.mesh}
+    for update in depsgraph.updates:
+        if update.id.original.as_pointer() not in ours:
+            _forget_held()
+            return
+
+
+def _build_again(lib, scalp, strip, system, hairs):
+    """The strip build alone on the held hair state."""
+    call = lib.export
+    s, h, p = scalp.as_pointer(), strip.as_pointer(), system.as_pointer()
+    call("Δinit状态发0")(h, p)
+    return _build_call(call, s, h, p, hairs)
+
+
+def _build_call(call, s, h, p, hairs):
+    lists = _IndexLists(hairs)
+    counts = [ctypes.c_int32(0) for _ in range(4)]
+    call("ΔΔ毛发构建点面4")(s, h, p, 0, 0, 0, lists.pointer(lists.roots), lists.pointer(lists.tips), lists.row_pair,
+                           *(ctypes.byref(c) for c in counts))
+    return tuple(c.value for c in counts), lists
 
 
 def _run_library(lib, scalp, strip, system, hairs, weighted_rows):
@@ -180,7 +307,8 @@ def _run_library(lib, scalp, strip, system, hairs, weighted_rows):
     s, h, p = scalp.as_pointer(), strip.as_pointer(), system.as_pointer()
     # The library keeps live addresses of the settings and of the evaluated
     # system between calls; Blender reallocates both on undo, file loads and
-    # re-evaluation, so each request starts the hair state afresh.
+    # re-evaluation, so a request starts the hair state afresh unless the
+    # held state still serves (see _HeldState).
     call("Δ灬G")()
     call("Δinit状态发0")(h, p)
     call("Δ〇G")(p)
@@ -197,12 +325,7 @@ def _run_library(lib, scalp, strip, system, hairs, weighted_rows):
     if call("bΔV毛序V检测ξ面lastG是空0")(p):
         call("Δ初始化V毛序V检测ξ面lastG3")(hairs, 0, p)
     call("Δ毛得最近头皮面ξlast3_0")(s, p, 0, hairs, 0, FACE_BOX_LIMIT, 1)
-
-    lists = _IndexLists(hairs)
-    counts = [ctypes.c_int32(0) for _ in range(4)]
-    call("ΔΔ毛发构建点面4")(s, h, p, 0, 0, 0, lists.roots, lists.tips, lists.row_pair,
-                           *(ctypes.byref(c) for c in counts))
-    return tuple(c.value for c in counts), lists
+    return _build_call(call, s, h, p, hairs)
 
 
 def _pour(lib, strip, counts, hairs):
@@ -220,17 +343,46 @@ def _pour(lib, strip, counts, hairs):
     lib.export("Δ创建渐变材质")(0, strip.as_pointer(), hairs, 0)
 
 
-def _remember(record, strip, scalp, system_address, topology_key, counts, roots_key):
+def _remember(record, scalp, hair, system_address, topology_key, counts, roots_key):
     global _last_system
-    group = settings.settings_of(strip)
     record.built = True
     record.topology = topology_key
     record.counts = counts
     record.roots = roots_key
-    record.weights = _weights_key(group)
-    record.uv_scale = getattr(group, "fpUV缩放因子")
+    record.weights = _weights_key(hair)
+    record.uv_key = _uv_key(hair)
     record.scalp_key = _scalp_key(scalp)
     _last_system = system_address
+
+
+def _place(strip, scalp, record, depsgraph):
+    """The strip object's matrix, from which the strips built in world space
+    go to its own space. A new strip object (or one of an earlier version,
+    which every build reset to the origin) is parented to the scalp where it
+    is, so that the cards follow the head; a parent or transform the user
+    gave it later is kept."""
+    if not record.parented:
+        if strip.parent is None:
+            world = strip.matrix_world.copy()
+            strip.parent = scalp
+            strip.matrix_parent_inverse = scalp.matrix_world.inverted_safe()
+            strip.matrix_world = world
+        record.parented = True
+        return strip.matrix_world.copy()
+    return strip.evaluated_get(depsgraph).matrix_world.copy()
+
+
+def _from_world(world):
+    """The matrix that takes world-space strips into the strip object's
+    space, or None when that space is the world's; checked before the
+    library writes into the mesh."""
+    if world == Matrix.Identity(4):
+        return None
+    try:
+        return world.inverted()
+    except ValueError:
+        raise RequestError("the strip object's transform has no inverse (a scale of 0): give it a scale "
+                           "to hold the strips") from None
 
 
 def loaded_library():
@@ -242,43 +394,82 @@ def loaded_library():
 
 def build(scalp, system, strip):
     """Makes `system` of `scalp` into strips on `strip`."""
+    global _held
     start = time.perf_counter()
     _check_strip(strip, scalp)
     lib = loaded_library()
-    evaluated = _evaluated_system(scalp, system)
-    hairs = len(evaluated.particles)
-
-    # Hair keys are in world space, and so are the strips built from them.
-    strip.matrix_world = Matrix.Identity(4)
-    group = settings.settings_of(strip)
-    setattr(group, "ip毛发数", hairs)
-    # The library turns curves on when the point budget exceeds the keys.
-    setattr(group, "bp分段数超过毛点", 0)
-    settings.store_every_member(strip)
-
+    depsgraph = bpy.context.evaluated_depsgraph_get()
+    evaluated = _evaluated_system(scalp, system, depsgraph)
     record = strip.strandloom_strip
-    topology_key = repr((settings.topology_key(strip), hairs, evaluated.settings.hair_step))
+    settings.take_over(strip, system.settings)
+    record.hair = system.settings
+    hair = settings.hair_settings(system.settings)
+    hairs, children = _hairs_to_build(system, evaluated, hair)
+    to_local = _from_world(_place(strip, scalp, record, depsgraph))
+    try:
+        settings.check_stored(system.settings)
+    except settings.SettingsError as error:
+        raise RequestError(str(error)) from None
+
+    topology_key = repr((settings.topology_key(system.settings), hairs, children, evaluated.settings.hair_step))
     system_address = evaluated.as_pointer()
-    flags = _change_flags(record, strip, scalp, system_address, topology_key)
+    held_key = (topology_key, _weights_key(hair), _scalp_key(scalp), record.roots, tuple(record.counts))
+    held, _held = _held, None
+    again = record.built and held is not None and held.serves(strip, system_address, held_key)
+    settings.hand_over(system.settings, strip, afresh=not again)
+    group = settings.settings_of(strip)
+    flags = _change_flags(record, strip, scalp, hair, system_address, topology_key)
+    if again:
+        # The held state has the hairs, their points, weights and scalp
+        # faces; the close-hair removal runs with every build that keeps it.
+        flags.update({"bp毛发数变了": int(hair.remove_close_hairs), "bp毛seg数变了": 0, "bp换了头皮": 0,
+                      "bp不同激活毛发": 0})
+    else:
+        setattr(group, "ip毛发数", hairs)
+        # The library turns curves on when the point budget exceeds the keys.
+        setattr(group, "bp分段数超过毛点", 0)
     for name, value in flags.items():
         setattr(group, name, value)
 
-    counts, lists = _run_library(lib, scalp, strip, evaluated, hairs, bool(getattr(group, "sp权seg")))
+    if again:
+        counts, lists = _build_again(lib, scalp, strip, evaluated, hairs)
+    else:
+        counts, lists = _run_library(lib, scalp, strip, evaluated, hairs, bool(hair.row_group))
     for name in flags:
         setattr(group, name, 0)
     if counts[0] == 0:
         raise RequestError(f"the strandloom library built no strips from {system.name} (its reason is on the console)")
     roots = lists.written_roots()
-    roots_key = hashlib.sha1(repr(roots).encode()).hexdigest()
+    roots_key = hashlib.sha1(roots.tobytes()).hexdigest()
     # Without a topology change the build has moved the vertices in place;
     # the mesh is kept when it still has the built counts and strip rows.
     positions_only = (not flags["bp面点数变了"] and counts == _mesh_counts(strip.data) and roots_key == record.roots)
+    if again and not positions_only:
+        # The held state no longer fits the strips: build from the start.
+        record.built = False
+        return build(scalp, system, strip)
+    mesh = strip.data
     if not positions_only:
         _pour(lib, strip, counts, hairs)
-    strip.data.update()
-    _remember(record, strip, scalp, system_address, topology_key, counts, roots_key)
+    elif flags["bpUV变了"]:
+        if not mesh.uv_layers:
+            mesh.uv_layers.new(name=UV_MAP)
+        lib.export("SetUV")(mesh.as_pointer(), 0)
+    if to_local is not None:
+        mesh.transform(to_local, shape_keys=True)
+    if not positions_only:
+        materials.give_strip_kinds(strip, roots, lists.written(lists.tips), hair.closed)
+    mesh.update()
+    _remember(record, scalp, hair, system_address, topology_key, counts, roots_key)
     record.positions_only = positions_only
-    return BuildResult(strip, *counts, _strip_count(roots), positions_only, time.perf_counter() - start)
+    record.kept_state = again
+    record.hairs = hairs
+    record.children = children
+    _held = _HeldState(strip.as_pointer(), system_address, mesh.as_pointer(),
+                       (topology_key, _weights_key(hair), _scalp_key(scalp), roots_key, counts),
+                       strip[settings.GROUP].to_dict())
+    return BuildResult(strip, *counts, _strip_count(roots), hairs, children, positions_only,
+                       time.perf_counter() - start)
 
 
 def hair_to_strips(scalp_object, particle_system=None, strip_object=None, **strip_settings):
@@ -289,8 +480,9 @@ def hair_to_strips(scalp_object, particle_system=None, strip_object=None, **stri
     default the active hair system. strip_object: the mesh object to hold
     the strips; by default the one built from this system before, or a new
     object named after the scalp with "_strips". Settings are named as in
-    the panel (points_per_hair=16, columns=2, root_width=0.01, ...); those
-    not given keep their values on the strip object.
+    the panel (points_per_hair=16, columns=2, root_width=0.024, ...; widths
+    are whole widths, edge to edge); they are kept with the hair, on its
+    ParticleSettings, and those not given keep their values there.
 
     Raises RequestError when the strips cannot be made, TypeError for an
     unknown setting."""
@@ -304,21 +496,64 @@ def hair_to_strips(scalp_object, particle_system=None, strip_object=None, **stri
     else:
         _check_strip(strip_object, scalp_object)
         _adopt(strip_object, scalp_object, system)
-    settings.apply(strip_object, **strip_settings)
+    settings.take_over(strip_object, system.settings)
+    settings.apply(system.settings, **strip_settings)
     build(scalp_object, system, strip_object)
     return strip_object
+
+
+def _take_over_stored(_file=None):
+    """Settings that strip objects of an earlier version kept become their
+    hair's as a file opens, so that the panel shows them at once."""
+    for obj in bpy.data.objects:
+        record = obj.strandloom_strip
+        if record.scalp is None or obj.type != 'MESH':
+            continue
+        system = record.scalp.particle_systems.get(record.system)
+        if system is not None and system.settings.type == 'HAIR':
+            settings.take_over(obj, system.settings)
 
 
 @persistent
 def _forget_session(_file):
     global _last_system
     _last_system = None
+    _forget_held()
+    _take_over_stored()
+
+
+@persistent
+def _forget_held_state(*_args):
+    _forget_held()
+
+
+# The handlers after which the library's hair state may hold stale data.
+_FORGETTING_HANDLERS = ("undo_post", "redo_post", "frame_change_post", "load_pre")
+
+
+def _take_over_once():
+    _take_over_stored()
+    return None
 
 
 def register():
     bpy.app.handlers.load_post.append(_forget_session)
+    bpy.app.handlers.depsgraph_update_post.append(_watch_updates)
+    for name in _FORGETTING_HANDLERS:
+        getattr(bpy.app.handlers, name).append(_forget_held_state)
+    # The file open as the add-on is enabled: once the data can be written.
+    bpy.app.timers.register(_take_over_once, first_interval=0.0)
 
 
 def unregister():
+    if bpy.app.timers.is_registered(_take_over_once):
+        bpy.app.timers.unregister(_take_over_once)
     if _forget_session in bpy.app.handlers.load_post:
         bpy.app.handlers.load_post.remove(_forget_session)
+    if _watch_updates in bpy.app.handlers.depsgraph_update_post:
+        bpy.app.handlers.depsgraph_update_post.remove(_watch_updates)
+    for name in _FORGETTING_HANDLERS:
+        handlers = getattr(bpy.app.handlers, name)
+        if _forget_held_state in handlers:
+            handlers.remove(_forget_held_state)
+    _forget_held()

@@ -1,13 +1,20 @@
-"""The settings group "pp毛发o" on a strip object, and the add-on's own record
-of what the last build of a strip object was made from.
+"""The strip settings, kept with the hair on its ParticleSettings data-block
+(`ParticleSettings.strandloom`, by readable name), the group "pp毛发o" on a
+strip object that the library reads, and the add-on's own record of what the
+last build of a strip object was made from.
 
-The group is a PropertyGroup behind the pointer property "pp毛发o", so that
-Blender keeps it as a group ID property of that name with one member per
-setting, typed as the library reads them: int and flag settings as 32-bit
-ints, float settings as 32-bit floats, vertex-group names as strings. The
-member names are the library's; the panel and the scripting function use the
-readable names of `SETTINGS`."""
+The user's settings live with the hair, so that the panel shows them before
+the first build and they outlive the strip object. Before each request the
+add-on hands them to the strip object's group in the library's form: widths
+are whole widths, edge to edge, for the user and half widths for the library.
 
+The library's group is a PropertyGroup behind the pointer property
+"pp毛发o", so that Blender keeps it as a group ID property of that name with
+one member per setting, typed as the library reads them: int and flag
+settings as 32-bit ints, float settings as 32-bit floats, vertex-group names
+as strings."""
+
+import math
 from dataclasses import dataclass
 
 import bpy
@@ -22,23 +29,21 @@ class Setting:
     member: str  # the member of "pp毛发o" the library reads
     prop: object  # the bpy.props definition: label, unit, range and default
     topology: bool = False  # a change alters the strip mesh's topology
+    scale: float = 1.0  # the library's value is the readable one times this (widths: half)
 
 
 # The library's bound of every length setting, in scene units.
 MOST_LENGTH = 1e6
 
 
-def _length(label, default, description, soft_max=0.1):
-    return FloatProperty(name=label, description=description, default=default, min=0.0, max=MOST_LENGTH,
+def _length(label, default, description, soft_max=0.1, most=MOST_LENGTH):
+    return FloatProperty(name=label, description=description, default=default, min=0.0, max=most,
                          soft_max=soft_max,
                          precision=4, step=0.01, subtype='DISTANCE', unit='LENGTH')
 
 
 # The settings a user changes, in panel order.
 SETTINGS = (
-    Setting("hair_count", "ip毛发数",
-            IntProperty(name="Hairs", description="Hairs of the particle system made into strips; set by each build",
-                        default=0, min=0)),
     Setting("points_per_hair", "iip毛点数Now",
             IntProperty(name="Points per Hair", description="Rows of points along the longest hair; shorter hairs "
                         "get fewer in proportion", default=16, min=2, soft_max=64, max=1000),
@@ -50,16 +55,24 @@ SETTINGS = (
             BoolProperty(name="Closed Strips", description="Close strips of two or more columns into tubes",
                          default=False),
             topology=True),
-    Setting("root_width", "fp根宽", _length("Root Width", 0.012, "Width of a strip at its root")),
-    Setting("middle_width", "fp中宽", _length("Middle Width", 0.018, "Width of a strip halfway along the hair")),
-    Setting("tip_width", "fp尾宽", _length("Tip Width", 0.004, "Width of a strip at its tip")),
+    Setting("use_children", "bp要子级",
+            BoolProperty(name="Use Children", description="Make strips from the hairs the viewport shows, the "
+                         "child hairs included, when the system has children; off: from the parent hairs only",
+                         default=True),
+            topology=True),
+    Setting("root_width", "fp根宽", _length("Root Width", 0.024, "Whole width of a strip at its root, edge to edge",
+                                           0.2, 2 * MOST_LENGTH), scale=0.5),
+    Setting("middle_width", "fp中宽", _length("Middle Width", 0.036, "Whole width of a strip halfway along the "
+                                             "hair, edge to edge", 0.2, 2 * MOST_LENGTH), scale=0.5),
+    Setting("tip_width", "fp尾宽", _length("Tip Width", 0.008, "Whole width of a strip at its tip, edge to edge",
+                                          0.2, 2 * MOST_LENGTH), scale=0.5),
     Setting("width_exponent", "fp宽指数",
             FloatProperty(name="Width Exponent", description="How sharply the width changes from the middle towards "
                           "root and tip; 0 is linear", default=1.0, min=0.0, soft_max=4.0, max=16.0)),
     Setting("root_extension", "fp根延长",
             _length("Root Extension", 0.01, "Length by which strips reach back into the scalp at the root", 0.2)),
     Setting("bow", "fp弓因子",
-            FloatProperty(name="Bow", description="Bulge across a strip, as a share of its half width",
+            FloatProperty(name="Bow", description="Bulge across a strip, as a share of half its width",
                           default=0.35, min=-4.0, soft_min=-1.0, soft_max=1.0, max=4.0)),
     Setting("random_sides", "bp随机方向",
             BoolProperty(name="Random Sides", description="Turn each strip to a random side instead of along the "
@@ -102,6 +115,7 @@ SETTINGS = (
 # Settings the library reads that the add-on keeps at fixed values or that
 # the library and the request write.
 INTERNAL = (
+    ("ip毛发数", IntProperty(default=0)),
     ("bp毛发数变了", IntProperty(default=0)),
     ("bp面点数变了", IntProperty(default=0)),
     ("bp毛seg数变了", IntProperty(default=0)),
@@ -111,7 +125,6 @@ INTERNAL = (
     ("bpUV变了", IntProperty(default=0)),
     ("bp换了头皮", IntProperty(default=0)),
     ("bp不同激活毛发", IntProperty(default=0)),
-    ("bp要子级", IntProperty(default=0)),
     ("bp分段数超过毛点", IntProperty(default=0)),
     ("bp自动弓方向", IntProperty(default=0)),
     ("bp修正与隔点线Λ", IntProperty(default=0)),
@@ -129,15 +142,40 @@ INTERNAL = (
 )
 
 BY_NAME = {s.name: s for s in SETTINGS}
-TOPOLOGY_MEMBERS = tuple(s.member for s in SETTINGS if s.topology)
+# The settings the redo panel of the operator shows.
+REDO_SETTINGS = ("points_per_hair", "columns", "closed", "use_children", "root_width", "middle_width", "tip_width",
+                 "bow", "uv_scale")
+
+
+class SettingsError(ValueError):
+    """A stored setting of the wrong type or not a finite number."""
+
+
+def _library_prop(member):
+    """A member of the library's group, typed as the library reads it."""
+    if member.startswith("fp"):
+        return FloatProperty()
+    if member.startswith("sp"):
+        return StringProperty()
+    return IntProperty()
 
 
 class StrandloomSettings(bpy.types.PropertyGroup):
-    """Stored as the group ID property "pp毛发o" of the strip object."""
+    """Stored as the group ID property "pp毛发o" of the strip object: the
+    settings in the form the library reads, handed over before each request."""
 
 
-StrandloomSettings.__annotations__ = {s.member: s.prop for s in SETTINGS}
+StrandloomSettings.__annotations__ = {s.member: _library_prop(s.member) for s in SETTINGS}
 StrandloomSettings.__annotations__.update(dict(INTERNAL))
+
+
+class StrandloomHairSettings(bpy.types.PropertyGroup):
+    """The strip settings of a hair, by readable name, on its ParticleSettings."""
+
+
+StrandloomHairSettings.__annotations__ = {s.name: s.prop for s in SETTINGS}
+StrandloomHairSettings.__annotations__["taken_over"] = BoolProperty(
+    default=False, description="The settings were taken over from a strip object of an earlier version")
 
 
 class StrandloomStrip(bpy.types.PropertyGroup):
@@ -145,18 +183,32 @@ class StrandloomStrip(bpy.types.PropertyGroup):
 
     scalp: PointerProperty(type=bpy.types.Object, name="Scalp")
     system: StringProperty(name="Hair System")
+    hair: PointerProperty(type=bpy.types.ParticleSettings, name="Hair Settings")
     built: BoolProperty(default=False)
+    parented: BoolProperty(default=False)
     counts: IntVectorProperty(size=4, default=(0, 0, 0, 0))
+    hairs: IntProperty(default=0)
+    children: BoolProperty(default=False)
     topology: StringProperty()
     roots: StringProperty()
     weights: StringProperty()
-    uv_scale: FloatProperty(default=-1.0)
+    uv_key: StringProperty()
     scalp_key: StringProperty()
     positions_only: BoolProperty(default=False)
+    kept_state: BoolProperty(default=False, description="The last build kept the library's hair state")
+
+
+HAIR_GROUP = "strandloom"
 
 
 def settings_of(strip):
+    """The library's group on a strip object."""
     return getattr(strip, GROUP)
+
+
+def hair_settings(particle_settings):
+    """The strip settings kept with a hair (a ParticleSettings data-block)."""
+    return getattr(particle_settings, HAIR_GROUP)
 
 
 def member_names():
@@ -172,22 +224,93 @@ def store_every_member(strip):
         setattr(group, member, getattr(group, member))
 
 
-def apply(strip, **settings):
-    """Sets readable-named settings; raises TypeError naming unknown ones."""
+def _stored_type_error(setting, value):
+    """Why a raw stored value cannot be the setting, or None."""
+    kind = setting.prop.function
+    if kind is FloatProperty:
+        if type(value) not in (float, int):
+            return f"holds {value!r}, not a number"
+        if not math.isfinite(value):
+            return f"holds {value!r}, not a finite number"
+    elif kind in (IntProperty, BoolProperty):
+        if type(value) is not int:
+            return f"holds {value!r}, not a whole number"
+    elif type(value) is not str:
+        return f"holds {value!r}, not a vertex group name"
+    return None
+
+
+def check_stored(particle_settings):
+    """Refuses settings stored on the hair as raw ID property items that are
+    not what the setting holds (a text for a width, a NaN): Blender would
+    silently read such an item as the default."""
+    raw = particle_settings.get(HAIR_GROUP)
+    if raw is None or not hasattr(raw, "to_dict"):
+        return
+    for setting in SETTINGS:
+        if setting.name in raw:
+            reason = _stored_type_error(setting, raw[setting.name])
+            if reason is not None:
+                label = setting.prop.keywords.get("name", setting.name)
+                raise SettingsError(f"{label} ({setting.name}) of {particle_settings.name} {reason}: "
+                                    "set it in the panel or with hair_to_strips()")
+
+
+def apply(particle_settings, **settings):
+    """Sets readable-named settings on a hair; raises TypeError naming
+    unknown ones."""
     unknown = sorted(set(settings) - set(BY_NAME))
     if unknown:
         raise TypeError("unknown strandloom settings: " + ", ".join(unknown))
-    group = settings_of(strip)
+    group = hair_settings(particle_settings)
     for name, value in settings.items():
-        setattr(group, BY_NAME[name].member, value)
+        setattr(group, name, value)
 
 
-def topology_key(strip):
+def hand_over(particle_settings, strip, afresh=True):
+    """Gives the strip object's group the hair's settings in the library's
+    form. Afresh, every member is stored anew with its type (an item someone
+    set by hand with another type would be read as garbage); otherwise the
+    members keep their storage, whose addresses the library holds, and the
+    settings that shape the topology, which are unchanged, are left as the
+    library wrote them."""
+    check_stored(particle_settings)
+    if afresh and GROUP in strip.keys():
+        del strip[GROUP]
+    hair = hair_settings(particle_settings)
     group = settings_of(strip)
-    return repr(tuple(getattr(group, member) for member in TOPOLOGY_MEMBERS))
+    for setting in SETTINGS:
+        if afresh or not setting.topology:
+            value = getattr(hair, setting.name)
+            setattr(group, setting.member, value * setting.scale if setting.scale != 1.0 else value)
+    if afresh:
+        store_every_member(strip)
 
 
-CLASSES = (StrandloomSettings, StrandloomStrip)
+def take_over(strip, particle_settings):
+    """Settings a strip object of an earlier version kept in its own group
+    become the hair's, once; items of the wrong type are left out. Such a
+    strip object's record names no hair settings: this version names them
+    at its first request."""
+    hair = hair_settings(particle_settings)
+    raw = strip.get(GROUP)
+    if strip.strandloom_strip.hair is not None or hair.taken_over or raw is None or not hasattr(raw, "to_dict"):
+        return False
+    for setting in SETTINGS:
+        if setting.member in raw and setting.name != "use_children":
+            value = raw[setting.member]
+            if _stored_type_error(setting, value) is None:
+                setattr(hair, setting.name, value / setting.scale if setting.scale != 1.0 else value)
+    hair.taken_over = True
+    return True
+
+
+def topology_key(particle_settings):
+    hair = hair_settings(particle_settings)
+    return repr(tuple(getattr(hair, s.name) for s in SETTINGS if s.topology))
+
+
+CLASSES = (StrandloomSettings, StrandloomHairSettings, StrandloomStrip)
 
 
 def register():
@@ -195,9 +318,12 @@ def register():
         bpy.utils.register_class(cls)
     setattr(bpy.types.Object, GROUP, PointerProperty(type=StrandloomSettings, name="Strandloom Settings"))
     bpy.types.Object.strandloom_strip = PointerProperty(type=StrandloomStrip)
+    setattr(bpy.types.ParticleSettings, HAIR_GROUP,
+            PointerProperty(type=StrandloomHairSettings, name="Strandloom Strip Settings"))
 
 
 def unregister():
+    delattr(bpy.types.ParticleSettings, HAIR_GROUP)
     del bpy.types.Object.strandloom_strip
     delattr(bpy.types.Object, GROUP)
     for cls in reversed(CLASSES):

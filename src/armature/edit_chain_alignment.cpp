@@ -17,11 +17,14 @@ constexpr int kAxisX = 0;
 float3 direction(EditBone bone) { return pointOf(bone, F::EditBone::tail) - pointOf(bone, F::EditBone::head); }
 
 // EditBone.roll = the roll of the frame with Y along y and Z along z. The
-// frame's X axis is their cross product; without y or z the builder would
-// take the X axis of its last call, so the roll is kept.
+// frame's X axis is their cross product. Without z the frame has no Z axis
+// and its roll is 0, whatever X axis the builder kept from its last call;
+// without y it would have no direction and its roll no value, so the bone
+// keeps its roll.
 void setRollOfFrame(EditBone bone, const float3& y, const float3& z) {
   if (isDegenerate(y) || isDegenerate(z)) {
     printCollinearAxis(kAxisX);
+    if (!isDegenerate(y)) bone.set(F::EditBone::roll, 0.0f);
     return;
   }
   mat3 frame;

@@ -12,7 +12,13 @@ using host::Ref;
 void alignBoneToWorld(Ref<host::Bone> bone) {
   const float3 x{0.0f, -1.0f, 0.0f};
   const float3 y = pointOf(bone, F::Bone::tail) - pointOf(bone, F::Bone::head);
-  if (const auto frame = planeFrame(x, y, nullptr)) storeFloats(bone.ptr(F::Bone::bone_mat), upperLeft(*frame));
+  if (const auto frame = planeFrame(x, y, nullptr)) {
+    storeFloats(bone.ptr(F::Bone::bone_mat), upperLeft(*frame));
+  } else if (!isDegenerate(y) && dot(x, y) < 0.0f) {
+    // Along +Y there is no direction across −Y, and the identity is that
+    // bone's own frame. Along −Y or without a length the bone keeps its matrix.
+    storeFloats(bone.ptr(F::Bone::bone_mat), kUnitMat3);
+  }
 }
 
 void alignChainUpright(Ref<host::Bone> a, Ref<host::Bone> b) {

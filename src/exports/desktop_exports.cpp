@@ -172,7 +172,7 @@ SL_EXPORT void 开1网页(const char* address) {
 
 SL_EXPORT std::int32_t i目录丨文件(const char* path) {
   const char* function = SL_U8("i目录丨文件");
-  if (!SL_RECORD_GIVEN(path, function, kNoPath)) return -1;
+  if (path == nullptr) return -1;  // no path is neither a directory nor a file
   return sl::guardedExport(function, -1, [&] { return sl::desktop::directoryOrFile(path); });
 }
 

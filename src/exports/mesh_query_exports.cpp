@@ -27,9 +27,9 @@ constexpr char kNoObject[] = "o 二二 Ψ0";
 constexpr char kNoMesh[] = "me 二二 Ψ0";
 constexpr char kNoOutput[] = "Lf 二二 Ψ0";
 
-// The mesh of a mesh object as a whole: an object without one, or a mesh
-// whose counts and arrays disagree, is reported and gives none, so that no
-// caller array sized from its counts is written.
+// The mesh of a mesh object, whole for the part the export walks: an object
+// without one, or a mesh whose counts and arrays disagree there, is reported
+// and gives none, so that no caller array sized from its counts is written.
 std::optional<sl::host::MeshView> wholeMesh(Object object, const char* function,
                                             sl::host::MeshWalk walk = sl::host::MeshWalk::faces) {
   if (!SL_MESH_OBJECT_GIVEN(object, function)) return std::nullopt;
@@ -47,8 +47,9 @@ SL_EXPORT std::int32_t i面数(std::uint64_t object) {
   if (!SL_RECORD_GIVEN(object, function, kNoObject)) return -1;
   return sl::guardedExport(function, -1, [&] {
     if (Object(object).get(sl::host::fields::Object::type) != sl::host::kObjectMesh) return -1;
-    const auto mesh = wholeMesh(Object(object), function);
-    return mesh ? mesh->totpoly : -1;
+    // The count alone: no array of the mesh is read.
+    if (!SL_MESH_OBJECT_GIVEN(Object(object), function)) return -1;
+    return sl::host::meshOfObject(Object(object)).get(sl::host::fields::Mesh::totpoly);
   });
 }
 
@@ -56,7 +57,7 @@ SL_EXPORT std::int32_t i三角面数(std::uint64_t object) {
   const char* function = SL_U8("i三角面数");
   if (!SL_RECORD_GIVEN(object, function, kNoObject)) return 0;
   return sl::guardedExport(function, 0, [&] {
-    const auto mesh = wholeMesh(Object(object), function);
+    const auto mesh = wholeMesh(Object(object), function, sl::host::MeshWalk::polygons);
     return mesh ? sl::mesh::fanTriangleCount(*mesh) : 0;
   });
 }
@@ -65,7 +66,7 @@ SL_EXPORT void mv_Lf3(std::uint64_t object, std::int32_t world, float* out) {
   const char* function = "mv_Lf3";
   if (!SL_RECORD_GIVEN(object, function, kNoObject) || !SL_RECORD_GIVEN(out, function, kNoOutput)) return;
   sl::guardedExport(function, [&] {
-    if (const auto mesh = wholeMesh(Object(object), function)) {
+    if (const auto mesh = wholeMesh(Object(object), function, sl::host::MeshWalk::vertices)) {
       sl::mesh::writeVertexPositions(Object(object), *mesh, out, sl::flagSet(world));
     }
   });
@@ -107,8 +108,9 @@ SL_EXPORT void GetUV(std::uint64_t mesh, std::int32_t fan) {
   const char* function = "GetUV";
   if (!SL_RECORD_GIVEN(mesh, function, kNoMesh)) return;
   sl::guardedExport(function, [&] {
-    // A damaged mesh is reported and leaves both lists empty.
-    const sl::host::CheckedMesh checked = sl::host::checkMesh(Mesh(mesh));
+    // The polygons and their corner range are read, not the corners'
+    // vertices; damage there is reported and leaves both lists empty.
+    const sl::host::CheckedMesh checked = sl::host::checkMesh(Mesh(mesh), sl::host::MeshWalk::corners);
     if (checked.fault != nullptr) SL_REPORT(function, "__", "◆", checked.fault);
     const sl::host::MeshView view = checked.fault == nullptr ? checked.view : sl::host::MeshView{};
     sl::mesh::loadUvList(hairStateG.uvListG, meshQueryStateG.cornerIndices, view, sl::flagSet(fan));

@@ -29,7 +29,7 @@ void copyOutTo(const char* functionU8, const char* condition, const Record& sour
 }
 }  // namespace
 
-// A missing pair or a size below 0 or beyond the list limit changes nothing.
+// A missing pair changes nothing; a size beyond the list limit leaves only its own list.
 SL_EXPORT void py_定义画数(const std::int32_t* pointPair, const std::int32_t* segmentPair,
                        const std::int32_t* polylinePair, std::int32_t markerCapacity, std::int32_t triangleCapacity,
                        std::int32_t quadCapacity, std::int32_t faceCapacity) {
@@ -42,11 +42,7 @@ SL_EXPORT void py_定义画数(const std::int32_t* pointPair, const std::int32_t
   sl::guardedExport(function, [&] {
     const sl::overlay::MainSizes sizes{sizeOf(pointPair), sizeOf(segmentPair), sizeOf(polylinePair), markerCapacity,
                                        triangleCapacity, quadCapacity, faceCapacity};
-    if (!sl::overlay::sizesAcceptable(function, {sizes.dots, sizes.segments, sizes.polylines, sizes.markers,
-                                                 sizes.triangles, sizes.quads, sizes.faces})) {
-      return;
-    }
-    sl::overlay::defineMainSizes(overlayListsG, sizes);
+    sl::overlay::defineMainSizes(overlayListsG, sizes, function);
   });
 }
 
@@ -62,10 +58,7 @@ SL_EXPORT void py_定义曲线画数(const std::int32_t* pointPair, const std::i
   sl::guardedExport(function, [&] {
     const sl::overlay::CurveSizes sizes{sizeOf(pointPair), sizeOf(segmentPair), sizeOf(polylinePair), mainCapacity,
                                         faceCapacity};
-    if (!sl::overlay::sizesAcceptable(function, {sizes.dots, sizes.segments, sizes.polylines, sizes.main, sizes.faces})) {
-      return;
-    }
-    sl::overlay::defineCurveSizes(overlayListsG, sizes);
+    sl::overlay::defineCurveSizes(overlayListsG, sizes, function);
   });
 }
 

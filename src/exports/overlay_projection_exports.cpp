@@ -41,11 +41,15 @@ Entry* entries(float* buffer) {
 ov::Rgba* colour(float* destination) { return reinterpret_cast<ov::Rgba*>(destination); }
 std::int32_t* element(std::int32_t* counts, int i) { return counts != nullptr ? counts + i : nullptr; }
 
-// Runs the projection of an export on the bound view.
+// Runs the projection of an export on the bound view. Without one, what needs
+// no projection is still written (the counts and colours of switched-off
+// lists, blanking, world positions); lists with entries to project are passed
+// over.
 template <class Fn>
 void onBoundView(const char* functionU8, Fn&& work) {
   sl::guardedExport(functionU8, [&] {
-    if (const auto view = boundProjection(functionU8)) work(*view);
+    const auto view = boundProjection(functionU8);
+    work(view ? &*view : nullptr);
   });
 }
 }  // namespace
@@ -56,7 +60,7 @@ SL_EXPORT void 下上画bl(std::int32_t* dotCount, float* dots, float* dotColour
                      float* segments, float* segmentColour, std::int32_t* polylineCount, float* polylines,
                      float* polylineColour, std::int32_t* triangleCount, float* triangles, std::int32_t* quadCount,
                      float* quads, std::int32_t* faceCount, float* faces) {
-  onBoundView(SL_U8("下上画bl"), [&](const sl::RegionProjection& view) {
+  onBoundView(SL_U8("下上画bl"), [&](const sl::RegionProjection* view) {
     ov::OverlayLists& lists = overlayListsG;
     ov::projectDots(view, lists.mainPoints, dotCount, entries<ov::DotEntry>(dots), colour(dotColour));
     ov::projectPolylines(view, lists.mainLines, polylineCount, entries<ov::PolylineEntry>(polylines),
@@ -79,7 +83,7 @@ SL_EXPORT void 下上画1丅一乛(std::int32_t slot, std::int32_t* dotCounts, f
     sl::consolef("★★ %s ,i ＜ 0 ,i=%d\n", sl::s巜charU(function), slot);
     return;
   }
-  onBoundView(function, [&](const sl::RegionProjection& view) {
+  onBoundView(function, [&](const sl::RegionProjection* view) {
     ov::OverlayLists& lists = overlayListsG;
     ov::projectDots(view, lists.mainPoints, element(dotCounts, slot), entries<ov::DotEntry>(dots),
                     colour(dotColour));
@@ -98,7 +102,7 @@ SL_EXPORT void 下上曲线画(std::int32_t* dotCounts, float* dots1, float* dot
                       float* polylineColour1, float* polylines2, float* polylineColour2, float* polylines3,
                       float* polylineColour3, float* polylines4, float* polylineColour4, std::int32_t* faceCount,
                       float* faces) {
-  onBoundView(SL_U8("下上曲线画"), [&](const sl::RegionProjection& view) {
+  onBoundView(SL_U8("下上曲线画"), [&](const sl::RegionProjection* view) {
     ov::OverlayLists& lists = overlayListsG;
     float* const dots[ov::kCurveSets][2] = {{dots1, dotColour1}, {dots2, dotColour2}, {dots3, dotColour3},
                                             {dots4, dotColour4}};
@@ -124,7 +128,7 @@ SL_EXPORT void 下上圆画(std::int32_t* dotCounts, float* dots1, float* dotCol
                      float* segments1, float* segmentColour1, float* dots2, float* dotColour2, float* segments2,
                      float* segmentColour2, float* dots3, float* dotColour3, float* segments3, float* segmentColour3,
                      float* dots4, float* dotColour4, float* segments4, float* segmentColour4) {
-  onBoundView(SL_U8("下上圆画"), [&](const sl::RegionProjection& view) {
+  onBoundView(SL_U8("下上圆画"), [&](const sl::RegionProjection* view) {
     float* const sets[ov::kCircleSets][4] = {{dots1, dotColour1, segments1, segmentColour1},
                                              {dots2, dotColour2, segments2, segmentColour2},
                                              {dots3, dotColour3, segments3, segmentColour3},
@@ -141,7 +145,7 @@ SL_EXPORT void 下上圆画(std::int32_t* dotCounts, float* dots1, float* dotCol
 
 // One 64-byte entry per main marker (the marker capacity).
 SL_EXPORT void 下上点厶画(std::int32_t* markerCount, float* markers) {
-  onBoundView(SL_U8("下上点厶画"), [&](const sl::RegionProjection& view) {
+  onBoundView(SL_U8("下上点厶画"), [&](const sl::RegionProjection* view) {
     const ov::MarkerShape shape{static_cast<float>(overlayListsG.markerHalfWidth),
                                 static_cast<float>(overlayListsG.markerHalfHeight)};
     ov::projectMarkers(view, overlayListsG.mainPoints, shape, markerCount, entries<ov::MarkerEntry>(markers));
@@ -151,7 +155,7 @@ SL_EXPORT void 下上点厶画(std::int32_t* markerCount, float* markers) {
 // One 32-byte entry per number. project != 0: screen positions; 0: world
 // positions.
 SL_EXPORT void 下上数画(std::int32_t* count, float* numbers, std::int32_t project) {
-  onBoundView(SL_U8("下上数画"), [&](const sl::RegionProjection& view) {
+  onBoundView(SL_U8("下上数画"), [&](const sl::RegionProjection* view) {
     ov::projectNumbers(view, overlayListsG.numbers, count, entries<ov::LabelEntry>(numbers), project != 0);
   });
 }
@@ -159,7 +163,7 @@ SL_EXPORT void 下上数画(std::int32_t* count, float* numbers, std::int32_t pr
 // One 32-byte entry per text in labels and 64 bytes per text in textSlots.
 // The opposite sense: raw != 0 keeps world positions, 0 gives screen ones.
 SL_EXPORT void 下上字画(std::int32_t* count, float* labels, char* textSlots, std::int32_t raw) {
-  onBoundView(SL_U8("下上字画"), [&](const sl::RegionProjection& view) {
+  onBoundView(SL_U8("下上字画"), [&](const sl::RegionProjection* view) {
     ov::projectTexts(view, overlayListsG.texts, count, entries<ov::LabelEntry>(labels), textSlots, raw == 0);
   });
 }

@@ -1,5 +1,7 @@
 // Queries and operations on cached subtrees, and the selected objects.
+#include "diagnostics/console.h"
 #include "diagnostics/report.h"
+#include "diagnostics/text.h"
 #include "exports/exports.h"
 #include "exports/scene_export_terms.h"
 #include "runtime/export_guard.h"
@@ -57,10 +59,15 @@ SL_EXPORT void Θ(std::uint64_t object, std::uint64_t context, std::int32_t chil
                  std::int32_t unhide, std::int32_t render, std::int32_t redraw) {
   const char* function = SL_U8("Θ");
   if (!SL_RECORD_GIVEN(object, function, kNoObject) || !SL_RECORD_GIVEN(context, function, kNoContext)) return;
-  if (!SL_RECORD_GIVEN(sl::scene::sceneOf(Context(context)).addr(), function, kNoScene)) return;
+  const bool sceneGiven = sl::scene::sceneOf(Context(context)).addr() != 0;  // the redraw tag needs none
   using sl::scene::FlagOp;
   const FlagOp op = sl::flagSet(render) ? FlagOp::renderUnhide : sl::flagSet(unhide) ? FlagOp::unhide : FlagOp::select;
-  const sl::scene::FlagRequest request{sl::flagSet(children), sl::flagSet(self), sl::flagSet(redraw), op};
+  sl::scene::FlagRequest request{sl::flagSet(children), sl::flagSet(self), sl::flagSet(redraw), op};
+  if (!sceneGiven && (request.children || request.self)) {
+    // Selecting and unhiding go through the bases of the context's scene.
+    sl::consolef(" 》》%s ,★ %s\n", sl::s巜charU(function), kNoScene);
+    request.children = request.self = false;
+  }
   sl::guardedExport(function, [&] { sl::scene::applyToSubtree(hierarchyCacheG, object, Context(context), request); });
 }
 
@@ -69,9 +76,7 @@ SL_EXPORT void LinkO(std::uint64_t context, std::uint64_t object, std::int32_t s
   if (!SL_RECORD_GIVEN(object, function, kNoObject) || !SL_RECORD_GIVEN(context, function, kNoContext)) return;
   sl::guardedExport(function, [&] {
     const Context c(context);
-    if (!sl::flagSet(skipMap) && SL_RECORD_GIVEN(sl::scene::sceneOf(c).addr(), function, kNoScene)) {
-      sl::scene::noteLinkedScene(hierarchyCacheG, c);
-    }
+    if (!sl::flagSet(skipMap)) sl::scene::noteLinkedScene(hierarchyCacheG, c);
     sl::scene::tagView3DRedraw(sl::host::Ref<sl::host::bScreen>(c.get(sl::host::fields::bContext::wm_screen)));
   });
 }

@@ -35,13 +35,11 @@ SL_EXPORT void region_2d_to_vector_3d(std::uint64_t context, float* out) {
   if (!SL_RECORD_GIVEN(context, function, kNoContext)) return;
   sl::guardedExport(function, [&] {
     if (out == nullptr) return;
-    sl::float3 direction{};
     const auto view = sl::view::contextView(Context(context));
     if (!view) sl::view::reportUnbound(function, "rv3d");
     const auto mouse = view ? sl::view::eventMouse(function, Context(context)) : std::nullopt;
-    const auto under = mouse ? sl::view::viewUnderMouse(*view, *mouse) : std::nullopt;
-    if (under) direction = sl::view::rayDirection(under->inverses, under->device);
-    write(out, direction);
+    const auto ray = mouse ? sl::view::rayDirectionUnderMouse(*view, *mouse) : std::nullopt;
+    write(out, ray.value_or(sl::float3{}));
   });
 }
 

@@ -42,6 +42,18 @@ const char* loopFault(const MeshView& m) {
   return nullptr;
 }
 
+const char* polygonRecordFault(const MeshView& m) {
+  if (m.totpoly < 0) return "me->totpoly ＜ 0";
+  if (!present(m.polys, m.totpoly)) return "me->mpoly 二二 Ψ0";
+  return nullptr;
+}
+
+const char* cornerRangeFault(const MeshView& m) {
+  if (const char* fault = polygonRecordFault(m)) return fault;
+  if (m.totloop < 0) return "me->totloop ＜ 0";
+  return polygonFault(m);
+}
+
 const char* faceFault(const MeshView& m) {
   if (m.totpoly < 0) return "me->totpoly ＜ 0";
   if (m.totloop < 0) return "me->totloop ＜ 0";
@@ -107,7 +119,40 @@ MeshView meshArrays(Ref<Mesh> mesh) {
           .dverts = Ref<MDeformVert>(mesh.get(F::Mesh::dvert))};
 }
 
+namespace {
+
+// The part a narrow walk reads, checked on its own.
+CheckedMesh checkPart(const MeshView& mesh, MeshWalk walk) {
+  MeshView part;
+  const char* fault = nullptr;
+  switch (walk) {
+    case MeshWalk::vertices:
+      fault = vertexFault(mesh);
+      part.totvert = mesh.totvert;
+      part.verts = mesh.verts;
+      part.dverts = mesh.dverts;
+      break;
+    case MeshWalk::polygons:
+      fault = polygonRecordFault(mesh);
+      part.totpoly = mesh.totpoly;
+      part.polys = mesh.polys;
+      break;
+    default:
+      fault = cornerRangeFault(mesh);
+      part.totpoly = mesh.totpoly;
+      part.totloop = mesh.totloop;
+      part.polys = mesh.polys;
+      part.loopUVs = mesh.loopUVs;
+      break;
+  }
+  if (fault != nullptr) return {{}, fault};
+  return {part, nullptr};
+}
+
+}  // namespace
+
 CheckedMesh checkMesh(const MeshView& mesh, MeshWalk walk) {
+  if (walk != MeshWalk::faces && walk != MeshWalk::facesAndEdges) return checkPart(mesh, walk);
   if (const char* fault = vertexFault(mesh)) return {{}, fault};
   CheckedMesh checked{mesh, faceFault(mesh)};
   if (checked.fault != nullptr) dropFaces(checked.view);

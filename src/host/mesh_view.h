@@ -27,15 +27,20 @@ struct MeshView {
 // null mesh gives an empty view.
 MeshView meshArrays(Ref<Mesh> mesh);
 
-// What a reader walks: every reader walks vertices, polygons and loops; only
-// some read the edges.
-enum class MeshWalk { faces, facesAndEdges };
+// What a reader walks. Most walk vertices, polygons and loops (faces), some
+// the edges as well; a few read less and need only that part whole:
+// vertices only, the polygon records only (their corner counts), or the
+// polygons with the corner range they name (loopstart and totloop within
+// Mesh.totloop) for readers of per-corner layers other than MLoop.
+enum class MeshWalk { faces, facesAndEdges, vertices, polygons, corners };
 
 // The mesh as a reader may walk it, and why it lost a part. Fault is the
 // condition its report names, or null for a whole mesh. A bad vertex array
 // (or count) leaves nothing, a bad polygon or loop leaves the vertices
 // without polygons, and a bad edge leaves the rest without edges. Edges are
-// kept only for a walk that checks them.
+// kept only for a walk that checks them. The narrower walks check and keep
+// only their part (the other arrays are dropped unchecked), so a fault
+// elsewhere in the mesh does not take it away.
 struct CheckedMesh {
   MeshView view;
   const char* fault = nullptr;

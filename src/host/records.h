@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 
@@ -237,19 +238,25 @@ Ref<ID> idOf(Ref<Rec> block) {
 // Reports a host list that runs back into itself, once per walk.
 void reportLoopingList(std::size_t elementsRead);
 
+// The number of distinct elements of a list that runs back into itself
+// (those before the loop and the loop once round), by Brent's cycle test over
+// the next links, which keeps two addresses; none for a list that ends.
+std::optional<std::size_t> distinctElementsOfLoop(addr_t first);
+
 // Walks a host list in order; the elements begin with their next link.
 // The callback may return false to stop the walk. A list that loops (a
-// damaged file, a careless add-on) would never end: Brent's cycle test,
-// which keeps two addresses, stops the walk at the first element met a
-// second time at the test's checkpoint, reports the list and keeps what was
-// read. Elements before the checkpoint entered the loop may be met twice.
+// damaged file, a careless add-on) would never end: it is measured first,
+// and the walk visits each of its elements once, stops where the next one
+// would be met a second time, reports the list and keeps what was read.
 template <class Rec, class Fn>
 void forEachInList(const ListBase& list, Fn&& fn) {
-  addr_t checkpoint = list.first;
-  std::size_t checkpointSpan = 1;
-  std::size_t stepsSinceCheckpoint = 0;
+  const std::optional<std::size_t> distinct = distinctElementsOfLoop(list.first);
   std::size_t read = 0;
   for (addr_t it = list.first; it != 0;) {
+    if (distinct && read == *distinct) {
+      reportLoopingList(read);
+      return;
+    }
     addr_t next;
     std::memcpy(&next, reinterpret_cast<const void*>(it), sizeof(next));
     ++read;
@@ -259,15 +266,6 @@ void forEachInList(const ListBase& list, Fn&& fn) {
       return;
     }
     it = next;
-    if (it == checkpoint) {
-      reportLoopingList(read);
-      return;
-    }
-    if (++stepsSinceCheckpoint == checkpointSpan) {
-      checkpoint = it;
-      checkpointSpan *= 2;
-      stepsSinceCheckpoint = 0;
-    }
   }
 }
 

@@ -6,18 +6,25 @@
 #include "math/vec_roll_to_mat3.h"
 
 namespace sl {
+namespace {
+
+bool allFinite(const float3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
 
 std::optional<float> mat3_to_vec_roll(const mat3& m, float3* vec) {
   float3 direction = column(m, 1);
   if (vec != nullptr) *vec = direction;
-  if (isDegenerate(direction)) return std::nullopt;
   normalize_v3_inv(direction);
+  if (!allFinite(direction) || isDegenerate(direction)) return std::nullopt;
   mat3 unrolled;
   vec_roll_to_mat3_normalized(direction, 0.0f, unrolled);
   mat3 inverse;
   invert_m3_m3(inverse, unrolled);
   const mat3 r = mul_m3_m3m3(inverse, m);
-  return std::atan2(r.m[2][0], r.m[2][2]);
+  const float roll = std::atan2(r.m[2][0], r.m[2][2]);
+  if (!std::isfinite(roll)) return std::nullopt;
+  return roll;
 }
 
 }  // namespace sl

@@ -11,9 +11,10 @@ namespace sl {
 
 // vec, when given, gets column 1 of m as it stands. The roll is
 // atan2(R[2][0], R[2][2]) with R = Z⁻¹ · m, Z the roll-0 frame of the unit
-// column 1 and Z⁻¹ its adjugate inverse. A column 1 that gives no direction
-// (degenerate) has no roll: nullopt, where the host's unguarded normalise
-// would spread NaN.
+// column 1 and Z⁻¹ its adjugate inverse. However short, column 1 gives its
+// direction; one that cannot be normalised (zero, beyond a float length
+// either way, or not finite) has no roll, nor has a matrix whose roll is not
+// finite: nullopt, where the host's unguarded normalise would spread NaN.
 std::optional<float> mat3_to_vec_roll(const mat3& m, float3* vec);
 
 }  // namespace sl

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "diagnostics/console.h"
 #include "mesh/mesh_queries.h"
 
 namespace sl::mesh {
@@ -33,11 +32,10 @@ void loadFrom(FanFaceBuffers b, const host::MeshView& mesh, bool fanTriangles) {
   b.state.polygonSource = hair::loadedMeshOf(mesh, fanTriangles, b.geometry.polygons.revision());
 }
 
-void keepFaces(StoredFaceTables& stored, const hair::ScalpFaces& faces, Ref<host::Mesh> owner) {
+void keepFaces(StoredFaceTables& stored, const hair::ScalpFaces& faces) {
   stored.points = faces.points;
   stored.centres = faces.centres;
   stored.normals = faces.normals;
-  stored.mesh = owner.addr();
 }
 
 void put(float* out, const float3& v) { std::memcpy(out, &v, sizeof v); }
@@ -46,16 +44,11 @@ void put(float* out, const float3& v) { std::memcpy(out, &v, sizeof v); }
 
 int collectFanFaces(FanFaceBuffers b, Ref<host::Object> object, const host::MeshView& mesh, bool store, bool world,
                     FanFaceOutput out) {
-  const Ref<host::Mesh> owner = host::meshOfObject(object);
   if (!holdsLoaded(b.state, b.geometry, mesh, store)) loadFrom(b, mesh, store);
   hair::collectScalpFaces(b.scalpFaces, b.geometry.polygons, object, world);
 
   StoredFaceTables& stored = b.state.storedFaces;
-  if (store) keepFaces(stored, b.scalpFaces, owner);
-  if (stored.mesh != owner.addr()) {
-    if (stored.mesh != 0) consolef("★★ 存面 != me\n");
-    return 0;
-  }
+  if (store) keepFaces(stored, b.scalpFaces);
   const std::size_t entries = std::min({stored.centres.size(), stored.normals.size(),
                                         static_cast<std::size_t>(fanTriangleCount(mesh))});
   for (std::size_t f = 0; f < entries; ++f) {

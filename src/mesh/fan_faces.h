@@ -24,8 +24,9 @@ struct FanFaceOutput {
 
 // Collects the face tables of the object's mesh (a walkable view), in world
 // space with world, keeping them with store, then writes the kept tables'
-// centres and normals, when they are this mesh's, for at most as many
-// entries as the mesh has fan triangles. Gives the number of entries written.
+// centres and normals (kept from whichever mesh stored last) for at most as
+// many entries as this mesh has fan triangles, the room its caller's arrays
+// are sized to. Gives the number of entries written.
 int collectFanFaces(FanFaceBuffers buffers, host::Ref<host::Object> object, const host::MeshView& mesh, bool store,
                     bool world, FanFaceOutput out);
 

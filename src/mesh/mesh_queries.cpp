@@ -12,10 +12,13 @@ namespace F = host::fields;
 using host::Ref;
 
 int fanTriangleCount(const host::MeshView& mesh) {
-  // At most Mesh.totloop corners in all, so the sum stays an int.
-  int triangles = 0;
-  for (int p = 0; p < mesh.totpoly; ++p) triangles += std::max(0, mesh.polys.at(p).get(F::MPoly::totloop) - 2);
-  return triangles;
+  // Summed in 64 bits: the corner counts are read without the loop array
+  // that would bound them. A sum beyond an int gives the largest int.
+  std::int64_t triangles = 0;
+  for (int p = 0; p < mesh.totpoly; ++p) {
+    triangles += std::max(0, mesh.polys.at(p).get(F::MPoly::totloop) - 2);
+  }
+  return static_cast<int>(std::min<std::int64_t>(triangles, std::numeric_limits<std::int32_t>::max()));
 }
 
 void writeVertexPositions(Ref<host::Object> object, const host::MeshView& mesh, float* out, bool world) {

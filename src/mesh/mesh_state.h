@@ -19,12 +19,12 @@ namespace sl::mesh {
 using CornerIndexTable = hair::ListTable<std::uint32_t>;
 
 // The face points, centres and normals of one collection, kept for later
-// calls, and the mesh they belong to (0 before the first collection).
+// calls: stored once, read by later collections of any mesh (empty before
+// the first collection that stores).
 struct StoredFaceTables {
   hair::PerHairPoints points;
   std::vector<float3> centres;
   std::vector<float3> normals;
-  host::addr_t mesh = 0;
 };
 
 struct MeshQueryState {

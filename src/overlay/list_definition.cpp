@@ -12,54 +12,63 @@ constexpr std::int32_t kCircleDots = 1, kCircleMarkers = 1, kCirclePolylines = 2
 
 }  // namespace
 
-bool sizesAcceptable(const char* functionU8, std::initializer_list<std::int32_t> sizes) {
-  for (const std::int32_t size : sizes) {
-    if (size < 0) {
-      consolef("★★ %s ,iSize ＜ 0 ,iSize=%d\n", s巜charU(functionU8), size);
-      return false;
-    }
-    if (size > kMaxListEntries) {
-      consolef("★★ %s ,%d ＜ iSize ,iSize=%d\n", s巜charU(functionU8), kMaxListEntries, size);
-      return false;
-    }
-  }
-  return true;
+namespace {
+
+// Whether a size may be applied; a size beyond the limit is printed with the
+// export's name and leaves its own list as it is. Sizes below 1 are applied:
+// resizing leaves their lists as they are.
+bool applicable(const char* functionU8, std::int32_t size) {
+  if (size <= kMaxListEntries) return true;
+  consolef("★★ %s ,%d ＜ iSize ,iSize=%d\n", s巜charU(functionU8), kMaxListEntries, size);
+  return false;
 }
 
-void defineMainSizes(OverlayLists& lists, const MainSizes& sizes) {
+// Sets a capacity when its size may be applied.
+void setCapacity(const char* functionU8, std::int32_t& capacity, std::int32_t size) {
+  if (applicable(functionU8, size)) capacity = size;
+}
+
+}  // namespace
+
+void defineMainSizes(OverlayLists& lists, const MainSizes& sizes, const char* functionU8) {
   DrawPoints& points = lists.mainPoints;
   points.colour = lists.defaultPointColour;
-  points.dotCapacity = sizes.dots;
-  points.markerCapacity = sizes.markers;
-  lists.mainLines.segmentCapacity = sizes.segments;
-  lists.mainLines.polylineCapacity = sizes.polylines;
+  setCapacity(functionU8, points.dotCapacity, sizes.dots);
+  setCapacity(functionU8, points.markerCapacity, sizes.markers);
+  setCapacity(functionU8, lists.mainLines.segmentCapacity, sizes.segments);
+  setCapacity(functionU8, lists.mainLines.polylineCapacity, sizes.polylines);
   resizeToCapacity(points);
   resizeToCapacity(lists.mainLines);
 
-  lists.triangles.capacity = sizes.triangles;
-  lists.quads.capacity = sizes.quads;
-  lists.faces.capacity = sizes.faces;
+  setCapacity(functionU8, lists.triangles.capacity, sizes.triangles);
+  setCapacity(functionU8, lists.quads.capacity, sizes.quads);
+  setCapacity(functionU8, lists.faces.capacity, sizes.faces);
   resizeToCapacity(lists.triangles, kTriangleEntryPoints);
   resizeToCapacity(lists.quads, kQuadEntryPoints);
   resizeToCapacity(lists.faces, kFaceEntryPoints);
 }
 
-void defineCurveSizes(OverlayLists& lists, const CurveSizes& sizes) {
+void defineCurveSizes(OverlayLists& lists, const CurveSizes& sizes, const char* functionU8) {
+  const bool dots = applicable(functionU8, sizes.dots);
+  const bool segments = applicable(functionU8, sizes.segments);
+  const bool polylines = applicable(functionU8, sizes.polylines);
   for (CurveSet& set : lists.curveSets) {
-    set.points.dotCapacity = sizes.dots;
-    set.lines.segmentCapacity = sizes.segments;
-    set.lines.polylineCapacity = sizes.polylines;
+    if (dots) set.points.dotCapacity = sizes.dots;
+    if (segments) set.lines.segmentCapacity = sizes.segments;
+    if (polylines) set.lines.polylineCapacity = sizes.polylines;
   }
   lists.markerHalfWidth = kWideMarkerHalfWidth;
   for (CurveSet& set : lists.curveSets) resizeToCapacity(set.points);
   for (CurveSet& set : lists.curveSets) resizeToCapacity(set.lines);
 
-  lists.mainPoints.markerCapacity = sizes.main;
-  lists.mainPoints.dotCapacity = sizes.main;
-  lists.lastCurveMainCapacity = sizes.main;
-  resizeToCapacity(lists.mainPoints);
+  if (applicable(functionU8, sizes.main)) {
+    lists.mainPoints.markerCapacity = sizes.main;
+    lists.mainPoints.dotCapacity = sizes.main;
+    lists.lastCurveMainCapacity = sizes.main;
+    resizeToCapacity(lists.mainPoints);
+  }
 
-  lists.faces.capacity = sizes.faces;
+  setCapacity(functionU8, lists.faces.capacity, sizes.faces);
   resizeToCapacity(lists.faces, kFaceEntryPoints);
   lists.printAllowance = kFreshPrintAllowance;
 }

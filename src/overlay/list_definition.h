@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "overlay/draw_lists.h"
 
@@ -12,24 +11,22 @@ namespace sl::overlay {
 // the caller rather than allocated.
 inline constexpr std::int32_t kMaxListEntries = 1 << 22;
 
-// Whether every size lies in 0 to kMaxListEntries; otherwise prints the first
-// offending size with the export's name. Negative sizes are refused too: the
-// definitions use them for nothing.
-bool sizesAcceptable(const char* functionU8, std::initializer_list<std::int32_t> sizes);
-
 struct MainSizes {
   std::int32_t dots, segments, polylines, markers, triangles, quads, faces;
 };
 // The main points, lines, triangles, quads and faces take the sizes; the main
-// points take the default point colour.
-void defineMainSizes(OverlayLists& lists, const MainSizes& sizes);
+// points take the default point colour. A size beyond kMaxListEntries is
+// printed with the export's name and leaves its own list and capacity alone;
+// the other sizes still apply.
+void defineMainSizes(OverlayLists& lists, const MainSizes& sizes, const char* functionU8);
 
 struct CurveSizes {
   std::int32_t dots, segments, polylines, main, faces;
 };
 // Every curve set takes the dot, segment and polyline sizes; the main points
 // take `main` as both their dot and marker capacity; the faces take theirs.
-void defineCurveSizes(OverlayLists& lists, const CurveSizes& sizes);
+// Sizes beyond the limit are left out as in defineMainSizes.
+void defineCurveSizes(OverlayLists& lists, const CurveSizes& sizes, const char* functionU8);
 
 // The short curve definition: wider markers and a fresh print allowance.
 void defineShortCurves(OverlayLists& lists);

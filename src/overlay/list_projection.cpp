@@ -54,9 +54,20 @@ bool nearOrigin(const float3& p) { return lengthSquared(p) < kDegenerateLengthSq
 bool emptyLine(const PointList& e) { return nearOrigin(pointAt(e, 0)) && nearOrigin(pointAt(e, 1)); }
 bool firstTwoDiffer(const PointList& e) { return !(pointAt(e, 0) == pointAt(e, 1)); }
 
+// Whether one of the first `drawn` entries would be projected.
+template <class Kind>
+bool anyVisible(const Kind& kind, std::size_t drawn) {
+  for (std::size_t i = 0; i < drawn; ++i) {
+    if (kind.visible(i)) return true;
+  }
+  return false;
+}
+
 // The per-list protocol. A kind provides size(), visible(i), project(i, entry)
 // and hide(i, entry) for entries below the draw count, and stops(i) and
-// hidePast(i, entry) for those after it.
+// hidePast(i, entry) for those after it; hasView() tells whether it can
+// project. Without a view a list that has an entry to project is passed over
+// whole, so that no count is written for entries left unprojected.
 template <class Kind, class Entry>
 void projectList(Kind& kind, std::int32_t drawCount, Entry* buffer, std::int32_t* count, Rgba* colour,
                  const Rgba& listColour) {
@@ -68,6 +79,7 @@ void projectList(Kind& kind, std::int32_t drawCount, Entry* buffer, std::int32_t
   if (buffer == nullptr) return;
   const std::size_t size = kind.size();
   const std::size_t drawn = std::min(static_cast<std::size_t>(drawCount), size);
+  if (!kind.hasView() && anyVisible(kind, drawn)) return;
   for (std::size_t i = 0; i < drawn; ++i) {
     if (kind.visible(i)) {
       kind.project(i, buffer[i]);
@@ -90,12 +102,13 @@ void projectList(Kind& kind, std::int32_t drawCount, Entry* buffer, std::int32_t
 
 class DotKind {
  public:
-  DotKind(const RegionProjection& view, DrawPoints& points) : view_(view), points_(points) {}
+  bool hasView() const { return view_ != nullptr; }
+  DotKind(const RegionProjection* view, DrawPoints& points) : view_(view), points_(points) {}
   std::size_t size() const { return points_.dots.size(); }
   bool visible(std::size_t i) const { return offOrigin(points_.dots[i]); }
   bool stops(std::size_t i) const { return !offOrigin(points_.dots[i]); }
   void project(std::size_t i, DotEntry& e) {
-    const float2 s = projectToRegion(view_, points_.dots[i]);
+    const float2 s = projectToRegion(*view_, points_.dots[i]);
     e.point = {s.x, s.y};
     saveScreen(points_.dotScreen, i, {s.x, s.y, 0.0f});
   }
@@ -106,14 +119,15 @@ class DotKind {
   void hidePast(std::size_t i, DotEntry& e) { hide(i, e); }
 
  private:
-  const RegionProjection& view_;
+  const RegionProjection* view_;
   DrawPoints& points_;
 };
 
 template <class Entry, std::size_t Room>
 class LineKind {
  public:
-  LineKind(const RegionProjection& view, const EntryList& entries)
+  bool hasView() const { return view_ != nullptr; }
+  LineKind(const RegionProjection* view, const EntryList& entries)
       : view_(view), entries_(entries), points_(entries.empty() ? 0 : std::min(entries.front().size(), Room)) {}
   std::size_t size() const { return entries_.size(); }
   bool visible(std::size_t i) const { return firstTwoDiffer(entries_[i]); }
@@ -122,7 +136,7 @@ class LineKind {
     const PointList& entry = entries_[i];
     for (std::size_t k = 0; k < points_; ++k) {
       if (k < entry.size()) {
-        const float2 s = projectToRegion(view_, entry[k]);
+        const float2 s = projectToRegion(*view_, entry[k]);
         e.points[k] = {s.x, s.y};
       } else {
         blank(e.points[k]);
@@ -135,7 +149,7 @@ class LineKind {
   void hidePast(std::size_t i, Entry& e) const { hide(i, e); }
 
  private:
-  const RegionProjection& view_;
+  const RegionProjection* view_;
   const EntryList& entries_;
   std::size_t points_;  // per entry, from the first entry's shape
 };
@@ -145,8 +159,9 @@ class LineKind {
 template <std::size_t VertexSlots>
 class PolyKind {
  public:
+  bool hasView() const { return view_ != nullptr; }
   using Entry = SlotEntry<static_cast<int>(VertexSlots) + 1>;
-  PolyKind(const RegionProjection& view, const EntryList& entries) : view_(view), entries_(entries) {
+  PolyKind(const RegionProjection* view, const EntryList& entries) : view_(view), entries_(entries) {
     const std::size_t shape = entries.empty() ? 0 : entries.front().size();
     colourPoint_ = shape == 0 ? 0 : shape - 1;
     vertices_ = std::min(colourPoint_, VertexSlots);
@@ -156,7 +171,7 @@ class PolyKind {
   bool stops(std::size_t i) const { return emptyLine(entries_[i]); }
   void project(std::size_t i, Entry& e) const {
     const PointList& entry = entries_[i];
-    for (std::size_t k = 0; k < vertices_; ++k) place(e.slots[k], projectToRegion(view_, pointAt(entry, k)));
+    for (std::size_t k = 0; k < vertices_; ++k) place(e.slots[k], projectToRegion(*view_, pointAt(entry, k)));
     setColour(e.slots[VertexSlots], pointAt(entry, colourPoint_), 1.0f);
   }
   void hide(std::size_t, Entry& e) const {
@@ -165,7 +180,7 @@ class PolyKind {
   void hidePast(std::size_t i, Entry& e) const { hide(i, e); }
 
  private:
-  const RegionProjection& view_;
+  const RegionProjection* view_;
   const EntryList& entries_;
   std::size_t colourPoint_ = 0;
   std::size_t vertices_ = 0;
@@ -175,7 +190,8 @@ class PolyKind {
 // blanked over the count of the last face handled before them.
 class FaceKind {
  public:
-  FaceKind(const RegionProjection& view, const EntryList& entries) : view_(view), entries_(entries) {}
+  bool hasView() const { return view_ != nullptr; }
+  FaceKind(const RegionProjection* view, const EntryList& entries) : view_(view), entries_(entries) {}
   std::size_t size() const { return entries_.size(); }
   bool visible(std::size_t i) const {
     return offOrigin(pointAt(entries_[i], 0)) || offOrigin(pointAt(entries_[i], 2));
@@ -187,7 +203,7 @@ class FaceKind {
   void project(std::size_t i, FaceEntry& e) {
     const PointList& entry = entries_[i];
     lastVertices_ = verticesOf(entry);
-    for (std::size_t k = 0; k < lastVertices_; ++k) place(e.slots[k], projectToRegion(view_, pointAt(entry, k)));
+    for (std::size_t k = 0; k < lastVertices_; ++k) place(e.slots[k], projectToRegion(*view_, pointAt(entry, k)));
     setColour(e.slots[lastVertices_], pointAt(entry, lastVertices_), kFaceAlpha);
   }
   void hide(std::size_t i, FaceEntry& e) {
@@ -200,21 +216,22 @@ class FaceKind {
 
  private:
   static std::size_t verticesOf(const PointList& entry) { return nearOrigin(pointAt(entry, 4)) ? 3 : 4; }
-  const RegionProjection& view_;
+  const RegionProjection* view_;
   const EntryList& entries_;
   std::size_t lastVertices_ = 0;
 };
 
 class MarkerKind {
  public:
-  MarkerKind(const RegionProjection& view, DrawPoints& points, MarkerShape shape)
+  bool hasView() const { return view_ != nullptr; }
+  MarkerKind(const RegionProjection* view, DrawPoints& points, MarkerShape shape)
       : view_(view), points_(points), shape_(shape) {}
   std::size_t size() const { return points_.markers.size(); }
   bool visible(std::size_t i) const { return offOrigin(pointAt(points_.markers[i], 0)); }
   bool stops(std::size_t i) const { return !visible(i); }
   void project(std::size_t i, MarkerEntry& e) {
     const PointList& marker = points_.markers[i];
-    const float2 s = projectToRegion(view_, pointAt(marker, 0));
+    const float2 s = projectToRegion(*view_, pointAt(marker, 0));
     saveScreen(points_.markerScreen, i, {s.x, s.y, 0.0f});
     const float a = shape_.halfWidth, b = shape_.halfHeight;
     place(e.slots[0], {s.x - a, s.y - b});
@@ -229,7 +246,7 @@ class MarkerKind {
   void hidePast(std::size_t i, MarkerEntry& e) { hide(i, e); }
 
  private:
-  const RegionProjection& view_;
+  const RegionProjection* view_;
   DrawPoints& points_;
   MarkerShape shape_;
 };
@@ -237,7 +254,9 @@ class MarkerKind {
 // Numbers, and texts when given their bytes and slots.
 class LabelKind {
  public:
-  LabelKind(const RegionProjection& view, const EntryList& entries, bool onScreen)
+  // World positions need no view.
+  bool hasView() const { return view_ != nullptr || !onScreen_; }
+  LabelKind(const RegionProjection* view, const EntryList& entries, bool onScreen)
       : view_(view), entries_(entries), onScreen_(onScreen) {}
   void withTexts(const std::vector<std::string>& texts, char* slots) {
     texts_ = &texts;
@@ -249,7 +268,7 @@ class LabelKind {
   void project(std::size_t i, LabelEntry& e) const {
     const float3 p = pointAt(entries_[i], 0);
     if (onScreen_) {
-      const float2 s = projectToRegion(view_, p);
+      const float2 s = projectToRegion(*view_, p);
       e.x = s.x;
       e.y = s.y;
     } else {
@@ -279,7 +298,7 @@ class LabelKind {
     std::memcpy(slot, text.data(), n);
     slot[n] = '\0';
   }
-  const RegionProjection& view_;
+  const RegionProjection* view_;
   const EntryList& entries_;
   bool onScreen_;
   const std::vector<std::string>* texts_ = nullptr;
@@ -290,53 +309,53 @@ class LabelKind {
 
 std::size_t textSlotLength(const std::string& text) { return utf8PrefixLength(text, kTextSlotBytes - 1); }
 
-void projectDots(const RegionProjection& view, DrawPoints& points, std::int32_t* count, DotEntry* buffer,
+void projectDots(const RegionProjection* view, DrawPoints& points, std::int32_t* count, DotEntry* buffer,
                  Rgba* colour) {
   DotKind kind(view, points);
   projectList(kind, points.dotCount, buffer, count, colour, points.colour);
 }
 
-void projectSegments(const RegionProjection& view, const DrawLines& lines, std::int32_t* count,
+void projectSegments(const RegionProjection* view, const DrawLines& lines, std::int32_t* count,
                      SegmentEntry* buffer, Rgba* colour) {
   LineKind<SegmentEntry, 2> kind(view, lines.segments);
   projectList(kind, lines.segmentCount, buffer, count, colour, lines.segmentColour);
 }
 
-void projectPolylines(const RegionProjection& view, const DrawLines& lines, std::int32_t* count,
+void projectPolylines(const RegionProjection* view, const DrawLines& lines, std::int32_t* count,
                       PolylineEntry* buffer, Rgba* colour) {
   LineKind<PolylineEntry, 4> kind(view, lines.polylines);
   projectList(kind, lines.polylineCount, buffer, count, colour, lines.polylineColour);
 }
 
-void projectTriangles(const RegionProjection& view, const DrawPolys& polys, std::int32_t* count,
+void projectTriangles(const RegionProjection* view, const DrawPolys& polys, std::int32_t* count,
                       TriangleEntry* buffer) {
   PolyKind<3> kind(view, polys.entries);
   projectList(kind, polys.count, buffer, count);
 }
 
-void projectQuads(const RegionProjection& view, const DrawPolys& polys, std::int32_t* count, QuadEntry* buffer) {
+void projectQuads(const RegionProjection* view, const DrawPolys& polys, std::int32_t* count, QuadEntry* buffer) {
   PolyKind<4> kind(view, polys.entries);
   projectList(kind, polys.count, buffer, count);
 }
 
-void projectFaces(const RegionProjection& view, const DrawPolys& faces, std::int32_t* count, FaceEntry* buffer) {
+void projectFaces(const RegionProjection* view, const DrawPolys& faces, std::int32_t* count, FaceEntry* buffer) {
   FaceKind kind(view, faces.entries);
   projectList(kind, faces.count, buffer, count);
 }
 
-void projectMarkers(const RegionProjection& view, DrawPoints& points, MarkerShape shape, std::int32_t* count,
+void projectMarkers(const RegionProjection* view, DrawPoints& points, MarkerShape shape, std::int32_t* count,
                     MarkerEntry* buffer) {
   MarkerKind kind(view, points, shape);
   projectList(kind, points.markerCount, buffer, count);
 }
 
-void projectNumbers(const RegionProjection& view, const CountedEntries& numbers, std::int32_t* count,
+void projectNumbers(const RegionProjection* view, const CountedEntries& numbers, std::int32_t* count,
                     LabelEntry* buffer, bool onScreen) {
   LabelKind kind(view, numbers.entries, onScreen);
   projectList(kind, numbers.count, buffer, count);
 }
 
-void projectTexts(const RegionProjection& view, const TextList& texts, std::int32_t* count, LabelEntry* buffer,
+void projectTexts(const RegionProjection* view, const TextList& texts, std::int32_t* count, LabelEntry* buffer,
                   char* textSlots, bool onScreen) {
   LabelKind kind(view, texts.entries, onScreen);
   kind.withTexts(texts.texts, textSlots);

@@ -145,7 +145,9 @@ void applyToSubtree(HierarchyCache& cache, addr_t object, Context context, const
 }
 
 void noteLinkedScene(HierarchyCache& cache, Context context) {
-  if (cache.Mo物baceG[sceneOf(context).addr()].empty()) printEmptyMap();
+  const Ref<host::Scene> scene = sceneOf(context);
+  // A context without a scene has no entry to make, and so an empty one.
+  if (!scene || cache.Mo物baceG[scene.addr()].empty()) printEmptyMap();
 }
 
 void unlinkFirstLegacyBase(Ref<host::Scene> scene) {

@@ -40,7 +40,8 @@ struct FlagRequest {
 };
 void applyToSubtree(HierarchyCache& cache, addr_t object, Context context, const FlagRequest& request);
 
-// LinkO's bookkeeping: the context's scene gets a scene-base entry.
+// LinkO's bookkeeping: the context's scene gets a scene-base entry; an empty
+// entry, or a context without a scene, is printed.
 void noteLinkedScene(HierarchyCache& cache, Context context);
 // UnlinkO: the first base of the scene's legacy base list leaves the list.
 void unlinkFirstLegacyBase(Ref<host::Scene> scene);

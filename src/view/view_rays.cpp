@@ -57,6 +57,19 @@ float3 rayDirection(const ViewInverses& view, float2 device) {
   return unitOrZero(float3{q.x / w, q.y / w, q.z / w} - viewOrigin(view));
 }
 
+std::optional<float3> rayDirectionUnderMouse(const RegionView& view, RegionMouse mouse) {
+  if (view.perspective) {
+    const auto under = viewUnderMouse(view, mouse);
+    if (!under) return std::nullopt;
+    return rayDirection(under->inverses, under->device);
+  }
+  mat4 viewInverse;
+  if (!deviceCoordinates(mouse, view.width, view.height) || !gaussJordanInverse(view.viewmat, viewInverse)) {
+    return std::nullopt;
+  }
+  return unitOrZero(-column(viewInverse, 2));
+}
+
 float3 rayOrigin(const ViewInverses& view, float2 device) {
   return view.perspective ? viewOrigin(view) : orthographicOrigin(view, device);
 }

@@ -42,6 +42,11 @@ std::optional<float2> deviceCoordinates(RegionMouse mouse, int width, int height
 // negated view origin.
 float3 rayDirection(const ViewInverses& view, float2 device);
 
+// rayDirection under a mouse position, from the view itself. The orthographic
+// direction needs only the view matrix, so a singular projection does not
+// take it away. Empty for a region without area or a view that has no ray.
+std::optional<float3> rayDirectionUnderMouse(const RegionView& view, RegionMouse mouse);
+
 // The ray's origin: the view origin in perspective, the point on the near
 // side of the orthographic volume under the device point otherwise.
 float3 rayOrigin(const ViewInverses& view, float2 device);

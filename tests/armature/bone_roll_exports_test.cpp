@@ -24,6 +24,12 @@ using Mat3 = std::array<float, 9>;
 constexpr Mat3 kHostFrame{0.819201231f, 0.312110543f, -0.481140822f, 0.267261267f, 0.534522593f,
                           0.8017838f,   0.507425785f, -0.78541255f,  0.354466319f};
 
+constexpr Mat3 scaled(const Mat3& m, float s) {
+  Mat3 r{};
+  for (std::size_t i = 0; i < r.size(); ++i) r[i] = m[i] * s;
+  return r;
+}
+
 using RollExport = float (*)(const float*, float*, float*);
 struct NamedRollExport {
   const char* name;
@@ -41,6 +47,8 @@ const MatrixRoll kMatrixRolls[] = {
     {"identity", {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0.0f},
     {"quarter turn about Y", {0, 0, -1, 0, 1, 0, 1, 0, 0}, kHalfPi},
     {"the host's frame", kHostFrame, 0.700000048f},
+    // Column 1's squared length is 1e-8: short, but it has a direction.
+    {"the host's frame scaled by 1e-4", scaled(kHostFrame, 1e-4f), 0.700000048f},
 };
 
 // Column 1 zero: no direction, no roll.
@@ -127,6 +135,15 @@ TEST(ApplyRoll, AMatrixWithoutDirectionLeavesTheRollAndReports) {
   EXPECT_TRUE(before.unchanged());
   ASSERT_EQ(cap.boxes().size(), 1u);
   EXPECT_THAT(cap.boxes()[0].body, HasSubstr("条件 : f33[1] 二二 Ψ0"));
+}
+
+TEST(PoseBoneRoll, AShortRestMatrixGivesItsRoll) {
+  HostArena arena;
+  const auto bone = hostbuild::makeBone(arena, {0, 0, 0}, {1, 2, 3}, 0.0f);
+  hostbuild::setFloats(bone, F::Bone::bone_mat, scaled(kHostFrame, 1e-4f));
+  test::Capture cap;
+  EXPECT_NEAR(fΔ计算pb骨roll(hostbuild::makePoseChannel(arena, u8"Bone", bone).addr()), 0.7f, 2e-6f);
+  EXPECT_TRUE(cap.boxes().empty());
 }
 
 TEST(PoseBoneRoll, ARestMatrixWithoutDirectionGivesRollZeroAndReports) {

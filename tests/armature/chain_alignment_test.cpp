@@ -114,22 +114,34 @@ TEST(AlignBoneToWorld, GivesTheBoneXAlongMinusYAndYAlongItsDirection) {
   }
 }
 
-// Without a direction across −Y the frame has no Z axis: the bone keeps its
-// rest matrix rather than taking the identity or a frame of an earlier call.
-TEST(AlignBoneToWorld, ABoneAlongYOrOfZeroLengthKeepsItsMatrix) {
+// Without a direction across −Y the frame has no Z axis. Along +Y the bone
+// takes the identity, which is its own frame; along −Y or of zero length it
+// keeps its rest matrix rather than the identity or a frame of an earlier call.
+TEST(AlignBoneToWorld, ABoneAlongYOrOfZeroLength) {
   struct Case {
     const char* what;
     Vec3 tail;
+    bool identity;
   };
-  const Case cases[] = {{"along +Y", {0, 3, 0}}, {"along -Y", {0, -3, 0}}, {"zero length", {0, 0, 0}}};
+  const Case cases[] = {{"along +Y", {0, 3, 0}, true},
+                        {"along +Y, nearly", {0, 3, 1e-7f}, true},
+                        {"along -Y", {0, -3, 0}, false},
+                        {"zero length", {0, 0, 0}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PoseChain chain({{0, 0, 0}, {1, 0, 0}});
     hostbuild::setFloats(chain.bones[0], F::Bone::tail, c.tail);
+    hostbuild::setFloats(chain.bones[0], F::Bone::bone_mat, std::array<float, 9>{0, 0, 1, 1, 0, 0, 0, 1, 0});
     const RecordCopy before(chain.bones[0]);
     test::Capture cap;
     Δ一pb骨对齐世界(chain.channels[0].addr());
-    EXPECT_TRUE(before.unchanged());
+    if (c.identity) {
+      EXPECT_EQ(hostbuild::floatsOf(chain.bones[0], F::Bone::bone_mat),
+                (std::array<float, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+      EXPECT_TRUE(before.unchangedBut(F::Bone::bone_mat));
+    } else {
+      EXPECT_TRUE(before.unchanged());
+    }
     EXPECT_EQ(cap.console(), kCollinearZ);
   }
 }
@@ -318,6 +330,22 @@ TEST(AlignEditChain, ABoneOfZeroLengthKeepsItsRoll) {
   const Dvec nBC = pairNormal(chain, 1);
   const float3 z = chain.zAxis(2);
   EXPECT_TRUE(nearVec3({z.x, z.y, z.z}, {float(nBC[0]), float(nBC[1]), float(nBC[2])}, kTol));
+}
+
+// A pair in one line has no plane normal: its first bone's frame has no Z
+// axis and rolls 0; the second takes the next pair's roll as usual.
+TEST(AlignEditChain, APairInOneLineRollsItsFirstBoneToZero) {
+  EditChain chain({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}});
+  chain.bones[0].set(F::EditBone::roll, 0.123f);
+  test::Capture cap;
+  chain.align("Z");
+  EXPECT_EQ(chain.roll(0), 0.0f);
+  EXPECT_EQ(cap.console(), std::string(kCollinearX) + kCollinearX);
+  const Dvec nBC = pairNormal(chain, 1);
+  for (std::size_t i : {1u, 2u}) {
+    const float3 z = chain.zAxis(i);
+    EXPECT_TRUE(nearVec3({z.x, z.y, z.z}, {float(nBC[0]), float(nBC[1]), float(nBC[2])}, kTol)) << i;
+  }
 }
 
 TEST(AlignEditChain, ChainsWithoutAPlaneStay) {

@@ -45,12 +45,13 @@ def in_band(u, band):
 
 
 class Snapshot:
-    """The strip mesh as Blender holds it."""
+    """The strip mesh as Blender holds it, its positions in world space."""
 
     def __init__(self, strip):
         mesh = strip.data
+        bpy.context.view_layer.update()
         self.counts = (len(mesh.vertices), len(mesh.edges), len(mesh.loops), len(mesh.polygons))
-        self.positions = vectors(mesh.vertices, "co")
+        self.positions = [strip.matrix_world @ v for v in vectors(mesh.vertices, "co")]
         self.edges = values(mesh.edges, "vertices", 2, "i")
         self.corners = values(mesh.loops, "vertex_index", 1, "i")
         self.loop_starts = values(mesh.polygons, "loop_start", 1, "i")
@@ -148,7 +149,7 @@ class RebuildTest(unittest.TestCase):
     def test_setting_changes(self):
         # setting changes, whether the topology stays and the mesh is updated in place
         cases = (
-            ({"root_width": 0.03, "middle_width": 0.04}, True),
+            ({"root_width": 0.06, "middle_width": 0.08}, True),
             ({"bow": 0.0}, True),
             ({"columns": 4}, False),
             ({"points_per_hair": 8}, False),
@@ -162,7 +163,7 @@ class RebuildTest(unittest.TestCase):
                 self.assertNotEqual(after.positions, self.before.positions)
 
     def test_a_wider_root_widens_the_root_rows(self):
-        after = strips_of(self.scalp, root_width=0.012 * 2.5)
+        after = strips_of(self.scalp, root_width=0.024 * 2.5)
         roots = self.before.root_vertices()
         # Two columns: each root row is three consecutive vertices, side to side.
         for first in roots[::3]:
@@ -194,7 +195,7 @@ class PreviewTest(unittest.TestCase):
         for scalp in (plain, painted):
             hair = scalp.particle_systems[0].settings
             hair.normal_factor, hair.tangent_factor = 0.16, 0.12
-        cards = dict(root_width=0.035, middle_width=0.05, tip_width=0.008, bow=0.6)
+        cards = dict(root_width=0.07, middle_width=0.1, tip_width=0.016, bow=0.6)
         strandloom.hair_to_strips(plain, **cards)
         strandloom.hair_to_strips(painted, column_group=scenes.COLUMN_GROUP, closed=True, **cards)
         for scalp in (plain, painted):

@@ -74,10 +74,11 @@ class SettingsGroupTest(unittest.TestCase):
     def setUp(self):
         scenes.empty_scene()
         self.scalp = scenes.hair_scalp("Scalp")
+        self.hair = self.scalp.particle_systems[0].settings
         self.strip = request.new_strip(self.scalp, self.scalp.particle_systems[0])
 
     def test_every_member_is_stored_with_its_type(self):
-        settings.store_every_member(self.strip)
+        settings.hand_over(self.hair, self.strip)
         stored = self.strip[settings.GROUP].to_dict()
         self.assertEqual(set(stored), set(settings.member_names()))
         for member, value in stored.items():
@@ -92,36 +93,45 @@ class SettingsGroupTest(unittest.TestCase):
                 else:
                     self.assertTrue(member.startswith("sp"))
                     self.assertIs(type(value), str)
-        self.assertNotEqual(stored["fp根宽"], 0.012, "0.012 stored in 32 bits reads back rounded")
+        self.assertNotEqual(stored["fp根宽"], 0.012, "half of 0.024 stored in 32 bits reads back rounded")
 
     def test_every_ranged_member_has_the_librarys_range(self):
+        """The panel's range of a setting, in the library's form (a whole
+        width is twice the library's half width), or the range of a member
+        the add-on keeps itself, is the library's."""
         source = (scenes.REPO / "src/hair/state/setting_ranges.cpp").read_text(encoding="utf-8")
         constants = {"kMostLength": 1e6, "kMostInt": 2**31 - 1}
         rows = re.findall(r'\{u"([^"]+)", ([-\w.]+), ([-\w.]+), (true|false)\}', source)
         self.assertGreater(len(rows), 10)
-        properties = settings.StrandloomSettings.bl_rna.properties
+        readable = {s.member: s for s in settings.SETTINGS}
         for member, least, most, whole in rows:
             with self.subTest(member=member):
-                prop = properties[member]
+                if member in readable:
+                    prop = settings.StrandloomHairSettings.bl_rna.properties[readable[member].name]
+                    scale = readable[member].scale
+                else:
+                    prop = settings.StrandloomSettings.bl_rna.properties[member]
+                    scale = 1.0
                 self.assertEqual(prop.type, 'INT' if whole == "true" else 'FLOAT')
                 for bound, hard in ((least, prop.hard_min), (most, prop.hard_max)):
                     value = constants.get(bound, None)
                     value = float(bound) if value is None else value
-                    self.assertAlmostEqual(hard, value, delta=abs(value) * 1e-6)
+                    self.assertAlmostEqual(hard * scale, value, delta=abs(value) * 1e-6)
 
     def test_readable_names_with_labels_units_ranges_and_defaults(self):
-        properties = settings.StrandloomSettings.bl_rna.properties
+        properties = settings.StrandloomHairSettings.bl_rna.properties
         cases = (  # readable name, label, unit, hard range, default
             ("columns", "Columns", 'NONE', (1, 4), 2),
             ("points_per_hair", "Points per Hair", 'NONE', (2, 1000), 16),
-            ("root_width", "Root Width", 'LENGTH', (0.0, None), 0.012),
+            ("root_width", "Root Width", 'LENGTH', (0.0, None), 0.024),
+            ("use_children", "Use Children", 'NONE', None, True),
             ("removal_distance", "Removal Distance", 'LENGTH', (0.0, None), 0.02),
             ("uv_scale", "UV Scale", 'NONE', (0.01, 100.0), 1.0),
             ("closed", "Closed Strips", 'NONE', None, False),
             ("column_group", "Columns Group", 'NONE', None, ""),
         )
         for name, label, unit, hard_range, default in cases:
-            prop = properties[settings.BY_NAME[name].member]
+            prop = properties[name]
             with self.subTest(setting=name):
                 self.assertEqual(prop.name, label)
                 self.assertEqual(prop.unit, unit)
@@ -135,12 +145,14 @@ class SettingsGroupTest(unittest.TestCase):
                         self.assertAlmostEqual(prop.hard_max, hard_range[1], places=4)
 
     def test_settings_by_readable_name(self):
-        settings.apply(self.strip, columns=3, root_width=0.02, closed=True)
+        settings.apply(self.hair, columns=3, root_width=0.02, closed=True)
+        settings.hand_over(self.hair, self.strip)
         group = self.strip[settings.GROUP]
         self.assertEqual((group["iip栋数"], group["bp三角形"]), (3, 1))
-        self.assertAlmostEqual(group["fp根宽"], 0.02, places=6)
+        # The whole width the user gives, the half width the library reads.
+        self.assertAlmostEqual(group["fp根宽"], 0.01, places=6)
         with self.assertRaisesRegex(TypeError, "unknown strandloom settings: colums"):
-            settings.apply(self.strip, colums=3)
+            settings.apply(self.hair, colums=3)
 
 
 class LayoutRecorder:
@@ -180,14 +192,15 @@ class PanelTest(unittest.TestCase):
         panel.STRANDLOOM_PT_hair_strips.draw(host, context)
         return host.layout.drawn
 
-    def test_draws_every_setting_of_the_strip_object(self):
-        self.assertEqual(self.draw(), [], "no strip object yet, no settings")
-        strip = request.new_strip(self.scalp, self.system)
-        drawn = self.draw()
-        for data, member in drawn:
-            self.assertIn(member, data.bl_rna.properties, f"{member} is not a property of {data}")
-        members = {member for data, member in drawn if data == settings.settings_of(strip)}
-        self.assertEqual(members, {s.member for s in settings.SETTINGS})
+    def test_draws_every_setting_of_the_hair(self):
+        hair = settings.hair_settings(self.system.settings)
+        for strip in (None, request.new_strip(self.scalp, self.system)):
+            with self.subTest(strip=strip):
+                drawn = self.draw()
+                for data, member in drawn:
+                    self.assertIn(member, data.bl_rna.properties, f"{member} is not a property of {data}")
+                members = {member for data, member in drawn if data == hair}
+                self.assertEqual(members, {s.name for s in settings.SETTINGS})
         self.assertIn((self.scalp, "vertex_groups"), drawn)
 
 
@@ -273,6 +286,15 @@ class CommandLineImportTest(unittest.TestCase):
 
     def test_cards_import_with_their_counts(self):
         passed, report = run_blender(HERE / "cli_import_check.py")
+        self.assertTrue(passed, report)
+
+
+class AddonBehaviourTest(unittest.TestCase):
+    """Children, whole widths, Update, following the head, settings with the
+    hair, materials and the shipped zip (addon_behaviour_check.py)."""
+
+    def test_the_add_on_in_blender(self):
+        passed, report = run_blender(HERE / "addon_behaviour_check.py")
         self.assertTrue(passed, report)
 
 

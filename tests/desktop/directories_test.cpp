@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -72,12 +73,28 @@ TEST(DirectoryOrFile, TellsFoldersFromFilesAndMissingPaths) {
   EXPECT_EQ(i目录丨文件((base + "sub\\..\\file.txt").c_str()), 1);  // Windows-style separators
 }
 
-TEST(DirectoryOrFile, NullPathsAreReported) {
-  test::Capture cap;
-  EXPECT_EQ(i目录丨文件(nullptr), -1);
-  建目录卩(nullptr);
-  ASSERT_EQ(cap.boxes().size(), 2u);
-  EXPECT_NE(cap.boxes()[0].body.find("path 二二 Ψ0"), std::string::npos);
+// A null path is a plain answer to the question, a broken argument of the
+// directory maker.
+TEST(DirectoryOrFile, ANullPathAnswersMinusOneAndOnlyTheMakerReports) {
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    std::size_t boxes;
+  };
+  const Case cases[] = {
+      {"i目录丨文件", [] { EXPECT_EQ(i目录丨文件(nullptr), -1); }, 0},
+      {"建目录卩", [] { 建目录卩(nullptr); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Capture cap;
+    c.call();
+    ASSERT_EQ(cap.boxes().size(), c.boxes);
+    if (c.boxes > 0) {
+      EXPECT_NE(cap.boxes()[0].body.find("path 二二 Ψ0"), std::string::npos);
+    }
+    EXPECT_EQ(cap.console(), "");
+  }
 }
 
 }  // namespace

@@ -106,13 +106,13 @@ std::vector<Ref<host::IDProperty>> linkedList(HostArena& arena, int length, int 
   return items;
 }
 
-TEST(ListWalk, ALoopingListStopsOnceReportedWithEveryElementRead) {
+TEST(ListWalk, ALoopingListVisitsEveryElementOnceAndIsReported) {
   struct Case {
     int length;
     int loopTo;
   };
   for (const Case c : {Case{1, 0}, Case{2, 0}, Case{5, 0}, Case{5, 4}, Case{9, 3}, Case{1000, 999}, Case{1000, 1},
-                       Case{1000, -1}}) {
+                       Case{1000, -1}, Case{1, -1}, Case{6, 2}, Case{7, 5}}) {
     HostArena arena;
     test::Capture cap;
     const auto items = linkedList(arena, c.length, c.loopTo);
@@ -120,12 +120,10 @@ TEST(ListWalk, ALoopingListStopsOnceReportedWithEveryElementRead) {
     std::vector<std::uintptr_t> seen;
     host::forEachInList<host::IDProperty>(list, [&](Ref<host::IDProperty> p) { seen.push_back(p.addr()); });
     const std::string where = std::to_string(c.length) + " elements, loop to " + std::to_string(c.loopTo);
-    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(seen.at(i), items[i].addr()) << where;
-    EXPECT_LE(seen.size(), 3 * items.size()) << where;
-    const std::string console = cap.console();
-    const bool reported = console.find("ListBase 成环") != std::string::npos;
-    EXPECT_EQ(reported, c.loopTo >= 0) << where << ": " << console;
-    EXPECT_EQ(console.find("ListBase 成环", console.find("ListBase 成环") + 1), std::string::npos) << where;
+    ASSERT_EQ(seen.size(), items.size()) << where;
+    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(seen[i], items[i].addr()) << where;
+    const std::string report = "★★★ListBase 成环: 读了 " + std::to_string(c.length) + " 个元素后停止\n";
+    EXPECT_EQ(cap.console(), c.loopTo >= 0 ? report : "") << where;
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "math/adjugate_inverse.h"
 #include "math/mat3_to_vec_roll.h"
@@ -111,13 +113,36 @@ TEST(Mat3ToVecRoll, GivesTheHostsRollOfAnyRotation) {
   }
 }
 
-TEST(Mat3ToVecRoll, AColumnWithoutDirectionHasNoRoll) {
-  for (const float3 y : {float3{0, 0, 0}, float3{1e-4f, 0, 1e-4f}, float3{1e-30f, 0, 0}}) {
-    SCOPED_TRACE(testing::PrintToString(y));
+// However short, a column 1 gives its direction; only one that cannot be
+// normalised has no roll.
+TEST(Mat3ToVecRoll, OnlyAColumnThatCannotBeNormalisedHasNoRoll) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kQuarterPi = 0.785398163f;
+  struct Case {
+    float3 y;
+    std::optional<float> roll;
+  };
+  const Case cases[] = {
+      {{1e-4f, 0, 1e-4f}, -kQuarterPi},  // squared length 2e-8
+      {{0, 1e-5f, 0}, 0.0f},
+      {{0, 0, 0}, std::nullopt},
+      {{1e-30f, 0, 0}, std::nullopt},  // its squared length is no float
+      {{0, kInf, 0}, std::nullopt},
+      {{0, kNaN, 0}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.y));
     float3 vec{9, 9, 9};
-    EXPECT_FALSE(mat3_to_vec_roll(fromColumns({{1, 0, 0}, y, {0, 0, 1}}), &vec).has_value());
-    EXPECT_EQ(vec, y);
+    const auto roll = mat3_to_vec_roll(fromColumns({{1, 0, 0}, c.y, {0, 0, 1}}), &vec);
+    ASSERT_EQ(roll.has_value(), c.roll.has_value());
+    if (c.roll) {
+      EXPECT_NEAR(*roll, *c.roll, 2e-6f);
+    }
+    EXPECT_EQ(std::memcmp(&vec, &c.y, sizeof vec), 0);
   }
+  // A roll that is not finite is none either.
+  EXPECT_FALSE(mat3_to_vec_roll(fromColumns({{kNaN, 0, 0}, {0, 1, 0}, {0, 0, kNaN}}), nullptr).has_value());
 }
 
 TEST(InvertM3, InvertsByTheAdjugateAndKeepsItUndividedWhenSingular) {

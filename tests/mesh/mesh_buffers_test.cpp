@@ -140,21 +140,41 @@ TEST_F(FanFaceCollection, ReloadsWhenTheBuffersHoldAnotherMeshOfTheSameCount) {
   expectNear(collect(object, true, false, 4), expectedFanFaces(grid, {0, 0, 0}, up));
 }
 
-TEST_F(FanFaceCollection, WithoutStoringGivesTheKeptTablesOfThisMeshOnly) {
+// Stored once, read later: without the store flag any mesh gets the kept
+// tables, at most as many entries as it has fan triangles.
+TEST_F(FanFaceCollection, WithoutStoringGivesTheKeptTables) {
   const auto object = makeMeshObject(arena, u8"Grid", grid);
-  const auto other = makeMeshObject(arena, u8"Other", gridShape(1, 1));
   // Nothing is kept before the first stored collection.
   EXPECT_THAT(collect(object, false, false, 4).centres, testing::Each(-7.0f));
 
   collect(object, true, false, 4);
+  const FanFaces kept = expectedFanFaces(grid, {0, 0, 0}, up);
   setWorldMatrix(object, translation({0.0f, 0.0f, 5.0f}));
-  expectNear(collect(object, false, true, 4), expectedFanFaces(grid, {0, 0, 0}, up));
+  expectNear(collect(object, false, true, 4), kept);
   EXPECT_EQ(hairStateG.scalpFacesG.centres.size(), 2u);
   EXPECT_FLOAT_EQ(hairStateG.scalpFacesG.centres[0].z, 5.0f);
 
-  cap.takeConsole();
-  EXPECT_THAT(collect(other, false, false, 2).centres, testing::Each(-7.0f));
-  EXPECT_EQ(cap.takeConsole(), "★★ 存面 != me\n");
+  struct Case {
+    const char* name;
+    MeshShape shape;
+    std::size_t entries;  // the mesh's fan triangles
+  };
+  const Case cases[] = {{"fewer fan triangles", gridShape(1, 1), 2}, {"more fan triangles", gridShape(3, 1), 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto other = makeMeshObject(arena, u8"Other", c.shape);
+    const FanFaces out = collect(other, false, false, 2 * (c.shape.faces.size()));
+    const std::size_t n = 3 * c.entries;
+    EXPECT_THAT(std::vector<float>(out.centres.begin(), out.centres.begin() + static_cast<std::ptrdiff_t>(n)),
+                testing::Pointwise(testing::FloatNear(1e-6f),
+                                   std::vector<float>(kept.centres.begin(), kept.centres.begin() + static_cast<std::ptrdiff_t>(n))));
+    EXPECT_THAT(std::vector<float>(out.normals.begin(), out.normals.begin() + static_cast<std::ptrdiff_t>(n)),
+                testing::Pointwise(testing::FloatNear(1e-6f),
+                                   std::vector<float>(kept.normals.begin(), kept.normals.begin() + static_cast<std::ptrdiff_t>(n))));
+    EXPECT_THAT(std::vector<float>(out.centres.begin() + static_cast<std::ptrdiff_t>(n), out.centres.end()),
+                testing::Each(-7.0f));
+  }
+  EXPECT_EQ(cap.takeConsole(), "");
 }
 
 TEST_F(FanFaceCollection, ADamagedMeshIsReportedAndNothingWritten) {
@@ -246,7 +266,7 @@ TEST_F(MeshQueryTest, ReleaseGivesBackTheStorageOfEveryWorkingBuffer) {
   EXPECT_EQ(s.vertexWeightsG.capacity(), 0u);
   EXPECT_TRUE(meshQueryStateG.cornerIndices.empty());
   EXPECT_EQ(meshQueryStateG.storedFaces.centres.capacity(), 0u);
-  EXPECT_EQ(meshQueryStateG.storedFaces.mesh, 0u);
+  EXPECT_EQ(meshQueryStateG.storedFaces.normals.capacity(), 0u);
 
   // Nothing kept is given out afterwards.
   std::vector<float> after(3 * 4, -7.0f);

@@ -1,7 +1,9 @@
 // Counts, vertex positions, the object matrix and merge counts of mesh
-// objects, and what the queries do with objects that have no whole mesh.
+// objects, and what the queries do with objects whose meshes are damaged.
 #include <array>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "tests/mesh/mesh_fixture.h"
 
@@ -32,16 +34,54 @@ TEST_F(MeshCounts, PolygonsAndFanTriangles) {
   EXPECT_TRUE(cap.boxes().empty());
 }
 
-TEST_F(MeshCounts, ObjectsWithoutAWholeMesh) {
+TEST_F(MeshCounts, ObjectsWithoutAMesh) {
   const auto curve = makeObject(arena, u8"Curve", makeDataBlock<host::Curve>(arena, u8"Curve"));
   EXPECT_EQ(i面数(curve.addr()), -1);
   EXPECT_EQ(takeBoxes(), 0u);
+}
 
-  const auto damaged = makeMeshObject(arena, u8"Damaged", cubeShape());
-  damagePolygons(meshOf(damaged));
-  EXPECT_EQ(i面数(damaged.addr()), -1);
-  EXPECT_EQ(i三角面数(damaged.addr()), 0);
-  EXPECT_EQ(takeBoxes(), 2u);
+// Each export checks the arrays it reads, and only those: a fault elsewhere
+// in the mesh leaves its answer as for a whole cube (6 polygons, 12 fan
+// triangles, 8 positions, 6 UV entries).
+TEST_F(MeshCounts, EachExportChecksOnlyTheArraysItReads) {
+  struct Case {
+    const char* name;
+    std::function<void(HostArena&, Ref<host::Mesh>)> damage;
+    int triangles;
+    bool positions, uvs;
+    std::size_t boxes;
+  };
+  const auto drop = [](MeshArray array) {
+    return [=](HostArena& a, Ref<host::Mesh> m) { setMeshArray(a, m, array, 0); };
+  };
+  const Case cases[] = {
+      {"whole", [](HostArena&, Ref<host::Mesh>) {}, 12, true, true, 0},
+      {"a corner past the vertices",
+       [](HostArena&, Ref<host::Mesh> m) {
+         Ref<host::MLoop>(meshArray(m, MeshArray::loops)).at(5).set(F::MLoop::v, std::uint32_t{8});
+       },
+       12, true, true, 0},
+      {"corners past the loops", [](HostArena&, Ref<host::Mesh> m) { damagePolygons(m); }, 12, true, false, 1},
+      {"no vertex array", drop(MeshArray::vertices), 12, false, true, 1},
+      {"no polygon array", drop(MeshArray::polygons), 0, true, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto object = makeMeshObject(arena, u8"Cube", cubeShape());
+    const Ref<host::Mesh> mesh = meshOf(object);
+    addLoopUVs(arena, mesh, std::vector<Vec2>(24, Vec2{0.5f, 0.25f}));
+    c.damage(arena, mesh);
+    EXPECT_EQ(i面数(object.addr()), 6);
+    EXPECT_EQ(i三角面数(object.addr()), c.triangles);
+    std::vector<float> out(3 * 8, -7.0f);
+    mv_Lf3(object.addr(), 0, out.data());
+    EXPECT_EQ(out[3 * 7], c.positions ? 1.0f : -7.0f);
+    EXPECT_EQ(out[3 * 7 + 2], c.positions ? 1.0f : -7.0f);
+    hair::hairStateG.uvListG.clear();
+    GetUV(mesh.addr(), 0);
+    EXPECT_EQ(hair::hairStateG.uvListG.size(), c.uvs ? 6u : 0u);
+    EXPECT_EQ(takeBoxes(), c.boxes);
+  }
 }
 
 using VertexPositionsOut = MeshQueryTest;
@@ -68,15 +108,6 @@ TEST_F(VertexPositionsOut, ActiveShapeKeyBlockInObjectAndWorldSpace) {
     }
     EXPECT_THAT(std::vector<float>(out.end() - 3, out.end()), testing::Each(-7.0f));
   }
-}
-
-TEST_F(VertexPositionsOut, ADamagedMeshIsReportedAndNothingWritten) {
-  const auto object = makeMeshObject(arena, u8"Damaged", cubeShape());
-  damagePolygons(meshOf(object));
-  std::vector<float> out(3 * 8, -7.0f);
-  mv_Lf3(object.addr(), 0, out.data());
-  EXPECT_THAT(out, testing::Each(-7.0f));
-  EXPECT_EQ(takeBoxes(), 1u);
 }
 
 TEST_F(VertexPositionsOut, ObjectMatrixFromACell) {

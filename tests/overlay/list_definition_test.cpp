@@ -1,5 +1,5 @@
 // Sizing the draw lists: capacities, the shapes of new entries, what a
-// definition leaves alone, and the sizes it refuses.
+// definition leaves alone, and the sizes it leaves out.
 #include <gtest/gtest.h>
 
 #include "exports/exports.h"
@@ -112,23 +112,90 @@ TEST_F(Definition, MissingPairsAreEachReportedAndNothingChanges) {
   EXPECT_EQ(lists.mainPoints.markerCapacity, -1);
 }
 
-TEST_F(Definition, AbsurdSizesAreReportedAndKeepThePreviousLists) {
-  py_定义画数(dots, segments, polylines, 4, 2, 3, 6);
-  cap.clear();
-  const std::int32_t absurd[] = {-5, kMaxListEntries + 1, INT32_MAX};
-  for (const std::int32_t size : absurd) {
-    std::int32_t bad[2] = {0, size};
-    py_定义画数(dots, bad, polylines, 4, 2, 3, 6);
-    py_定义曲线画数(dots, segments, polylines, 9, 0, 0, size);
-    EXPECT_EQ(lists.mainLines.segments.size(), 5u) << size;
-    EXPECT_EQ(lists.mainLines.segmentCapacity, 5) << size;
-    EXPECT_EQ(lists.faces.entries.size(), 6u) << size;
-    EXPECT_TRUE(lists.curveSets[0].points.dots.empty()) << size;
+// Each size applies on its own: one below 1 keeps its list (with its capacity
+// stored), one beyond the limit keeps its list and capacity and is printed.
+TEST_F(Definition, EverySizeAppliesOnItsOwn) {
+  constexpr std::int32_t kOver = kMaxListEntries + 1;
+  struct Case {
+    const char* name;
+    std::int32_t dots, segments, polylines, markers, triangles, quads, faces;
+    std::size_t dotsAfter, segmentsAfter, polylinesAfter, markersAfter, trianglesAfter, quadsAfter, facesAfter;
+    const char* console;
+  };
+  // Every case starts from (7, 5, 3), 2 markers, 2 triangles, 3 quads, 6 faces.
+  const Case cases[] = {
+      {"negative and zero sizes", 3, 0, 2, 4, 1, -4, 0, 3, 5, 2, 4, 1, 3, 6, ""},
+      {"one size beyond the limit", 3, kOver, 2, 4, 1, 2, 0, 3, 5, 2, 4, 1, 2, 6,
+       "★★ py_定义画数 ,4194304 ＜ iSize ,iSize=4194305\n"},
+      {"every size at its extreme", INT32_MAX, -1, INT32_MIN, kOver, 0, 1, kOver, 7, 5, 3, 2, 2, 1, 6,
+       "★★ py_定义画数 ,4194304 ＜ iSize ,iSize=2147483647\n"
+       "★★ py_定义画数 ,4194304 ＜ iSize ,iSize=4194305\n"
+       "★★ py_定义画数 ,4194304 ＜ iSize ,iSize=4194305\n"},
+  };
+  for (const Case& c : cases) {
+    lists = OverlayLists{};
+    py_定义画数(dots, segments, polylines, 2, 2, 3, 6);
+    cap.clear();
+    std::int32_t d[2] = {0, c.dots}, s[2] = {0, c.segments}, p[2] = {0, c.polylines};
+    py_定义画数(d, s, p, c.markers, c.triangles, c.quads, c.faces);
+    EXPECT_EQ(lists.mainPoints.dots.size(), c.dotsAfter) << c.name;
+    EXPECT_EQ(lists.mainPoints.dotScreen.size(), c.dotsAfter) << c.name;
+    EXPECT_EQ(lists.mainLines.segments.size(), c.segmentsAfter) << c.name;
+    EXPECT_EQ(lists.mainLines.polylines.size(), c.polylinesAfter) << c.name;
+    EXPECT_EQ(lists.mainPoints.markers.size(), c.markersAfter) << c.name;
+    EXPECT_EQ(lists.mainPoints.markerScreen.size(), c.markersAfter) << c.name;
+    EXPECT_EQ(lists.triangles.entries.size(), c.trianglesAfter) << c.name;
+    EXPECT_EQ(lists.quads.entries.size(), c.quadsAfter) << c.name;
+    EXPECT_EQ(lists.faces.entries.size(), c.facesAfter) << c.name;
+    EXPECT_EQ(cap.takeConsole(), c.console) << c.name;
+    EXPECT_TRUE(cap.boxes().empty()) << c.name;
   }
-  const std::string console = cap.takeConsole();
-  EXPECT_NE(console.find("★★ py_定义画数 ,iSize ＜ 0 ,iSize=-5\n"), std::string::npos) << console;
-  EXPECT_NE(console.find("★★ py_定义曲线画数 ,4194304 ＜ iSize ,iSize=2147483647\n"), std::string::npos) << console;
-  EXPECT_TRUE(cap.boxes().empty());
+  // A size below 1 is stored; a refused one leaves the capacity it had.
+  lists = OverlayLists{};
+  py_定义画数(dots, segments, polylines, 2, 2, 3, 6);
+  std::int32_t over[2] = {0, kOver};
+  py_定义画数(over, segments, polylines, 2, 2, -4, 6);
+  EXPECT_EQ(lists.mainPoints.dotCapacity, 7);
+  EXPECT_EQ(lists.quads.capacity, -4);
+}
+
+TEST_F(Definition, EveryCurveSizeAppliesOnItsOwn) {
+  constexpr std::int32_t kOver = kMaxListEntries + 1;
+  struct Case {
+    const char* name;
+    std::int32_t dots, segments, polylines, main, faces;
+    std::size_t dotsAfter, segmentsAfter, polylinesAfter, mainAfter, facesAfter;
+    std::int32_t lastMain;
+    const char* console;
+  };
+  // Every case starts from (7, 5, 3), main 9, faces 2.
+  const Case cases[] = {
+      {"negative and zero sizes", 3, 0, -2, 4, -1, 3, 5, 3, 4, 2, 4, ""},
+      {"sizes beyond the limit", kOver, 2, 1, kOver, 1, 7, 2, 1, 9, 1, 9,
+       "★★ py_定义曲线画数 ,4194304 ＜ iSize ,iSize=4194305\n"
+       "★★ py_定义曲线画数 ,4194304 ＜ iSize ,iSize=4194305\n"},
+      {"faces beyond the limit", 1, 1, 1, 1, INT32_MAX, 1, 1, 1, 1, 2, 1,
+       "★★ py_定义曲线画数 ,4194304 ＜ iSize ,iSize=2147483647\n"},
+  };
+  for (const Case& c : cases) {
+    lists = OverlayLists{};
+    py_定义曲线画数(dots, segments, polylines, 9, 0, 0, 2);
+    cap.clear();
+    lists.printAllowance = 0;
+    std::int32_t d[2] = {0, c.dots}, s[2] = {0, c.segments}, p[2] = {0, c.polylines};
+    py_定义曲线画数(d, s, p, c.main, 0, 0, c.faces);
+    for (const CurveSet& set : lists.curveSets) {
+      EXPECT_EQ(set.points.dots.size(), c.dotsAfter) << c.name;
+      EXPECT_EQ(set.lines.segments.size(), c.segmentsAfter) << c.name;
+      EXPECT_EQ(set.lines.polylines.size(), c.polylinesAfter) << c.name;
+    }
+    EXPECT_EQ(lists.mainPoints.dots.size(), c.mainAfter) << c.name;
+    EXPECT_EQ(lists.mainPoints.markers.size(), c.mainAfter) << c.name;
+    EXPECT_EQ(lists.lastCurveMainCapacity, c.lastMain) << c.name;
+    EXPECT_EQ(lists.faces.entries.size(), c.facesAfter) << c.name;
+    EXPECT_EQ(lists.printAllowance, 5) << c.name;
+    EXPECT_EQ(cap.takeConsole(), c.console) << c.name;
+  }
 }
 
 }  // namespace

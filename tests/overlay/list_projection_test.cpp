@@ -17,7 +17,10 @@ namespace {
 
 constexpr float kUntouched = 7.0f;
 
-RegionProjection identityView() { return regionProjection(kUnitMat4, 200, 100); }
+const RegionProjection* identityView() {
+  static const RegionProjection view = regionProjection(kUnitMat4, 200, 100);
+  return &view;
+}
 
 // One list kind: how its entries look, how they land in a buffer entry, and
 // how the list is projected.
@@ -38,7 +41,7 @@ struct KindCase {
 constexpr Rgba kListColour{0.25f, 0.5f, 0.75f, 1.0f};
 
 std::vector<KindCase> kindCases() {
-  const RegionProjection view = identityView();
+  const RegionProjection* view = identityView();
   const PointList poly{{0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {1, 1, 0}, {-1, -1, 0}, {0.3f, 0.6f, 0.9f}};
   std::vector<KindCase> cases;
   cases.push_back({"dot", 2, {0, 1}, {{0.5f, -0.5f, 1}}, {{0, 0, 5}}, {{0, 150}, {1, 25}}, true,

@@ -2,6 +2,9 @@
 // where the counts and colours go, and what happens without a view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "exports/exports.h"
@@ -141,17 +144,98 @@ TEST_F(ProjectionExports, NumbersProjectOnTheFlagAndTextsOnItsAbsence) {
   EXPECT_EQ(count, 1);
 }
 
-TEST_F(ProjectionExports, WithoutABoundViewNothingIsWritten) {
-  lists.mainPoints.dotCount = -1;
-  std::int32_t count = 9;
-  float dot[2] = {}, colour[4] = {};
-  下上画bl(&count, dot, colour, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-          nullptr, nullptr, nullptr);
-  EXPECT_EQ(count, 9);
+// Before a view is bound, switched-off lists still report -1 and their colour
+// through every export; no entry is touched.
+TEST_F(ProjectionExports, WithoutABoundViewSwitchedOffListsStillReport) {
+  std::int32_t dots[2] = {0, 3}, segments[2] = {0, 3}, polylines[2] = {0, 3};
+  py_定义画数(dots, segments, polylines, 3, 3, 3, 3);
+  Δ定义画圆数();
+  for (CurveSet& set : lists.curveSets) {
+    set.points.dotCount = -1;
+    set.lines.polylineCount = -1;
+    set.points.colour = set.lines.polylineColour = kCyan;
+  }
+  using Run = std::function<void(std::int32_t*, float (*)[4], float*, char*)>;
+  struct Case {
+    const char* name;
+    int counts, colours;
+    Run run;
+  };
+  const Case cases[] = {
+      {"下上画bl", 6, 3,
+       [](std::int32_t* n, float (*c)[4], float* b, char*) {
+         下上画bl(&n[0], b, c[0], &n[1], b, c[1], &n[2], b, c[2], &n[3], b, &n[4], b, &n[5], b);
+       }},
+      {"下上画1丅一乛", 3, 3,
+       [](std::int32_t* n, float (*c)[4], float* b, char*) {
+         下上画1丅一乛(0, &n[0], b, c[0], &n[1], b, c[1], &n[2], b, c[2]);
+       }},
+      {"下上曲线画", 10, 9,
+       [](std::int32_t* n, float (*c)[4], float* b, char*) {
+         下上曲线画(&n[0], b, c[0], b, c[1], b, c[2], b, c[3], &n[4], b, c[4], &n[5], b, c[5], b, c[6], b, c[7], b, c[8],
+               &n[9], b);
+       }},
+      {"下上圆画", 8, 8,
+       [](std::int32_t* n, float (*c)[4], float* b, char*) {
+         下上圆画(&n[0], b, c[0], &n[4], b, c[1], b, c[2], b, c[3], b, c[4], b, c[5], b, c[6], b, c[7]);
+       }},
+      {"下上点厶画", 1, 0, [](std::int32_t* n, float (*)[4], float* b, char*) { 下上点厶画(n, b); }},
+      {"下上数画", 1, 0, [](std::int32_t* n, float (*)[4], float* b, char*) { 下上数画(n, b, 1); }},
+      {"下上字画", 1, 0, [](std::int32_t* n, float (*)[4], float* b, char* t) { 下上字画(n, b, t, 0); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::int32_t> counts(12, 9);
+    float colours[10][4] = {};
+    std::vector<float> buffer(200 * 20, 5.0f);
+    std::vector<char> texts(3 * 64, 'x');
+    c.run(counts.data(), colours, buffer.data(), texts.data());
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(counts[static_cast<std::size_t>(i)], i < c.counts ? -1 : 9) << c.name << i;
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(colours[i][1], i < c.colours ? 1.0f : 0.0f) << c.name << i;
+      EXPECT_EQ(colours[i][3], i < c.colours ? 1.0f : 0.0f) << c.name << i;
+    }
+    EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 5.0f), static_cast<std::ptrdiff_t>(buffer.size())) << c.name;
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), 'x'), static_cast<std::ptrdiff_t>(texts.size())) << c.name;
+    EXPECT_EQ(cap.takeConsole(), std::string(" 》》") + c.name + " ,★ regionG 二二 Ψ0\n") << c.name;
+  }
+}
+
+// Without a view, a list with an entry to project is passed over whole; one
+// whose drawn entries are all hidden is blanked and reports; world positions
+// need no view.
+TEST_F(ProjectionExports, WithoutABoundViewOnlyTheProjectionIsSkipped) {
+  lists.mainPoints.dots = {{0.5f, 0.5f, 0}};
+  lists.mainPoints.dotCount = 1;
+  lists.mainLines.segments = {{{1, 1, 1}, {1, 1, 1}}, {{0.5f, 0, 0}, {0, 0, 0}}};
+  lists.mainLines.segmentCount = 1;
+  lists.mainLines.polylineCount = -1;
+  lists.numbers.entries = {{{0.5f, 0.5f, 3}, {1, 1, 1}}};
+  lists.numbers.count = 1;
+  std::int32_t counts[3] = {9, 9, 9};
+  float dot[2] = {5, 5}, segment[8] = {5, 5, 5, 5, 5, 5, 5, 5}, colours[3][4] = {};
+  下上画bl(&counts[0], dot, colours[0], &counts[1], segment, colours[1], &counts[2], nullptr, colours[2], nullptr,
+          nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(counts[0], 9);  // the visible dot needs the view: nothing written for it
+  EXPECT_EQ(dot[0], 5.0f);
+  EXPECT_EQ(counts[1], 1);  // the hidden segment and the one after it are blanked
+  for (const float f : segment) EXPECT_EQ(f, 0.0f);
+  EXPECT_EQ(colours[1][1], 1.0f);
+  EXPECT_EQ(counts[2], -1);
   EXPECT_EQ(cap.takeConsole(), " 》》下上画bl ,★ regionG 二二 Ψ0\n");
+
+  float number[8] = {};
+  std::int32_t count = 9;
+  下上数画(&count, number, 1);
+  EXPECT_EQ(count, 9);
+  下上数画(&count, number, 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(number[0], 0.5f);
+  EXPECT_EQ(number[2], 3.0f);
+
   currentContextG.regionG = vp.region;
   下上点厶画(&count, dot);
-  EXPECT_EQ(cap.takeConsole(), " 》》下上点厶画 ,★ rv3dG 二二 Ψ0\n");
+  EXPECT_EQ(cap.takeConsole(), " 》》下上数画 ,★ regionG 二二 Ψ0\n 》》下上数画 ,★ regionG 二二 Ψ0\n"
+                               " 》》下上点厶画 ,★ rv3dG 二二 Ψ0\n");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(SceneNullArguments, SubtreeAndPropertyExports) {
   ΔΔ创建字典属性(0, 0);
   EXPECT_EQ(SetNameS(nullptr), 0);
   EXPECT_EQ(i属性检测(hostbuild::makeContext(arena, {.main = file.main}).addr()), -2);
-  EXPECT_EQ(cap.boxes().size(), 13u);
+  EXPECT_EQ(cap.boxes().size(), 12u);  // Θ without a scene prints instead
 }
 
 }  // namespace

@@ -59,5 +59,20 @@ TEST_F(SelectedObjects, AnEmptySceneEntryIsReportedPerBase) {
   EXPECT_EQ(count(cap.takeConsole(), "★ 罒Map Mt.empty()= 1\n"), 2u);
 }
 
+// A base list that runs back into itself lists every selected object once,
+// wherever the loop closes.
+TEST_F(SelectedObjects, ALoopingBaseListListsEveryObjectOnce) {
+  const std::vector<Object> objects{add(u8"o1"), add(u8"o2"), add(u8"o3")};
+  select(objects[0]);
+  select(objects[2]);
+  const std::vector<hostbuild::Ref<host::Base>> bases{baseIn(objects[0]), baseIn(objects[1]), baseIn(objects[2])};
+  for (std::size_t loopTo = 0; loopTo < bases.size(); ++loopTo) {
+    SCOPED_TRACE(loopTo);
+    cache = {};
+    bases.back().set(F::Base::next, bases[loopTo].addr());
+    EXPECT_THAT(selectedIn(context()), ElementsAre(objects[0].addr(), objects[2].addr()));
+  }
+}
+
 }  // namespace
 }  // namespace sl::test

@@ -3,6 +3,7 @@
 // selecting through the host's flags, the redraw tag and the legacy list.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +59,21 @@ TEST_F(Subtree, ChildCountsCountEveryBaseAndTheVisibleOnes) {
   显子数(root.addr(), 0, 0, untouched);
   EXPECT_EQ(untouched[0], -1);
   EXPECT_EQ(cap.boxes().size(), 2u);
+}
+
+// A base list that runs back into itself: every child is counted once,
+// wherever the loop closes.
+TEST_F(Subtree, ALoopingBaseListCountsEveryChildOnce) {
+  const std::vector<hostbuild::Ref<host::Base>> bases{baseIn(root), baseIn(a), baseIn(b), baseIn(a1)};
+  for (std::size_t loopTo = 0; loopTo < bases.size(); ++loopTo) {
+    SCOPED_TRACE(loopTo);
+    bases.back().set(F::Base::next, bases[loopTo].addr());
+    std::int32_t counts[2] = {-1, -1};
+    显子数(root.addr(), context(), 0, counts);
+    EXPECT_EQ(counts[0], 2);
+    EXPECT_EQ(counts[1], 2);
+    EXPECT_THAT(cap.takeConsole(), HasSubstr("ListBase 成环: 读了 4 个元素后停止"));
+  }
 }
 
 struct VisibilityCase {
@@ -155,6 +171,39 @@ TEST_F(Subtree, UnlinkTakesTheFirstLegacyBaseOut) {
   EXPECT_EQ(s.get(F::Scene::base).first, 0u);
   EXPECT_EQ(s.get(F::Scene::base).last, 0u);
   EXPECT_EQ(file.region.get(F::ARegion::do_draw), host::kRegionDraw);
+}
+
+// A context without a scene: what needs the scene's bases is left out with a
+// console line, the redraw tag still runs, and no box is shown.
+TEST_F(Subtree, WithoutASceneOnlyTheRedrawRuns) {
+  const auto sceneless =
+      hostbuild::makeContext(arena, {.main = file.main, .window = file.window, .screen = file.screen});
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    const char* console;
+  };
+  const Case cases[] = {
+      {"Θ, redraw only", [&] { Θ(root.addr(), sceneless.addr(), 0, 0, 0, 0, 1); }, ""},
+      {"Θ, select with its children", [&] { Θ(root.addr(), sceneless.addr(), 1, 1, 0, 0, 1); },
+       " 》》Θ ,★ scene 二二 Ψ0\n"},
+      {"Θ, unhide itself", [&] { Θ(b.addr(), sceneless.addr(), 0, 1, 1, 0, 1); }, " 》》Θ ,★ scene 二二 Ψ0\n"},
+      {"LinkO", [&] { LinkO(sceneless.addr(), a.addr(), 0); }, "★ 罒Map Mt.empty()= 1\n"},
+      {"LinkO, skipping the map", [&] { LinkO(sceneless.addr(), a.addr(), 1); }, ""},
+  };
+  b.set(F::Object::restrictflag, host::kRestrictViewport);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    file.region.set(F::ARegion::do_draw, std::int16_t{0});
+    c.call();
+    EXPECT_EQ(file.region.get(F::ARegion::do_draw), host::kRegionDraw);
+    EXPECT_EQ(cap.takeConsole(), c.console);
+    EXPECT_TRUE(cap.boxes().empty());
+    EXPECT_FALSE(selected(root));
+    EXPECT_EQ(restrictOf(b), host::kRestrictViewport);
+    EXPECT_TRUE(cache.Mo物baceG.empty());
+    EXPECT_TRUE(cache.Mo父VpareG.empty());
+  }
 }
 
 TEST_F(Subtree, LinkNotesTheSceneAndReportsANullObject) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "tests/support/capture.h"
 #include "tests/view/view_fixture.h"
@@ -218,6 +219,36 @@ TEST_F(BoundView, ASingularViewGivesNoRay) {
   float origin[3] = {9, 9, 9};
   Δ鼠镜位(vp.context.addr(), nullptr, origin, nullptr, 0);
   EXPECT_EQ(origin[0], 9.0f);
+}
+
+// The orthographic direction is −(column 2 of the view inverse) under every
+// mouse position, and needs nothing of the projection: a singular one keeps
+// it. The origin and location, which do need it, still give nothing.
+TEST_F(BoundView, OrthographicDirectionNeedsOnlyTheViewMatrix) {
+  struct Case {
+    const char* name;
+    CameraFrame cam;
+  };
+  const Case cases[] = {{"top", {{1, 2, 0}, {1, 2, -1}, {0, 1, 0}}},
+                        {"general", {{4, -6, 3}, {0.5, 0.2, 0.1}, {0, 0, 1}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orthographic(c.cam, 4, 2, -10, 10, 200, 100);
+    setPersmat(vp.view, Mat4{});
+    const D3 forward = c.cam.back * -1.0;
+    for (const auto& [mx, my] : {std::pair{0, 0}, std::pair{150, 75}, std::pair{199, 99}}) {
+      mouseAt(mx, my);
+      float out[3] = {9, 9, 9};
+      region_2d_to_vector_3d(vp.context.addr(), out);
+      expectNear(out, forward, kTol, "direction");
+    }
+    float origin[3] = {9, 9, 9}, at[3] = {9, 9, 9};
+    const float depth[3] = {0, 0, 0};
+    Δ鼠镜位(vp.context.addr(), nullptr, origin, nullptr, 0);
+    region_2d_to_location_3d(vp.context.addr(), depth, at, nullptr, nullptr);
+    EXPECT_EQ(origin[0], 9.0f);
+    EXPECT_EQ(at[0], 9.0f);
+  }
 }
 
 }  // namespace
