@@ -115,7 +115,7 @@ SETTINGS = (
 # Settings the library reads that the add-on keeps at fixed values or that
 # the library and the request write.
 INTERNAL = (
-    ("ip毛发数", IntProperty(default=0)),
+    ("ip毛发数", IntProperty(default=0, min=0)),
     ("bp毛发数变了", IntProperty(default=0)),
     ("bp面点数变了", IntProperty(default=0)),
     ("bp毛seg数变了", IntProperty(default=0)),
