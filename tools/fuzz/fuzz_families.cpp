@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "exports/exports.h"
 #include "hair/state/setting_ranges.h"
 #include "support/guarded_memory.h"
+#include "support/armature_builders.h"
 #include "support/host_builders.h"
 #include "support/scene_builders.h"
 #include "support/view_builders.h"
@@ -471,12 +473,133 @@ void viewFamily(Rng& rng) {
   }
 }
 
+// ---- Bone roll, bone matrices and chain alignment
+
+// n floats against the guard, drawn as coordinates.
+std::unique_ptr<GuardedMemory> floats(Rng& rng, std::size_t n, float scale) {
+  auto memory = std::make_unique<GuardedMemory>(n * sizeof(float));
+  auto* values = reinterpret_cast<float*>(memory->data());
+  for (std::size_t i = 0; i < n; ++i) values[i] = coordinate(rng, scale);
+  return memory;
+}
+
+float* as(const std::unique_ptr<GuardedMemory>& memory) { return reinterpret_cast<float*>(memory->data()); }
+
+void armatureFamily(Rng& rng) {
+  HostArena arena;
+  // Sound joints for the builders, damaged afterwards: bones of no length,
+  // joints not finite.
+  std::vector<Vec3> joints;
+  for (int i = between(rng, 3, 4); i > 0; --i) {
+    const float step = static_cast<float>(joints.size()) + 1.0f;
+    joints.push_back({std::uniform_real_distribution<float>(-1, 1)(rng), step, std::uniform_real_distribution<float>(-1, 1)(rng)});
+  }
+  const std::vector<Ref<host::bPoseChannel>> pose = makePoseChain(arena, joints);
+  const std::vector<Ref<host::EditBone>> edit = makeEditChain(arena, joints);
+  const auto damage = [&](float* head, float* tail) {
+    if (chance(rng, 0.1)) std::memcpy(tail, head, 3 * sizeof(float));
+    if (chance(rng, 0.05)) head[between(rng, 0, 2)] = coordinate(rng, 1e30f);
+  };
+  for (const auto& c : pose) damage(c.ptr(F::bPoseChannel::pose_head), c.ptr(F::bPoseChannel::pose_tail));
+  for (const auto& e : edit) damage(e.ptr(F::EditBone::head), e.ptr(F::EditBone::tail));
+  if (chance(rng, 0.1)) pose[0].set(F::bPoseChannel::bone, addr_t{0});
+  const Ref<host::Object> armature = makeArmatureObject(arena, u8"Armature", kIdentity);
+  if (chance(rng, 0.3)) {
+    Mat4 m;
+    for (float& v : m) v = chance(rng, 0.5) ? 0.0f : coordinate(rng, 3);
+    setWorldMatrix(armature, kIdentity);
+    std::memcpy(armature.ptr(F::Object::obmat), m.data(), sizeof m);
+  }
+  const auto channel = [&](int i) { return pose[static_cast<std::size_t>(i) % pose.size()].addr(); };
+  for (int call = between(rng, 1, 8); call > 0; --call) {
+    switch (between(rng, 0, 9)) {
+      case 0: {
+        const auto m = floats(rng, 9, 1), vec = floats(rng, 3, 1), roll = floats(rng, 1, 1);
+        mat3_to_vec_roll_EXP(as(m), as(vec), as(roll));
+        break;
+      }
+      case 1: {
+        const auto m = floats(rng, 9, 1), vec = floats(rng, 3, 1), roll = floats(rng, 1, 1);
+        f33_axis丶roll(as(m), as(vec), as(roll));
+        break;
+      }
+      case 2: fΔ计算pb骨roll(channel(between(rng, 0, 3))); break;
+      case 3: {
+        const auto m = floats(rng, 9, 1);
+        const Ref<host::Bone> bone(pose[0].get(F::bPoseChannel::bone));
+        Δ应用pb骨roll(as(m), bone.addr());
+        break;
+      }
+      case 4: {
+        const auto out = floats(rng, 9, 1);
+        Δ得pb骨bone_mat(channel(between(rng, 0, 3)), as(out));
+        break;
+      }
+      case 5: {
+        const auto source = floats(rng, 16, 4), inverse = floats(rng, 16, 1);
+        ΔΔ反转f44一为f44二(as(source), as(inverse));
+        break;
+      }
+      case 6: Δ逆矩阵(armature.addr()); break;
+      case 7: Δ一pb骨对齐世界(channel(between(rng, 0, 3))); break;
+      case 8:
+        if (chance(rng, 0.5)) {
+          Δ二pb骨对齐地面(channel(0), channel(1));
+        } else {
+          Δ三pb骨对齐(0, 0, channel(0), channel(1), channel(2));
+        }
+        break;
+      default: {
+        const std::string axis = chance(rng, 0.5) ? "-X" : text(rng, 3);
+        GuardedMemory exact(axis.size() + 1);
+        std::memcpy(exact.data(), axis.c_str(), axis.size() + 1);
+        Δ3eb骨对齐roll(edit[0].addr(), edit[1].addr(), edit[2].addr(), exact.bytes());
+        break;
+      }
+    }
+  }
+}
+
+// ---- The context binding and the frame exports
+
+void contextFamily(Rng& rng) {
+  HostArena arena;
+  const Viewport view = makeViewport(arena);
+  // Contexts without some of their records, a view-layer name that names
+  // no layer or fills its field, a looping list of scenes.
+  if (chance(rng, 0.2)) view.context.set(F::bContext::data_scene, addr_t{0});
+  if (chance(rng, 0.2)) view.context.set(F::bContext::wm_window, addr_t{0});
+  if (chance(rng, 0.1)) view.context.set(F::bContext::data_main, addr_t{0});
+  if (chance(rng, 0.1)) view.context.set(F::bContext::wm_region, addr_t{0});
+  if (chance(rng, 0.2)) std::memset(view.window.ptr(F::wmWindow::view_layer_name), 'v', 64);
+  if (chance(rng, 0.1)) addScene(arena, view.main, u8"Second");
+  if (chance(rng, 0.1)) loopList(view.main.fieldAddr(F::Main::scenes));
+  const std::uint64_t context = chance(rng, 0.05) ? 0 : view.context.addr();
+  for (int call = between(rng, 1, 8); call > 0; --call) {
+    switch (between(rng, 0, 5)) {
+      case 0: SetMain(context); break;
+      case 1: iDiffMain(context); break;
+      case 2: iDiffScene(context); break;
+      case 3: {
+        std::uint64_t slot[3] = {};
+        bl版本(slot, context);
+        ::operator delete(reinterpret_cast<void*>(slot[0]));
+        break;
+      }
+      case 4: iGetData(); break;
+      default: b凷rv3d(context, between(rng, 0, 1)); break;
+    }
+  }
+}
+
 constexpr Family kFamilies[] = {
     {"hair", hairFamily},
     {"hierarchy", hierarchyFamily},
     {"properties", propertyFamily},
     {"mesh", meshFamily},
     {"view", viewFamily},
+    {"armature", armatureFamily},
+    {"context", contextFamily},
 };
 
 }  // namespace
