@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -258,6 +259,69 @@ void printSize(std::FILE* out, const SizeResult& r) {
                peak / 1e6, output > 0.0 ? peak / output : 0.0);
 }
 
+// The first build alone (the add-on's operator: no position update follows),
+// with the close-hair removal off and on, in alternating runs on fresh
+// samples, so that both see the machine alike: the removal's cost is what
+// the build with it takes beyond the build without.
+struct RemovalResult {
+  double off = 0.0;
+  double on = 0.0;
+  double stripBuildOff = 0.0;
+  double stripBuildOn = 0.0;
+  std::int32_t polygonsOff = 0;
+  std::int32_t polygonsOn = 0;
+};
+
+struct BuildRun {
+  double seconds = 0.0;
+  double stripBuild = 0.0;
+  std::int32_t polygons = 0;
+};
+
+BuildRun buildOnce(const ExportTable& exports, const SampleSize& size, bool removeClose) {
+  HairSample sample(size, {{u8"bp删除相近毛", std::int32_t{removeClose ? 1 : 0}}});
+  exports.dropHairState();
+  StageObserver quiet;
+  BuildRun run;
+  for (HairSystemSample& system : sample.systems()) {
+    const RequestResult result = runBuildRequest(exports, sample, system, false, quiet);
+    run.seconds += wholeRequest(result.times);
+    run.stripBuild += result.times[Stage::stripBuild];
+    run.polygons += result.built.polygons;
+  }
+  exports.dropHairState();
+  return run;
+}
+
+RemovalResult measureRemoval(const ExportTable& exports, const NamedSize& named, int runs) {
+  std::vector<double> off, on, stripOff, stripOn;
+  RemovalResult result;
+  for (int r = 0; r < runs; ++r) {
+    for (const bool removeClose : {false, true}) {
+      const BuildRun run = buildOnce(exports, named.size, removeClose);
+      (removeClose ? on : off).push_back(run.seconds);
+      (removeClose ? stripOn : stripOff).push_back(run.stripBuild);
+      (removeClose ? result.polygonsOn : result.polygonsOff) = run.polygons;
+    }
+  }
+  result.off = median(off);
+  result.on = median(on);
+  result.stripBuildOff = median(stripOff);
+  result.stripBuildOn = median(stripOn);
+  return result;
+}
+
+void printRemoval(std::FILE* out, const NamedSize& named, const RemovalResult& r) {
+  const std::string& size = named.name;
+  const int hairs = named.size.hairs;
+  printLine(out, size, "first build, removal off", r.off, hairs);
+  printLine(out, size, "first build, removal on", r.on, hairs);
+  printLine(out, size, "strip build, removal off", r.stripBuildOff, hairs);
+  printLine(out, size, "strip build, removal on", r.stripBuildOn, hairs);
+  std::fprintf(out, "[%s] %-34s %+11.1f %%   (%d of %d polygons kept)\n", size.c_str(), "close-hair removal adds",
+               100.0 * (r.on - r.off) / std::max(r.off, 1e-12), r.polygonsOn, r.polygonsOff);
+}
+
 double ratio(double later, double earlier) { return earlier > 0.0 ? later / earlier : 0.0; }
 
 void printGrowth(std::FILE* out, const SizeResult& from, const SizeResult& to) {
@@ -303,6 +367,7 @@ int run(const Options& options) {
   for (const NamedSize& size : options.sizes) {
     results.push_back(measure(exports, size, runsFor(size.size, options)));
     printSize(out, results.back());
+    printRemoval(out, size, measureRemoval(exports, size, runsFor(size.size, options)));
     std::fflush(out);
   }
   for (std::size_t i = 1; i < results.size(); ++i) printGrowth(out, results[i - 1], results[i]);

@@ -88,6 +88,7 @@ void addChildPaths(HostArena& arena, Ref<host::ParticleSystem> system, const std
   for (std::size_t i = 0; i < paths.size(); ++i) cache[i] = makePath(arena, paths[i]).addr();
   system.set(F::ParticleSystem::childcache, reinterpret_cast<addr_t>(cache));
   system.set(F::ParticleSystem::totchild, static_cast<std::int32_t>(paths.size()));
+  system.set(F::ParticleSystem::totchildcache, static_cast<std::int32_t>(paths.size()));
   Ref<host::ParticleSettings>(system.get(F::ParticleSystem::part)).set(F::ParticleSettings::childtype, childtype);
 }
 

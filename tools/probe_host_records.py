@@ -83,6 +83,7 @@ def probe_hair(obj):
     depsgraph.update()
     system = obj.evaluated_get(depsgraph).particle_systems[0].as_pointer()
     check("ParticleSystem.totpart/totchild at 320/328", (int32(system + 320), int32(system + 328)) == (10, 20))
+    check("ParticleSystem.totchildcache at 336: the cached child paths", int32(system + 336) == 20)
     paths = word(system + 64)
     first_path = word(paths)
     check("ParticleCacheKey: segments at 56 equal the hair steps", int32(first_path + 56) == 4)

@@ -141,7 +141,7 @@ class UpdateTest(unittest.TestCase):
             {"root_extension": 0.04}, {"bow": -0.5}, {"random_sides": True}, {"smooth_sides": False},
             {"angle_thinning": True}, {"angle_thinning": True, "thinning_angle": 175},
             {"remove_close_hairs": True}, {"remove_close_hairs": True, "removal_distance": 0.05},
-            {"uv_scale": 2.0}, {"uv_scale": 0.5}, {"column_group": scenes.COLUMN_GROUP},
+            {"uv_scale": 0.25}, {"uv_scale": 0.5}, {"column_group": scenes.COLUMN_GROUP},
             {"row_group": scenes.COLUMN_GROUP},
             {"remove_close_hairs": True, "keep_group": scenes.COLUMN_GROUP},
         )
@@ -170,7 +170,7 @@ class UpdateTest(unittest.TestCase):
         # The first Update after a build makes the materials, which is an
         # update of other data: the one after it keeps the library's state.
         strip = new_object("Updated")
-        for change in ({}, {}, {"root_width": 0.05}, {"bow": 0.1, "uv_scale": 2.0}):
+        for change in ({}, {}, {"root_width": 0.05}, {"bow": 0.1, "uv_scale": 0.5}):
             strandloom.hair_to_strips(self.scalp, strip_object=strip, **change)
         self.assertTrue(strip.strandloom_strip.kept_state)
         cases = (  # what changes before the Update, whether the state is kept
@@ -192,7 +192,7 @@ class UpdateTest(unittest.TestCase):
 
     def test_a_changed_uv_scale_rewrites_the_uvs_in_place(self):
         strip = strandloom.hair_to_strips(self.scalp)
-        strandloom.hair_to_strips(self.scalp, uv_scale=3.0)
+        strandloom.hair_to_strips(self.scalp, uv_scale=0.3)
         self.assertTrue(strip.strandloom_strip.positions_only)
         v = Mesh(strip).uvs[:, 1]
         self.assertGreater(len(np.unique(np.round(v, 4))), 3)

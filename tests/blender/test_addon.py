@@ -274,6 +274,19 @@ class LibraryStripsTest(unittest.TestCase):
         print(report[-4000:])
 
 
+class HairTruthTest(unittest.TestCase):
+    def test_strips_as_an_artist_meets_them(self):
+        passed, report = run_blender(HERE / "hair_truth_check.py")
+        self.assertTrue(passed, report)
+        print(report[-4000:])
+
+
+class LibraryRemovalTest(unittest.TestCase):
+    def test_close_hair_removal_in_blender(self):
+        passed, report = run_blender(HERE / "removal_check.py")
+        self.assertTrue(passed, report)
+
+
 class LibraryHierarchyTest(unittest.TestCase):
     def test_hierarchy_in_blender(self):
         passed, report = run_blender(HERE / "hierarchy_check.py")

@@ -88,7 +88,7 @@ constexpr ExpectedField kExpectedFields[] = {
 
     {"ParticleSystem", "part", 16, 16}, {"ParticleSystem", "particles", 24, 24}, {"ParticleSystem", "edit", 40, 40},
     {"ParticleSystem", "childcache", 64, 64}, {"ParticleSystem", "totpart", 320, 320},
-    {"ParticleSystem", "totchild", 328, 328},
+    {"ParticleSystem", "totchild", 328, 328}, {"ParticleSystem", "totchildcache", 336, 336},
     {"ParticleSettings", "childtype", 234, 266},
     {"ParticleData", "hair", 112, 112}, {"ParticleData", "totkey", 136, 136},
     {"HairKey", "co", 0, 0}, {"HairKey", "editflag", 20, 20}, {"HairKey", "world_co", 24, 24},

@@ -267,14 +267,16 @@ SampleSize SampleSize::of(int hairs, int keys, int faces) {
   return {hairs, keys, rings, segments};
 }
 
-HairSample::HairSample(const SampleSize& size) : HairSample(size, sampleScalp(size)) {}
+HairSample::HairSample(const SampleSize& size, const SettingList& settings)
+    : HairSample(size, sampleScalp(size), settings) {}
 
-HairSample::HairSample(const SampleSize& size, const hostbuild::MeshShape& scalp)
+HairSample::HairSample(const SampleSize& size, const hostbuild::MeshShape& scalp, const SettingList& settings)
     : HairScene(scalp, sampleScalpGroups(scalp)) {
   // Only the column count is weighted: without the segment, material and
   // removal groups ("sp权seg", "sp权mat", "sp权remove") those read as none.
-  const SettingList columnGroup{{u8"sp权栋", std::u8string(kColumnGroup)}};
-  for (const SampleSystem& s : sampleSystems(size)) addSystem(s.name, s.closed, s.hairs, size.keys, columnGroup);
+  SettingList chosen{{u8"sp权栋", std::u8string(kColumnGroup)}};
+  chosen.insert(chosen.end(), settings.begin(), settings.end());
+  for (const SampleSystem& s : sampleSystems(size)) addSystem(s.name, s.closed, s.hairs, size.keys, chosen);
 }
 
 std::int32_t HairScene::hairCount() const {

@@ -112,10 +112,11 @@ class HairScene {
 // the two systems grown from fixed seeds.
 class HairSample : public HairScene {
  public:
-  explicit HairSample(const SampleSize& size);
+  // `settings` replace the sample's own in both systems (see addSystem).
+  explicit HairSample(const SampleSize& size, const SettingList& settings = {});
 
  private:
-  HairSample(const SampleSize& size, const hostbuild::MeshShape& scalp);
+  HairSample(const SampleSize& size, const hostbuild::MeshShape& scalp, const SettingList& settings);
 };
 
 // The sample's parts as plain data, before they become host records.

@@ -286,9 +286,10 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
     std::sort(angles.begin(), angles.end());
     angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
 
+    // With a column group every hair takes its columns from its weight, one
+    // column at weight 0 as at 0.25; the panel's count is for hairs without one.
     const float columnWeight = weightOf(columnWeights, i, 0.0f);
-    kinds[h] = columnWeights != nullptr && columnWeight > 0.0f ? columnCount(columnWeight, c.columnOffset)
-                                                               : c.defaultColumns;
+    kinds[h] = columnWeights != nullptr ? columnCount(columnWeight, c.columnOffset) : c.defaultColumns;
     triangleFlags[i] = c.triangles ? 1 : 0;
   }
 }

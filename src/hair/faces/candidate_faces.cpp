@@ -89,6 +89,14 @@ void interpolateNormals(std::span<float3> normals, int from, int to) {
 
 namespace {
 
+// The searches below take the nearest face within a limit, or the nearest of
+// all when none lies within. Measured as a distance (a ball around the
+// point), that is the nearest face whatever the limit, so they search without
+// one. Measured on each axis (a box) it was not: a face just outside the box
+// gave way to a farther one inside, and the box turns with the world, not
+// with the scalp, so a turned head found other faces and other sides.
+constexpr float kNearestOfAll = 0.0f;
+
 // The number of spans a hair of pointCount points is cut into.
 int spanCount(int pointCount) {
   const float u = static_cast<float>(pointCount) / 3.0f;
@@ -141,7 +149,7 @@ bool candidateFacesEmpty(HairState& s, Ref<host::ParticleSystem> system) {
 }
 
 void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system, int hairCount,
-                        float boxLimit, bool rebuild, std::uint32_t drawSeed) {
+                        float /*limit*/, bool rebuild, std::uint32_t drawSeed) {
   auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr());
   if (lists.empty()) {
     consolef("! ! ψMps粒V毛序V头皮ξ面ΣG.empty\n");
@@ -191,7 +199,7 @@ void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Particl
         lanes[asked++] = static_cast<int>(j);
       }
       if (asked == 0) break;
-      nearestFacesFrom(index, std::span(points).first(asked), boxLimit, std::span(pointSeeds).first(asked),
+      nearestFacesFrom(index, std::span(points).first(asked), kNearestOfAll, std::span(pointSeeds).first(asked),
                        std::span(found).first(asked));
       for (std::size_t k = 0; k < asked; ++k) {
         const auto j = static_cast<std::size_t>(lanes[k]);
@@ -230,7 +238,7 @@ void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Particl
 }
 
 void faceNormalsAlongHairs(HairState& s, Ref<host::Object> scalp, const host::addr_t* systemSlot, int hairCount,
-                           std::uint8_t boxLimit, bool rebuild) {
+                           std::uint8_t /*limit*/, bool rebuild) {
   const host::addr_t system = *systemSlot;
   PerHairPoints& normals = s.faceNormalMapG.use(system);
   restartChecked(normals, hairCount);
@@ -239,7 +247,6 @@ void faceNormalsAlongHairs(HairState& s, Ref<host::Object> scalp, const host::ad
   const ScalpFaces& faces = s.scalpFacesG;
   const PerHairPoints* resampled = s.resampledMapG.find(system);
   const auto* candidateLists = s.V毛序V检测ξ面lastMapG.find(system);
-  const float limit = boxLimit;
   // Room for every point's normal at once, so the table never grows by copying.
   if (resampled != nullptr && hairCount > 0) normals.reserve(static_cast<std::size_t>(hairCount), resampled->items().size());
 
@@ -253,7 +260,7 @@ void faceNormalsAlongHairs(HairState& s, Ref<host::Object> scalp, const host::ad
     gatherCentres(faces.centres, candidates, gathered);
     for (std::size_t k = 0; k < samples; ++k) {
       const std::size_t i = sampleIndexAt(points.size(), k);
-      const int f = nearestFaceCentreOrAny(gathered, points[i], limit);
+      const int f = nearestFaceCentreOrAny(gathered, points[i], kNearestOfAll);
       if (f >= 0 && static_cast<std::size_t>(f) < faces.normals.size()) out[i] = faces.normals[static_cast<std::size_t>(f)];
     }
     for (std::size_t k = 1; k < samples; ++k) {

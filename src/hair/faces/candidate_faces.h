@@ -26,12 +26,15 @@ void initCandidateFaces(HairState& s, host::Ref<host::ParticleSystem> system, in
 bool candidateFacesEmpty(HairState& s, host::Ref<host::ParticleSystem> system);
 // Each hair's sorted candidate faces: the rings of the faces nearest its
 // sample points, less the faces of the ignore mask. drawSeed thins the
-// search on very large scalps (searchSet).
+// search on very large scalps (searchSet). The limit that the export passes
+// on bounds nothing: within a ball of that radius or beyond, the nearest face
+// is the nearest.
 void findCandidateFaces(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system,
                         int hairCount, float boxLimit, bool rebuild, std::uint32_t drawSeed);
 
 // One scalp normal per resampled point of every hair, from the nearest of the
-// hair's candidate faces at its sample points, interpolated between them.
+// hair's candidate faces at its sample points, interpolated between them (the
+// limit, as for findCandidateFaces, bounds nothing).
 void faceNormalsAlongHairs(HairState& s, host::Ref<host::Object> scalp, const host::addr_t* systemSlot, int hairCount,
                            std::uint8_t boxLimit, bool rebuild);
 

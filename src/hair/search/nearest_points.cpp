@@ -17,11 +17,15 @@ std::size_t farthestKept(std::span<const NearPoint> kept) {
   return worst;
 }
 
-bool boxCannotChange(const float3& centre, const float3& lo, const float3& hi, float limit, const KeptNearest& list) {
+bool boxCannotChange(const float3& centre, const float3& lo, const float3& hi, float limit, Reach reach,
+                     const KeptNearest& list) {
   const float3 g = gapToBox(centre, lo, hi);
-  // outsideBox compares |centre - p| with limit per axis; g is at most that.
-  if (limit > 0.0f && (g.x > limit || g.y > limit || g.z > limit)) return true;
-  return list.full() && length(g) >= list.farthest();
+  // outsideBox compares |centre - p| with limit per axis, the ball the
+  // computed length(p - centre); g is at most the one, length(g) the other.
+  if (limit > 0.0f && reach == Reach::box && (g.x > limit || g.y > limit || g.z > limit)) return true;
+  const float gap = length(g);
+  if (limit > 0.0f && reach == Reach::ball && gap > limit) return true;
+  return list.full() && gap >= list.farthest();
 }
 
 }  // namespace sl::hair::detail

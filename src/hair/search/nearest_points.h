@@ -16,6 +16,11 @@ struct NearPoint {
   float distance;
 };
 
+// How a limit above 0 bounds the points a search takes: within it on every
+// axis (a box around the centre, which turns with the world), or within it
+// of the centre (a ball, the same however the points are turned).
+enum class Reach { box, ball };
+
 namespace detail {
 // The kept entry a nearer point replaces: the farthest, the last of equals,
 // so that the point found first wins a tie.
@@ -32,10 +37,18 @@ class KeptNearest {
   int kept() const { return static_cast<int>(kept_); }
 
   template <class Skip>
-  void offer(const float3& centre, std::span<const float3> points, std::size_t j, Skip& skip, float limit) {
+  void offer(const float3& centre, std::span<const float3> points, std::size_t j, Skip& skip, float limit,
+             Reach reach) {
     const int index = static_cast<int>(j);
-    if (skip(index) || (limit > 0.0f && outsideBox(centre, points[j], limit))) return;
+    const bool bounded = limit > 0.0f;
+    if (skip(index) || (bounded && reach == Reach::box && outsideBox(centre, points[j], limit))) return;
     const float d = length(points[j] - centre);
+    if (bounded && reach == Reach::ball && d > limit) return;
+    keep(index, d);
+  }
+
+  // The list's step for a point the scan takes, at distance d.
+  void keep(int index, float d) {
     if (kept_ < out_.size()) {
       out_[kept_++] = {index, d};
       if (kept_ == out_.size()) worst_ = farthestKept(out_);
@@ -51,23 +64,26 @@ class KeptNearest {
   std::size_t worst_ = 0;
 };
 
-// Whether every point in the box [lo, hi] lies outside the limit box around
-// centre, or, with the list full, no nearer than its farthest (the gaps to
-// the box bound every point's computed distance from below, see gapToBox).
-bool boxCannotChange(const float3& centre, const float3& lo, const float3& hi, float limit, const KeptNearest& list);
+// Whether every point in the box [lo, hi] lies outside the limit's reach
+// around centre, or, with the list full, no nearer than its farthest (the
+// gaps to the box bound every point's computed distance from below, see
+// gapToBox).
+bool boxCannotChange(const float3& centre, const float3& lo, const float3& hi, float limit, Reach reach,
+                     const KeptNearest& list);
 }  // namespace detail
 
 // Fills out (its size is k) with the k points nearest to centre among those
 // that skip(index) lets through: the first k found fill it, and a later one
 // replaces the farthest kept only when strictly nearer. With limit above 0 a
-// point farther than limit from centre on any axis is left out. Gives the
-// number kept (below k when fewer qualify).
+// point farther than limit from centre on any axis (Reach::box), or farther
+// than limit (Reach::ball), is left out. Gives the number kept (below k when
+// fewer qualify).
 template <class Skip>
 int nearestPoints(const float3& centre, std::span<const float3> points, Skip&& skip, float limit,
-                  std::span<NearPoint> out) {
+                  std::span<NearPoint> out, Reach reach = Reach::box) {
   if (out.empty()) return 0;
   detail::KeptNearest list(out);
-  for (std::size_t j = 0; j < points.size(); ++j) list.offer(centre, points, j, skip, limit);
+  for (std::size_t j = 0; j < points.size(); ++j) list.offer(centre, points, j, skip, limit, reach);
   return list.kept();
 }
 
@@ -79,14 +95,23 @@ int nearestPoints(const float3& centre, std::span<const float3> points, Skip&& s
 // every later step, and so the result, as the full scan has it.
 template <class Skip>
 int nearestPoints(const PointOrderTree& tree, const float3& centre, Skip&& skip, float limit,
-                  std::span<NearPoint> out) {
-  if (!tree.usable() || !isFinite(centre)) return nearestPoints(centre, tree.points(), skip, limit, out);
+                  std::span<NearPoint> out, Reach reach = Reach::box) {
+  return nearestPoints(tree, centre, skip, kNoBoxEmpty, limit, out, reach);
+}
+
+// The same, passing over also every box (numbered as in the tree) for which
+// empty(node) is true: one where skip leaves out every point.
+template <class Skip, class Empty>
+int nearestPoints(const PointOrderTree& tree, const float3& centre, Skip&& skip, Empty&& empty, float limit,
+                  std::span<NearPoint> out, Reach reach) {
+  if (!tree.usable() || !isFinite(centre)) return nearestPoints(centre, tree.points(), skip, limit, out, reach);
   if (out.empty()) return 0;
   detail::KeptNearest list(out);
   tree.forEachRun(
-      [&](const float3& lo, const float3& hi) { return detail::boxCannotChange(centre, lo, hi, limit, list); },
+      empty,
+      [&](const float3& lo, const float3& hi) { return detail::boxCannotChange(centre, lo, hi, limit, reach, list); },
       [&](std::size_t first, std::size_t last) {
-        for (std::size_t j = first; j < last; ++j) list.offer(centre, tree.points(), j, skip, limit);
+        for (std::size_t j = first; j < last; ++j) list.offer(centre, tree.points(), j, skip, limit, reach);
       });
   return list.kept();
 }

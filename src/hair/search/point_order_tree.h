@@ -111,7 +111,13 @@ class PointOrderTree {
   // order, leaving out each run inside a box for which pass(lo, hi) is true.
   template <class Pass, class Run>
   void forEachRun(Pass&& pass, Run&& run) const {
-    if (!points_.empty()) walk(1, 0, leafCount_, pass, run);
+    forEachRun([](std::size_t) { return false; }, pass, run);
+  }
+  // The same, leaving out also every box for which empty(node) is true
+  // (numbered as nodeCount() tells).
+  template <class Empty, class Pass, class Run>
+  void forEachRun(Empty&& empty, Pass&& pass, Run&& run) const {
+    if (!points_.empty()) walk(1, 0, leafCount_, empty, pass, run);
   }
 
   // As forEachRun, but taking first, of the two halves of a box, the one
@@ -129,6 +135,19 @@ class PointOrderTree {
   // their other halves.
   template <class Outside, class Beyond, class Run>
   void forEachRunByGapFrom(std::size_t from, const float3& centre, Outside&& outside, Beyond&& beyond,
+                           Run&& run) const;
+
+  // The boxes in heap order: node 1 holds all points, node i's halves are
+  // nodes 2i and 2i + 1, every number is below nodeCount(), and the run of
+  // point j is node runNode(j). Searches over a set that loses points keep
+  // their own count per node by these numbers.
+  std::size_t nodeCount() const { return 2 * leafCount_; }
+  std::size_t runNode(std::size_t j) const { return leafCount_ + j / runLength_; }
+
+  // As forEachRunByGapFrom, passing over also every box for which
+  // empty(node) is true (a box none of whose points the search still takes).
+  template <class Empty, class Outside, class Beyond, class Run>
+  void forEachRunByGapFrom(std::size_t from, const float3& centre, Empty&& empty, Outside&& outside, Beyond&& beyond,
                            Run&& run) const;
 
   // Searches from up to kLanes centres at once (those past kLanes are left
@@ -149,12 +168,12 @@ class PointOrderTree {
  private:
   // The walk of forEachRunByGap over the box `node`, whose leaves are
   // firstLeaf .. firstLeaf + leaves - 1.
-  template <class Outside, class Beyond, class Run>
-  void walkByGap(std::size_t node, std::size_t firstLeaf, std::size_t leaves, const float3& centre,
+  template <class Empty, class Outside, class Beyond, class Run>
+  void walkByGap(std::size_t node, std::size_t firstLeaf, std::size_t leaves, const float3& centre, Empty& empty,
                  Outside& outside, Beyond& beyond, Run& run) const;
 
-  template <class Pass, class Run>
-  void walk(std::size_t node, std::size_t firstLeaf, std::size_t leaves, Pass& pass, Run& run) const;
+  template <class Empty, class Pass, class Run>
+  void walk(std::size_t node, std::size_t firstLeaf, std::size_t leaves, Empty& empty, Pass& pass, Run& run) const;
 
   std::span<const float3> points_;
   std::size_t runLength_;
@@ -165,21 +184,26 @@ class PointOrderTree {
   bool usable_ = true;
 };
 
-template <class Pass, class Run>
-void PointOrderTree::walk(std::size_t node, std::size_t firstLeaf, std::size_t leaves, Pass& pass, Run& run) const {
+template <class Empty, class Pass, class Run>
+void PointOrderTree::walk(std::size_t node, std::size_t firstLeaf, std::size_t leaves, Empty& empty, Pass& pass,
+                          Run& run) const {
   const std::size_t first = firstLeaf * runLength_;
-  if (first >= points_.size() || pass(lo_[node], hi_[node])) return;
+  if (first >= points_.size() || empty(node) || pass(lo_[node], hi_[node])) return;
   if (leaves == 1) {
     run(first, std::min(first + runLength_, points_.size()));
     return;
   }
-  walk(2 * node, firstLeaf, leaves / 2, pass, run);
-  walk(2 * node + 1, firstLeaf + leaves / 2, leaves / 2, pass, run);
+  walk(2 * node, firstLeaf, leaves / 2, empty, pass, run);
+  walk(2 * node + 1, firstLeaf + leaves / 2, leaves / 2, empty, pass, run);
 }
+
+// Boxes a search over all points never finds empty.
+inline constexpr auto kNoBoxEmpty = [](std::size_t) { return false; };
 
 template <class Outside, class Beyond, class Run>
 void PointOrderTree::forEachRunByGap(const float3& centre, Outside&& outside, Beyond&& beyond, Run&& run) const {
-  if (!points_.empty()) walkByGap(1, 0, leafCount_, centre, outside, beyond, run);
+  auto empty = kNoBoxEmpty;
+  if (!points_.empty()) walkByGap(1, 0, leafCount_, centre, empty, outside, beyond, run);
 }
 
 // Every leaf is the start's own or lies below one of the other halves met on
@@ -188,16 +212,24 @@ void PointOrderTree::forEachRunByGap(const float3& centre, Outside&& outside, Be
 template <class Outside, class Beyond, class Run>
 void PointOrderTree::forEachRunByGapFrom(std::size_t from, const float3& centre, Outside&& outside, Beyond&& beyond,
                                          Run&& run) const {
+  forEachRunByGapFrom(from, centre, kNoBoxEmpty, outside, beyond, run);
+}
+
+template <class Empty, class Outside, class Beyond, class Run>
+void PointOrderTree::forEachRunByGapFrom(std::size_t from, const float3& centre, Empty&& empty, Outside&& outside,
+                                         Beyond&& beyond, Run&& run) const {
+  if (points_.empty()) return;
   if (from >= points_.size()) {
-    forEachRunByGap(centre, outside, beyond, run);
+    walkByGap(1, 0, leafCount_, centre, empty, outside, beyond, run);
     return;
   }
   std::size_t firstLeaf = from / runLength_;
   std::size_t node = leafCount_ + firstLeaf;
-  walkByGap(node, firstLeaf, 1, centre, outside, beyond, run);
+  walkByGap(node, firstLeaf, 1, centre, empty, outside, beyond, run);
   for (std::size_t leaves = 1; node > 1; leaves *= 2, node /= 2) {
     const std::size_t otherFirstLeaf = firstLeaf ^ leaves;
-    if (otherFirstLeaf * runLength_ < points_.size()) walkByGap(node ^ 1, otherFirstLeaf, leaves, centre, outside, beyond, run);
+    if (otherFirstLeaf * runLength_ < points_.size())
+      walkByGap(node ^ 1, otherFirstLeaf, leaves, centre, empty, outside, beyond, run);
     firstLeaf &= ~leaves;
   }
 }
@@ -207,9 +239,9 @@ void PointOrderTree::forEachRunByGapFrom(std::size_t from, const float3& centre,
 // over it; a box the bound already passes over, or that lies outside for
 // good, never waits. The stack holds at most one waiting half per level of
 // the tree.
-template <class Outside, class Beyond, class Run>
+template <class Empty, class Outside, class Beyond, class Run>
 void PointOrderTree::walkByGap(std::size_t node, std::size_t firstLeaf, std::size_t leaves, const float3& centre,
-                               Outside& outside, Beyond& beyond, Run& run) const {
+                               Empty& empty, Outside& outside, Beyond& beyond, Run& run) const {
   struct Waiting {
     std::uint32_t node, firstLeaf, leaves;
     float gapSquared;
@@ -220,7 +252,7 @@ void PointOrderTree::walkByGap(std::size_t node, std::size_t firstLeaf, std::siz
   // Node numbers stay below 2 leafCount_, within 32 bits for a usable tree.
   const auto wait = [&](std::size_t n, std::size_t first, std::size_t count, const float3& gap) {
     const float gapSquared = lengthSquared(gap);
-    if (outside(gap) || beyond(gapSquared)) return;
+    if (empty(n) || outside(gap) || beyond(gapSquared)) return;
     stack[top++] = Waiting{static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(first),
                            static_cast<std::uint32_t>(count), gapSquared};
   };

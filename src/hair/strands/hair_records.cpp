@@ -37,7 +37,7 @@ int hairCount(const HairState& s, host::Ref<host::ParticleSystem> system, bool w
 
 int hairsHeld(host::Ref<host::ParticleSystem> system, bool withChildren) {
   if (!system) return 0;
-  const int held = withChildren ? system.get(F::ParticleSystem::totchild) : system.get(F::ParticleSystem::totpart);
+  const int held = withChildren ? cachedChildCount(system) : system.get(F::ParticleSystem::totpart);
   return std::max(0, held);
 }
 

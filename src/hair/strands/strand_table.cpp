@@ -1,6 +1,7 @@
 #include "hair/strands/strand_table.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
@@ -99,6 +100,35 @@ void markStrandlessHairs(const PerHairPoints* strands, 卍Bool& removed) {
   for (int h = 0; h < n; ++h) {
     if ((*strands)[static_cast<std::size_t>(h)].empty()) removed[h] = 1;
   }
+}
+
+namespace {
+
+// Below this length, for a root within 1 of the origin (farther roots scale
+// it), a strand counts as having no length.
+constexpr float kNoLength = 1e-6f;
+
+bool hasNoLength(std::span<const float3> points) {
+  if (points.empty()) return false;
+  const float3& root = points.front();
+  const float reach = std::max({1.0f, std::fabs(root.x), std::fabs(root.y), std::fabs(root.z)});
+  return strandLength(points) <= kNoLength * reach;
+}
+
+}  // namespace
+
+void markHairsWithoutStrips(const PerHairPoints* strands, 卍Bool& removed) {
+  markStrandlessHairs(strands, removed);
+  if (strands == nullptr) return;
+  const int n = std::min(removed.size(), static_cast<int>(strands->size()));
+  int count = 0;
+  int first = -1;
+  for (int h = 0; h < n; ++h) {
+    if (!hasNoLength((*strands)[static_cast<std::size_t>(h)])) continue;
+    removed[h] = 1;
+    if (count++ == 0) first = h;
+  }
+  if (count > 0) consolef("★%d 根毛长度为 0 (hair length 0), 不做条; 第一根 ξ= %d\n", count, first);
 }
 
 int strandPointCount(HairState& s, const host::addr_t* systemSlot, int index, bool withChildren) {

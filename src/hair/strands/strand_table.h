@@ -36,4 +36,9 @@ float longestStrandLength(const std::vector<float>* lengths);
 // leaves out a removed hair.
 void markStrandlessHairs(const PerHairPoints* strands, 卍Bool& removed);
 
+// Marks as markStrandlessHairs does, and also every hair of length 0 (its
+// points closer together than the float precision of its root allows),
+// whose strip would have faces without area; one console line counts those.
+void markHairsWithoutStrips(const PerHairPoints* strands, 卍Bool& removed);
+
 }  // namespace sl::hair

@@ -74,6 +74,11 @@ bool hasChildren(Ref<host::ParticleSystem> system) {
   return settings && settings.get(F::ParticleSettings::childtype) > 0;
 }
 
+int cachedChildCount(Ref<host::ParticleSystem> system) {
+  if (!system) return 0;
+  return std::max(0, std::min(system.get(F::ParticleSystem::totchild), system.get(F::ParticleSystem::totchildcache)));
+}
+
 void 卍头发::load(Ref<host::ParticleSystem> system) {
   if (!system) {
     SL_REPORT(SL_U8("卍头发::operator ="), "", "◆", "psys 二二 NULL");
@@ -88,7 +93,7 @@ void 卍头发::load(Ref<host::ParticleSystem> system) {
       SL_REPORT(SL_U8("卍头发::operator ="), "", "◆", "LΨpck 二二 NULL");
       return;
     }
-    childCount = system.get(F::ParticleSystem::totchild);
+    childCount = cachedChildCount(system);
     children.resize(countOf(childCount));
     DroppedStrands dropped;
     for (std::size_t i = 0; i < children.size(); ++i) {

@@ -38,6 +38,11 @@ struct 卍头发 {
 // Whether the system's settings make children (ParticleSettings.childtype > 0).
 bool hasChildren(host::Ref<host::ParticleSystem> system);
 
+// The child hairs the system's path cache holds: the ones the viewport
+// shows. Below 100 % display the cache holds fewer than totchild, and only
+// that many entries may be read.
+int cachedChildCount(host::Ref<host::ParticleSystem> system);
+
 // Whether every coordinate of the points is finite.
 bool finitePoints(std::span<const float3> points);
 

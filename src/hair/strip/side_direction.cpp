@@ -38,18 +38,21 @@ float randomComponent(SideDraws& draws) {
 
 float3 position(const float* co) { return {co[0], co[1], co[2]}; }
 
-// The scalp face's corners in object space: from the active shape key when
-// the mesh has one and fromVertices is not set, else from the vertex records.
-// A candidate found before the scalp lost polygons has none.
+// The scalp face's corners in world space, where the hair points are: from
+// the active shape key when the mesh has one and fromVertices is not set,
+// else from the vertex records, carried by the scalp's matrix. A candidate
+// found before the scalp lost polygons has none.
 std::vector<float3> faceCorners(const SideInputs& in, int face, bool fromVertices) {
   const host::MeshView& mesh = in.scalpMesh;
   if (face < 0 || face >= mesh.totpoly) return {};
   const VertexPositions shaped(in.scalp, mesh);
+  const mat4 obmat = worldMatrix(in.scalp);
   const Ref<host::MPoly> poly = mesh.polys.at(face);
   std::vector<float3> corners;
   for (int c = 0; c < poly.get(F::MPoly::totloop); ++c) {
     const auto v = mesh.loops.at(poly.get(F::MPoly::loopstart) + c).get(F::MLoop::v);
-    corners.push_back(fromVertices ? position(mesh.verts.at(v).ptr(F::MVert::co)) : shaped.position(static_cast<int>(v)));
+    const float3 p = fromVertices ? position(mesh.verts.at(v).ptr(F::MVert::co)) : shaped.position(static_cast<int>(v));
+    corners.push_back(mul_m4_v3(obmat, p));
   }
   return corners;
 }
@@ -68,7 +71,9 @@ float3 sideAlongSegments(std::span<const float3> p, const float3& normal, int fr
 }
 
 // When the scalp normal gives no side: the normal of a nearby candidate face
-// crossed with the hair, and at last an edge of that face in world space.
+// crossed with the hair, and at last an edge of that face, both in world
+// space. The edge is a direction: the scalp's place does not turn it, so that
+// the strips of a moved head are the moved strips.
 float3 sideFromCandidateFace(const SideInputs& in, int i) {
   if (in.candidates.empty()) return {0, 0, 0};
   const auto at = std::min(static_cast<std::size_t>(i), in.candidates.size() - 1);
@@ -79,7 +84,7 @@ float3 sideFromCandidateFace(const SideInputs& in, int i) {
   if (!isDegenerate(s)) return s;
   const std::vector<float3> corners = faceCorners(in, face, true);
   if (corners.size() < 2) return s;
-  return mul_m4_v3(worldMatrix(in.scalp), corners[0] - corners[1]);
+  return corners[0] - corners[1];
 }
 
 float3 scalpNormalAt(const SideInputs& in, int i) {

@@ -96,7 +96,7 @@ RowSettings readRowSettings(const SettingsGroup& g) {
              g.boundedReal(u"fp宽指数", 1.0f)};
   r.rootExtension = g.boundedReal(u"fp根延长", 0.0f);
   r.bow = g.boundedReal(u"fp弓因子", 0.0f);
-  r.uvScale = g.boundedReal(u"fpUV缩放因子", 1.0f);
+  r.uvScale = uvScaleInAtlas(g.boundedReal(u"fpUV缩放因子", 1.0f));
   // Read for the add-on's diagnostics only: the rows do not depend on them.
   g.integer(u"bp分段数超过毛点", at);
   g.boundedInt(u"ip夹角精减fac", at);
@@ -395,7 +395,7 @@ void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip,
     const float prefilter = (b.longest / static_cast<float>(b.maxPoints) + b.removeDistance) * 5.0f;
     removeCloseHairs(s, scalp, strip, system, b.withChildren, hairs, prefilter, b.removeDistance);
   }
-  markStrandlessHairs(s.strandPointMapG.find(key), removed);
+  markHairsWithoutStrips(s.strandPointMapG.find(key), removed);
 
   const double expected = static_cast<double>(b.maxPoints) * hairs;
   const bool normalsDue =

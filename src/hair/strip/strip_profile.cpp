@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "diagnostics/console.h"
+
 namespace sl::hair {
 
 float middleIndex(int pointCount) { return std::max(1.0f, static_cast<float>(pointCount - 1) * 0.5f); }
@@ -22,7 +24,10 @@ float rowV(int i, int pointCount, float uvScale) {
   if (i == pointCount - 1) return 0.005f;
   const float c = middleIndex(pointCount);
   const float step = 0.99f / static_cast<float>(pointCount - 1);
-  const float f = uvScale;
+  // Scales above 1 would lift the rows near the root above the root's V and
+  // sink those near the tip below the tip's, out of the atlas (at 2 from
+  // -0.22 to 1.22): they bend as 1 does. Scales up to 1 keep every V inside.
+  const float f = uvScale <= kLargestUvScale ? uvScale : kLargestUvScale;
   const float fi = static_cast<float>(i);
   if (fi < c) return 0.5f + std::sqrt(std::max(0.01f, f * f * f * fi + f * (c - fi)) / c) * step * (c - fi);
   if (fi > c) {
@@ -30,6 +35,13 @@ float rowV(int i, int pointCount, float uvScale) {
     return 0.5f - std::sqrt(std::max(0.01f, f * f * f * toTip + f * (fi - c)) / c) * step * (fi - c);
   }
   return 0.5f;
+}
+
+float uvScaleInAtlas(float uvScale) {
+  if (uvScale <= kLargestUvScale) return uvScale;
+  consolef("★fpUV缩放因子= %g ＞ %g, 按 %g 算\n", static_cast<double>(uvScale), static_cast<double>(kLargestUvScale),
+           static_cast<double>(kLargestUvScale));
+  return kLargestUvScale;
 }
 
 namespace {

@@ -22,9 +22,18 @@ float middleIndex(int pointCount);
 // difference shrinking with the distance share raised to exponent + 1.
 float widthAt(const WidthProfile& w, int i, int pointCount);
 
-// V at point i of a hair of pointCount points; uvScale ("fpUV缩放因子")
-// bends the spacing, 1 keeps it even.
+// V at point i of a hair of pointCount points, from 0.995 at the root down to
+// 0.005 at the tip; uvScale ("fpUV缩放因子") bends the spacing, 1 keeps it
+// even, below 1 the rows crowd towards the middle. Scales above 1 (or not a
+// number) count as 1.
 float rowV(int i, int pointCount, float uvScale);
+
+// The largest UV scale whose Vs stay inside the atlas.
+inline constexpr float kLargestUvScale = 1.0f;
+
+// The UV scale rowV works with: a larger one is said on the console and
+// taken as kLargestUvScale.
+float uvScaleInAtlas(float uvScale);
 
 // The widths and Vs of every point of a hair, by its point count: made once
 // per count and build, as a build's hairs share a few counts.

@@ -33,9 +33,14 @@ void inverseDistanceWeights(std::span<const float> distances, int power, std::sp
     for (std::size_t i = 0; i < n; ++i) weights[i] /= powered;
   }
   for (std::size_t i = 0; i < n; ++i) weights[i] = 1.0f / std::max(weights[i], 1e-5f);
-  const float inverted = sum(weights);
   const float smallest = *std::min_element(weights.begin(), weights.begin() + static_cast<std::ptrdiff_t>(n));
-  for (std::size_t i = 0; i < n; ++i) weights[i] = (weights[i] - smallest) / inverted;
+  for (std::size_t i = 0; i < n; ++i) weights[i] -= smallest;
+  // Divided by the sum after the shift, not before: the weights then sum to 1
+  // and a hair among vertices of one weight takes that weight (divided by
+  // the sum before, four vertices at like distances gave a hair a small
+  // share of theirs).
+  const float shifted = sum(weights);
+  for (std::size_t i = 0; i < n; ++i) weights[i] = shifted > 0.0f ? weights[i] / shifted : 1.0f / static_cast<float>(n);
 }
 
 }  // namespace sl::hair

@@ -27,6 +27,7 @@ namespace {
 constexpr char kSourceLabel[] = "velmor_strandloom/权重";
 constexpr int kNearestVertices = 4;
 constexpr float kIgnoreWeight = 0.2f;
+constexpr float kNoLimit = -1.0f;
 
 struct WeightSetting {
   const char16_t* name;
@@ -63,12 +64,29 @@ struct ScalpVertexSearch {
 
 void weighRootsSideBySide(std::span<const float3> roots, std::span<const int> weighed, ScalpVertexSearch& vertices,
                           const std::vector<float>& vertexWeights, int k, int power, float limit, std::vector<float>& out);
+
+// Moves the vertices no farther than limit from the root to the front of
+// near and gives their number. The search keeps the nearest within a box of
+// that half size, which turns with the world; a ball inside it turns with the
+// scalp, so that the hairs of a turned head weigh as before.
+int keptWithin(std::span<NearVertex> near, float limit) {
+  const auto end = std::stable_partition(near.begin(), near.end(), [limit](const NearVertex& v) { return v.distance <= limit; });
+  return static_cast<int>(end - near.begin());
+}
+
 // The weight of a root from its nearest vertices, as many as kept found
 // (the scan finds them where kept is -1).
 float rootWeight(const float3& root, ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights,
                  std::span<NearVertex> near, int kept, int power, float limit) {
-  if (kept < 0 && !vertices.scanOrder) vertices.scanOrder.emplace(vertices.positions);
-  if (kept < 0) kept = nearestVertices(*vertices.scanOrder, root, limit, near);
+  const auto scan = [&vertices]() -> const PointOrderTree& {
+    if (!vertices.scanOrder) vertices.scanOrder.emplace(vertices.positions);
+    return *vertices.scanOrder;
+  };
+  if (kept < 0) kept = nearestVertices(scan(), root, limit, near);
+  if (limit > 0.0f) kept = keptWithin(near.first(static_cast<std::size_t>(kept)), limit);
+  // A root with no vertex within the limit weighs as its nearest ones: the
+  // limit thins the blend, it does not take a painted weight away.
+  if (kept == 0 && limit > 0.0f) kept = nearestVertices(scan(), root, kNoLimit, near);
   std::array<float, kNearestVertices> distances{}, blend{};
   for (int i = 0; i < kept; ++i) distances[static_cast<std::size_t>(i)] = near[static_cast<std::size_t>(i)].distance;
   const auto n = static_cast<std::size_t>(kept);
@@ -94,8 +112,7 @@ void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Partic
   const int k = std::min(vertexCount, kNearestVertices);
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
   ScalpVertexSearch vertices{positions, NearestPointIndex(positions), std::nullopt};
-  const int hairs = std::max(0, withChildren ? system.get(F::ParticleSystem::totchild)
-                                             : system.get(F::ParticleSystem::totpart));
+  const int hairs = std::max(0, withChildren ? cachedChildCount(system) : system.get(F::ParticleSystem::totpart));
   result->resize(static_cast<std::size_t>(hairs));
   const 卍头发& hair = s.hairMapG.use(system.addr());
   const std::vector<卍发>& strands = withChildren ? hair.children : hair.parents;

@@ -19,7 +19,8 @@ void computeHairWeights(HairState& s, HairWeightKind kind, host::Ref<host::Objec
 // Each hair's weight from the scalp vertices nearest its root (k = 4, or the
 // vertex count when smaller), blended by inverseDistanceWeights. With no
 // result list, or no weights for the group, the shared vertex weights become
-// zeros instead. A limit above 0 skips vertices outside that box.
+// zeros instead. A limit above 0 skips vertices outside that box, unless no
+// vertex lies within: then the root takes its nearest vertices.
 void mapWeightsOntoHairs(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system,
                          const char* groupName, int power, bool withChildren, float limit, std::vector<float>* result);
 

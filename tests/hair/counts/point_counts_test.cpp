@@ -172,7 +172,8 @@ TEST_P(HairColumns, ColumnWeightChoosesOneToFourColumns) {
 INSTANTIATE_TEST_SUITE_P(Weights, HairColumns,
                          testing::Values(ColumnCase{0.25f, 1}, ColumnCase{0.26f, 2}, ColumnCase{0.5f, 2},
                                          ColumnCase{0.75f, 3}, ColumnCase{1.0f, 4}, ColumnCase{1.7f, 4},
-                                         ColumnCase{0.0f, 3}));  // no weight: "iip栋数"
+                                         // weight 0 is one column too, not "iip栋数" (3)
+                                         ColumnCase{0.0f, 1}, ColumnCase{-0.5f, 1}));
 
 TEST_F(HairCounts, MaxPointsAdoptedIntoTheCurrentCount) {
   load({straightStrand({0, 0, 0}, {0, 0, 1}, 5), straightStrand({1, 0, 0}, {1, 0, 1}, 7),

@@ -145,6 +145,69 @@ TEST_F(ScalpFixture, BoxLimitThatExcludesEveryFaceStillFindsTheNearest) {
   EXPECT_EQ(candidates(0), (std::vector<int>{1, 2}));
 }
 
+// A hair that reaches far from the scalp finds the same faces and normals
+// on the scalp turned and moved as on the scalp at the origin: the searches
+// measure distances, which turn with the scalp, not differences on the
+// world's axes. Hairs lean from a grid of half-unit cells up to 3 above it,
+// beyond the limit of 1 the add-on passes.
+TEST_F(ScalpFixture, ATurnedScalpFindsTheTurnedFacesAndNormals) {
+  const float c = 0.8660254f;
+  // 30° about x, then moved by (2, -1, 0.5).
+  const Mat4 turned{1, 0, 0, 0, 0, c, 0.5f, 0, 0, -0.5f, c, 0, 2, -1, 0.5f, 1};
+  const auto turn = [&](const float3& v, float w) {
+    return float3{v.x * turned[0] + v.y * turned[4] + v.z * turned[8] + w * turned[12],
+                  v.x * turned[1] + v.y * turned[5] + v.z * turned[9] + w * turned[13],
+                  v.x * turned[2] + v.y * turned[6] + v.z * turned[10] + w * turned[14]};
+  };
+  const std::vector<Strand> hairs{straightStrand({0.6f, 0.4f, 0}, {5.3f, 1.6f, 3}, 10),
+                                  straightStrand({3.2f, 2.7f, 0}, {0.3f, 5.1f, 2.5f}, 8),
+                                  straightStrand({5.4f, 5.6f, 0}, {2.6f, 1.1f, 3}, 12)};
+  struct Found {
+    std::vector<std::vector<int>> candidates;
+    std::vector<std::vector<float3>> normals;
+  };
+  const auto search = [&](bool moved) {
+    hairStateG = {};
+    const auto scalp = makeMeshObject(arena, u8"Scalp", gridShape(12, 12, 0.5f));
+    if (moved) setWorldMatrix(scalp, turned);
+    std::vector<Strand> placed = hairs;
+    std::vector<std::vector<float3>> resampled;
+    for (Strand& strand : placed) {
+      resampled.emplace_back();
+      for (Vec3& p : strand) {
+        const float3 q = moved ? turn({p[0], p[1], p[2]}, 1) : float3{p[0], p[1], p[2]};
+        p = {q.x, q.y, q.z};
+        resampled.back().push_back(q);
+      }
+    }
+    standHairs(placed);
+    Δ初始化V毛序V检测ξ面lastG3(3, 0, system.addr());
+    Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, 3, 0, 1.0f, 1);
+    auto& table = hairStateG.resampledMapG.use(system.addr());
+    table.clear();
+    for (const auto& points : resampled) table.append(points);
+    const host::addr_t slot = system.addr();
+    faceNormalsAlongHairs(hairStateG, scalp, &slot, 3, 1, true);
+    Found found;
+    for (int h = 0; h < 3; ++h) {
+      found.candidates.push_back(candidates(h));
+      const auto normals = std::as_const(*hairStateG.faceNormalMapG.current())[static_cast<std::size_t>(h)];
+      found.normals.emplace_back(normals.begin(), normals.end());
+    }
+    return found;
+  };
+  const Found atOrigin = search(false);
+  const Found moved = search(true);
+  EXPECT_EQ(moved.candidates, atOrigin.candidates);
+  ASSERT_EQ(moved.normals.size(), atOrigin.normals.size());
+  for (std::size_t h = 0; h < moved.normals.size(); ++h) {
+    ASSERT_EQ(moved.normals[h].size(), atOrigin.normals[h].size());
+    for (std::size_t i = 0; i < moved.normals[h].size(); ++i) {
+      EXPECT_TRUE(test::near3(moved.normals[h][i], turn(atOrigin.normals[h][i], 0), 1e-5f)) << h << " " << i;
+    }
+  }
+}
+
 TEST_F(ScalpFixture, MaskedFacesLeaveTheCandidates) {
   const auto scalp = makeMeshObject(arena, u8"Scalp", gridShape(3, 1));
   // Vertex 3 of the far end (x = 3) belongs to face 2 only.

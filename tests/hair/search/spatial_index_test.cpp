@@ -16,6 +16,7 @@
 
 #include "hair/search/cell_order.h"
 #include "hair/search/nearest_face.h"
+#include "hair/search/nearest_live_points.h"
 #include "hair/search/nearest_points.h"
 #include "hair/search/point_order_tree.h"
 
@@ -130,12 +131,12 @@ Skips skipsOf(int kind, std::size_t n, Draw& d) {
 }
 
 void expectSameList(const Scene& scene, const float3& q, const Skips& skips, float limit, std::size_t k,
-                    const PointOrderTree& tree) {
+                    const PointOrderTree& tree, Reach reach = Reach::box) {
   std::vector<NearPoint> linear(k, {-7, -7.0f});
   std::vector<NearPoint> indexed(k, {-7, -7.0f});
-  const int a = nearestPoints(q, scene.points, skips, limit, linear);
-  const int b = nearestPoints(tree, q, skips, limit, indexed);
-  ASSERT_EQ(a, b) << "k " << k << " limit " << limit;
+  const int a = nearestPoints(q, scene.points, skips, limit, linear, reach);
+  const int b = nearestPoints(tree, q, skips, limit, indexed, reach);
+  ASSERT_EQ(a, b) << "k " << k << " limit " << limit << " ball " << (reach == Reach::ball);
   for (std::size_t i = 0; i < k; ++i) {
     ASSERT_EQ(linear[i].index, indexed[i].index) << "slot " << i << " k " << k << " limit " << limit;
     ASSERT_TRUE(sameBits(linear[i].distance, indexed[i].distance)) << "slot " << i;
@@ -151,7 +152,9 @@ TEST(NearestPointsIndex, GivesTheScansListInItsOrderOnRandomScenes) {
     for (const float3& q : scene.queries) {
       const Skips skips = skipsOf(d.below(3), scene.points.size(), d);
       for (std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{4}, std::size_t{9}, scene.points.size() + 3}) {
-        for (float limit : kLimits) expectSameList(scene, q, skips, limit, k, tree);
+        for (float limit : kLimits) {
+          for (Reach reach : {Reach::box, Reach::ball}) expectSameList(scene, q, skips, limit, k, tree, reach);
+        }
       }
     }
   }
@@ -201,10 +204,15 @@ bool nearerPair(const NearPoint& a, const NearPoint& b) {
 }
 
 // The distances of the points the scan would consider, nearest first.
-std::vector<float> qualifyingDistances(const Scene& scene, const float3& q, float limit) {
+std::vector<float> qualifyingDistances(const Scene& scene, const float3& q, float limit, Reach reach = Reach::box,
+                                       const Skips* skips = nullptr) {
   std::vector<float> distances;
-  for (const float3& p : scene.points) {
-    if (!(limit > 0.0f && outsideBox(q, p, limit))) distances.push_back(length(p - q));
+  for (std::size_t j = 0; j < scene.points.size(); ++j) {
+    const float3& p = scene.points[j];
+    const float d = length(p - q);
+    if (skips != nullptr && (*skips)(static_cast<int>(j))) continue;
+    if (limit > 0.0f && (reach == Reach::box ? outsideBox(q, p, limit) : d > limit)) continue;
+    distances.push_back(d);
   }
   std::sort(distances.begin(), distances.end());
   return distances;
@@ -301,6 +309,88 @@ TEST(NearestPointsNearestFirst, HandsBackWherePositionsOrTheCentreAreNotFinite) 
   EXPECT_EQ(index.nearestUnlessTied({inf, 0, 0}, -1.0f, out), -1);
   EXPECT_EQ(index.nearestUnlessTied({0.9f, 0, 0}, -1.0f, out), 1);
   EXPECT_EQ(out[0].index, 1);
+}
+
+// ---- Nearest points among those left: the scan's set, as points leave
+
+// The points leave the set as the skips say, some at once and the rest
+// between the searches, as the close-hair removal's searched hairs leave it;
+// the replayed scan gives the scan's list itself.
+TEST(NearestLivePoints, GivesTheScansSetAmongThePointsLeftOrOwnsATie) {
+  int settled = 0;
+  int tied = 0;
+  for (std::uint32_t seed = 1; seed <= kScenes; ++seed) {
+    SCOPED_TRACE(testing::Message() << "scene " << seed);
+    const Scene scene = sceneOf(seed);
+    const std::size_t n = scene.points.size();
+    NearestLivePoints live(scene.points);
+    Skips gone{std::vector<std::uint8_t>(n, 0)};
+    Draw d(seed * 104729u);
+    for (const float3& q : scene.queries) {
+      for (int leaving = d.below(static_cast<int>(n / 4) + 2); leaving > 0; --leaving) {
+        const int j = d.below(static_cast<int>(n));
+        gone.flags[static_cast<std::size_t>(j)] = 1;
+        live.remove(j);
+      }
+      live.remove(-1);
+      live.remove(static_cast<int>(n));
+      for (std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{4}, std::size_t{11}, n + 3}) {
+        for (float limit : kLimits) {
+          std::vector<NearPoint> linear(k, {-7, -7.0f});
+          std::vector<NearPoint> indexed(k, {-7, -7.0f});
+          const std::size_t near = d.below(2) == 0 ? n + 5 : static_cast<std::size_t>(d.below(static_cast<int>(n)));
+          const int a = nearestPoints(q, scene.points, gone, limit, linear, Reach::ball);
+          std::vector<NearPoint> replayed(k, {-7, -7.0f});
+          ASSERT_EQ(live.nearestByScan(q, limit, replayed), a);
+          for (std::size_t i = 0; i < k; ++i) {
+            ASSERT_EQ(replayed[i].index, linear[i].index) << "slot " << i;
+            ASSERT_TRUE(sameBits(replayed[i].distance, linear[i].distance)) << "slot " << i;
+          }
+          const int b = live.nearestUnlessTied(q, near, limit, indexed);
+          if (b < 0) {
+            const std::vector<float> dist = qualifyingDistances(scene, q, limit, Reach::ball, &gone);
+            ASSERT_GT(dist.size(), k);
+            EXPECT_EQ(dist[k - 1], dist[k]);
+            ++tied;
+            continue;
+          }
+          ASSERT_EQ(a, b) << "k " << k << " limit " << limit;
+          std::sort(linear.begin(), linear.begin() + a, nearerPair);
+          for (int i = 0; i < a; ++i) {
+            ASSERT_EQ(linear[static_cast<std::size_t>(i)].index, indexed[static_cast<std::size_t>(i)].index) << i;
+            ASSERT_TRUE(sameBits(linear[static_cast<std::size_t>(i)].distance,
+                                 indexed[static_cast<std::size_t>(i)].distance));
+          }
+          ++settled;
+        }
+      }
+    }
+  }
+  EXPECT_GT(settled, 10000);
+  EXPECT_GT(tied, 1000);
+}
+
+TEST(NearestLivePoints, HandsBackWherePositionsOrTheCentreAreNotFinite) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<NearPoint> out(1);
+  const std::vector<float3> damagedPoints = {{0, 0, 0}, {inf, 0, 0}};
+  NearestLivePoints damaged(damagedPoints);
+  damaged.remove(1);
+  EXPECT_EQ(damaged.nearestUnlessTied({0.2f, 0, 0}, 0, -1.0f, out), -1);
+  EXPECT_EQ(damaged.nearestByScan({0.2f, 0, 0}, -1.0f, out), 1);
+  EXPECT_EQ(out[0].index, 0);
+  const std::vector<float3> fine = {{0, 0, 0}, {1, 0, 0}};
+  NearestLivePoints live(fine);
+  EXPECT_EQ(live.nearestUnlessTied({inf, 0, 0}, 0, -1.0f, out), -1);
+  EXPECT_EQ(live.nearestUnlessTied({0.2f, 0, 0}, 0, -1.0f, out), 1);
+  EXPECT_EQ(out[0].index, 0);
+  live.remove(0);
+  live.remove(0);
+  EXPECT_EQ(live.nearestUnlessTied({0.2f, 0, 0}, 0, -1.0f, out), 1);
+  EXPECT_EQ(out[0].index, 1);
+  EXPECT_EQ(live.nearestUnlessTied({0.2f, 0, 0}, 0, 0.5f, out), 0);
+  live.remove(1);
+  EXPECT_EQ(live.nearestUnlessTied({0.2f, 0, 0}, 0, -1.0f, out), 0);
 }
 
 // ---- Cell order: every place once, neighbours together

@@ -72,6 +72,20 @@ TEST_F(HairLoading, ChildrenComeFromTheChildPathCache) {
   EXPECT_EQ(hair.parents[0].pointCount, 3);
 }
 
+// Below 100 % display the host counts every child in totchild but caches
+// the paths of the shown ones only: those are the children, and no entry
+// past the cache is read.
+TEST_F(HairLoading, ChildrenAreThoseTheCacheHolds) {
+  const auto system = makeHairSystem(arena, {straightStrand({0, 0, 0}, {0, 0, 1}, 3)});
+  addChildPaths(arena, system, {straightStrand({0, 1, 0}, {0, 1, 1}, 2), straightStrand({0, 2, 0}, {1, 2, 1}, 5)});
+  system.set(F::ParticleSystem::totchild, 4);
+  const hair::卍头发& hair = load(system);
+  EXPECT_EQ(hair.childCount, 2);
+  ASSERT_EQ(hair.children.size(), 2u);
+  EXPECT_EQ(hair.children[1].pointCount, 5);
+  EXPECT_EQ(iΔ多少根毛卩(u64(system), 1), 2);
+}
+
 TEST_F(HairLoading, HiddenChildrenReportAndLoadNothing) {
   const auto system = makeHairSystem(arena, {straightStrand({0, 0, 0}, {0, 0, 1}, 2)});
   addChildPaths(arena, system, {straightStrand({0, 1, 0}, {0, 1, 1}, 2)});

@@ -132,5 +132,32 @@ TEST_F(StrandTable, PointCountOfOneStrandOnlyInsideTheList) {
   }
 }
 
+// The build leaves out hairs that have no points or no length: their strips
+// would have faces without area. A console line counts those of length 0.
+TEST_F(StrandTable, HairsWithoutPointsOrLengthGetNoStrip) {
+  const struct {
+    const char* what;
+    std::vector<float3> points;
+    bool left;
+  } cases[] = {
+      {"no points", {}, true},
+      {"one point", {{0, 0, 1}}, true},
+      {"length 0", {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}, true},
+      {"length 0 far out, a rounding apart", {{1000, 0, 0}, {1000.0001f, 0, 0}}, true},
+      {"short", {{0, 0, 1}, {0, 0, 1.001f}}, false},
+      {"short far out", {{1000, 0, 0}, {1000.01f, 0, 0}}, false},
+  };
+  hair::PerHairPoints strands;
+  for (const auto& c : cases) strands.append(c.points);
+  hair::卍Bool removed;
+  removed.resize(static_cast<int>(std::size(cases)));
+  cap.takeConsole();
+  hair::markHairsWithoutStrips(&strands, removed);
+  EXPECT_EQ(cap.takeConsole(), "★3 根毛长度为 0 (hair length 0), 不做条; 第一根 ξ= 1\n");
+  for (std::size_t h = 0; h < std::size(cases); ++h) {
+    EXPECT_EQ(removed[static_cast<int>(h)] != 0, cases[h].left) << cases[h].what;
+  }
+}
+
 }  // namespace
 }  // namespace sl::test

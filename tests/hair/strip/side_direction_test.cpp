@@ -114,6 +114,36 @@ TEST(SideDirection, ACandidateFaceTheScalpNoLongerHasIsMissing) {
   }
 }
 
+// The fallbacks of a hair along its scalp normal work where the hair is, in
+// world space: the candidate face's normal turns with the scalp, and its edge
+// is a direction that the scalp's place does not move.
+TEST(SideDirection, TheFallbackSidesTurnWithTheScalpAndIgnoreItsPlace) {
+  hostbuild::HostArena arena;
+  const struct {
+    const char* what;
+    hostbuild::Mat4 obmat;
+    std::vector<float3> points;
+    float3 side;
+  } cases[] = {
+      // Turned 90° about z and moved 5 along x: the hair stands on the face
+      // along the normal, so the face's first edge, turned, gives the side.
+      {"the edge", {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1},
+       {{4.5f, 0.5f, 0}, {4.5f, 0.5f, 1}, {4.5f, 0.5f, 2}}, {0, -1, 0}},
+      // Turned 90° about x and moved 3 up: the face's normal is -y in the
+      // world, and a hair along x gives the side normal × x.
+      {"the face normal", {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 3, 1},
+       {{0, 0, 3}, {1, 0, 3}, {2, 0, 3}}, {0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto scalp = hostbuild::makeMeshObject(arena, u8"Scalp", hostbuild::gridShape(1, 1));
+    hostbuild::setWorldMatrix(scalp, c.obmat);
+    const std::vector<int> candidates{0};
+    const SideInputs in{c.points, {}, candidates, scalp, host::walkableMeshOf(scalp), false, {}};
+    EXPECT_TRUE(test::near3(sideAt(in, 1, hairTangent(c.points, 1), {0, 0, 0}), c.side, 1e-6f));
+  }
+}
+
 // The sides of a hair's rows in one go are, bit for bit and with the same
 // console lines, those of sideAt row after row: on random hairs whose points
 // repeat (no tangent), whose normals vanish or turn sharply between rows,

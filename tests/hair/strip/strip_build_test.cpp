@@ -367,7 +367,7 @@ TEST_F(StripBuild, AKeptUvListIsTheListABuildWouldWrite) {
     bool kept;
   } cases[] = {
       {"nothing changed", [] {}, true},
-      {"V scale", [&] { real(u"fpUV缩放因子") = 2.0f; }, false},
+      {"V scale", [&] { real(u"fpUV缩放因子") = 0.5f; }, false},
       {"kinds", [&] { (*hairStateG.stripKindMapG.current())[1] = 4; }, false},
       {"cut by SetUV", [&] { SetUV(sizedMesh.addr(), 0); }, false},
       {"nothing changed since", [] {}, true},

@@ -29,9 +29,31 @@ TEST(StripProfile, VRunsFromRootToTip) {
   const float expected5[] = {0.995f, 0.7475f, 0.5f, 0.2525f, 0.005f};
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(three[static_cast<std::size_t>(i)], expected3[i], 1e-6f) << i;
   for (int i = 0; i < 5; ++i) EXPECT_NEAR(five[static_cast<std::size_t>(i)], expected5[i], 1e-6f) << i;
-  // A larger UV scale pushes the inner rows away from the middle.
-  EXPECT_GT(rowV(1, 5, 2.0f), rowV(1, 5, 1.0f));
-  EXPECT_LT(rowV(3, 5, 2.0f), rowV(3, 5, 1.0f));
+  // A smaller UV scale pulls the inner rows towards the middle.
+  EXPECT_LT(rowV(1, 5, 0.5f), rowV(1, 5, 1.0f));
+  EXPECT_GT(rowV(3, 5, 0.5f), rowV(3, 5, 1.0f));
+}
+
+// Every UV scale keeps the Vs inside the atlas, falling from the root's
+// 0.995 to the tip's 0.005; those above 1 bend as 1 does.
+TEST(StripProfile, EveryUvScaleKeepsVInsideTheAtlas) {
+  const float scales[] = {-1.0f, 0.0f, 0.01f, 0.3f, 1.0f, 1.01f, 2.0f, 4.0f, 100.0f, 1e30f};
+  for (const float f : scales) {
+    for (int n = 2; n <= 200; ++n) {
+      const std::vector<float> v = vAlong(n, f);
+      for (int i = 0; i < n; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_GE(v[at], 0.005f) << f << " " << n << " " << i;
+        EXPECT_LE(v[at], 0.995f) << f << " " << n << " " << i;
+        if (i > 0) {
+          EXPECT_LT(v[at], v[at - 1]) << f << " " << n << " " << i;
+        }
+        if (f > 1.0f) {
+          EXPECT_EQ(v[at], rowV(i, n, 1.0f)) << f << " " << n << " " << i;
+        }
+      }
+    }
+  }
 }
 
 TEST(StripProfile, WidthFromRootOverMiddleToTip) {

@@ -4,6 +4,7 @@
 
 #include "hair/search/nearest_vertices.h"
 #include "hair/weights/distance_weights.h"
+#include "hair/weights/hair_weights.h"
 #include "runtime/settings.h"
 #include "support/guarded_memory.h"
 #include "tests/hair/hair_fixture.h"
@@ -38,15 +39,19 @@ TEST_P(DistanceWeights, NearerWeighsMoreAndTheFarthestNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DistanceWeights,
     testing::Values(NormaliserCase{"one", {2.0f}, 1, {1.0f}},
-                    // shares 0.25 and 0.75, inverted 4 and 4/3 of 16/3, shifted
-                    NormaliserCase{"one_and_three", {1.0f, 3.0f}, 1, {0.5f, 0.0f}},
-                    // squared shares 0.1 and 0.9, inverted 10 and 10/9 of 100/9
-                    NormaliserCase{"squared", {1.0f, 3.0f}, 2, {0.8f, 0.0f}},
-                    NormaliserCase{"three", {1.0f, 2.0f, 3.0f}, 1, {4.0f / 11, 1.0f / 11, 0.0f}},
+                    // shares 0.25 and 0.75, inverted 4 and 4/3, shifted: all to the nearer
+                    NormaliserCase{"one_and_three", {1.0f, 3.0f}, 1, {1.0f, 0.0f}},
+                    // squared shares 0.1 and 0.9, inverted 10 and 10/9
+                    NormaliserCase{"squared", {1.0f, 3.0f}, 2, {1.0f, 0.0f}},
+                    // shares 1/6, 2/6 and 3/6, inverted 6, 3 and 2, shifted 4, 1 and 0 of 5
+                    NormaliserCase{"three", {1.0f, 2.0f, 3.0f}, 1, {0.8f, 0.2f, 0.0f}},
+                    // shares 1/8, 1/8, 2/8 and 4/8, inverted 8, 8, 4 and 2, shifted 6, 6, 2 and 0 of 14
+                    NormaliserCase{"four", {1.0f, 1.0f, 2.0f, 4.0f}, 1, {3.0f / 7, 3.0f / 7, 1.0f / 7, 0.0f}},
                     // a share of 0 inverts at the 1e-5 floor
-                    NormaliserCase{"on_a_vertex", {0.0f, 2.0f}, 1, {99999.0f / 100001, 0.0f}},
-                    // equal shares: every vertex is the farthest
-                    NormaliserCase{"all_on_the_root", {0.0f, 0.0f, 0.0f}, 1, {0.0f, 0.0f, 0.0f}}),
+                    NormaliserCase{"on_a_vertex", {0.0f, 2.0f}, 1, {1.0f, 0.0f}},
+                    // equal shares: every vertex is the farthest, and they share equally
+                    NormaliserCase{"all_on_the_root", {0.0f, 0.0f, 0.0f}, 1, {1.0f / 3, 1.0f / 3, 1.0f / 3}},
+                    NormaliserCase{"all_alike", {2.0f, 2.0f, 2.0f, 2.0f}, 2, {0.25f, 0.25f, 0.25f, 0.25f}}),
     [](const testing::TestParamInfo<NormaliserCase>& param) { return std::string(param.param.name); });
 
 // ---- Nearest vertices
@@ -135,27 +140,30 @@ TEST_P(WeightMapper, HairTakesTheBlendOfItsNearestVertices) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WeightMapper,
     testing::Values(
-        // Distances 1 and 3 blend 0.5 and 0: half the nearer vertex's weight.
-        MapperCase{"one_and_three", {{0, 0, 0}, {4, 0, 0}}, {0.8f, 0.2f}, {1, 0, 0}, 1, 0.4f},
-        MapperCase{"squared", {{0, 0, 0}, {4, 0, 0}}, {0.8f, 0.2f}, {1, 0, 0}, 2, 0.64f},
-        // k = 3: distances 1, 2, 3 blend 4/11, 1/11 and 0.
-        MapperCase{"three_vertices", {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, {1, 1, 1}, {0, 0, 0}, 1, 5.0f / 11},
-        // k = 4 of five: distances 1 to 4 blend (7.5 + 2.5 + 5/6) / (125/6).
+        // Distances 1 and 3 blend 1 and 0: the nearer vertex's weight.
+        MapperCase{"one_and_three", {{0, 0, 0}, {4, 0, 0}}, {0.8f, 0.2f}, {1, 0, 0}, 1, 0.8f},
+        MapperCase{"squared", {{0, 0, 0}, {4, 0, 0}}, {0.8f, 0.2f}, {1, 0, 0}, 2, 0.8f},
+        // k = 3: distances 1, 2, 3 blend 0.8, 0.2 and 0.
+        MapperCase{"three_vertices", {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, {1, 0.5f, 0}, {0, 0, 0}, 1, 0.9f},
+        // A field of one weight gives that weight.
+        MapperCase{"three_alike", {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, {0.6f, 0.6f, 0.6f}, {0, 0, 0}, 1, 0.6f},
+        // k = 4 of five: distances 1 to 4, all of weight 1.
         MapperCase{"four_of_five",
                    {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}},
                    {1, 1, 1, 1, 1},
                    {0, 0, 0},
                    1,
-                   0.52f},
+                   1.0f},
         MapperCase{"one_vertex", {{3, 3, 3}}, {0.7f}, {-5, 2, 0}, 2, 0.7f},
         // The fourth and fifth vertex tie at 3: the scan, built for this root,
-        // chooses; the fourth blends 0 either way: (2 × 14/3 + 7/6) / (59.5/3).
+        // chooses; the fourth blends 0 either way: shares 1/7, 1/7, 2/7 and
+        // 3/7 blend 4/9, 4/9 and 1/9 of the weights 0.5, 0.5 and 0.2.
         MapperCase{"tie_at_the_fourth",
                    {{1, 0, 0}, {-1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {-3, 0, 0}},
-                   {1, 1, 1, 1, 1},
+                   {0.5f, 0.5f, 0.2f, 1, 1},
                    {0, 0, 0},
                    1,
-                   9.0f / 17}),
+                   4.2f / 9}),
     [](const testing::TestParamInfo<MapperCase>& param) { return std::string(param.param.name); });
 
 TEST_F(HairWeights, TranslatedScalpIsComparedInWorldSpace) {
@@ -164,7 +172,31 @@ TEST_F(HairWeights, TranslatedScalpIsComparedInWorldSpace) {
   setWorldMatrix(scalp, translation({10, 0, 0}));
   const auto system = hairsAt({{11, 0, 0}});
   ΔΔ毛发权seg(u64(scalp), u64(holder), u64(system), 1);
-  EXPECT_THAT(*segmentWeights(system), ElementsAre(FloatNear(0.4f, 1e-5f)));
+  EXPECT_THAT(*segmentWeights(system), ElementsAre(FloatNear(0.8f, 1e-5f)));
+}
+
+// A limit (the close-hair removal passes its prefilter distance) leaves out
+// the vertices beyond it, but a root with none within takes its nearest
+// vertices all the same, so a keep group keeps hairs far from any vertex.
+TEST_F(HairWeights, ARootWithNoVertexWithinTheLimitTakesItsNearest) {
+  const auto scalp = scalpOf({{0, 0, 0}, {4, 0, 0}}, {0.9f, 0.2f});
+  const auto system = hairsAt({{0, 0, 2}, {0.1f, 0, 0}, {3.9f, 0, 0}});
+  std::vector<float> weights;
+  hair::mapWeightsOntoHairs(hairStateG, scalp, system, reinterpret_cast<const char*>(u8"权"), 1, false, 0.5f,
+                            &weights);
+  EXPECT_THAT(weights, ElementsAre(FloatNear(0.9f, 1e-5f), FloatNear(0.9f, 1e-5f), FloatNear(0.2f, 1e-5f)));
+}
+
+// The limit is a distance, which turns with the scalp: a vertex within 1 on
+// every axis but farther than 1 away takes no part, as on a turned scalp.
+TEST_F(HairWeights, TheLimitIsADistanceFromTheRoot) {
+  const auto scalp = scalpOf({{0.5f, 0, 0}, {0, 0.6f, 0}, {0.9f, 0.9f, 0}, {1.1f, 0, 0}}, {0.2f, 0.8f, 1.0f, 0.6f});
+  const auto system = hairsAt({{0, 0, 0}});
+  std::vector<float> weights;
+  hair::mapWeightsOntoHairs(hairStateG, scalp, system, reinterpret_cast<const char*>(u8"权"), 1, false, 1.0f,
+                            &weights);
+  // The two within 1 blend 1 and 0.
+  EXPECT_THAT(weights, ElementsAre(FloatNear(0.2f, 1e-5f)));
 }
 
 TEST_F(HairWeights, EveryHairGetsAnEntryAndShortHairsKeepTheirs) {
@@ -175,8 +207,8 @@ TEST_F(HairWeights, EveryHairGetsAnEntryAndShortHairsKeepTheirs) {
   Δ凷V发(u64(system));
   hairStateG.weightMapG.use(system.addr()) = {9.0f, 9.0f};
   ΔΔ毛发权seg(u64(scalp), u64(holder), u64(system), 1);
-  // The one-point hair keeps its 9; the hair at 3 blends 0.5 of 0.2.
-  EXPECT_THAT(*segmentWeights(system), ElementsAre(FloatNear(0.4f, 1e-5f), 9.0f, FloatNear(0.1f, 1e-5f)));
+  // The one-point hair keeps its 9; the hair at 3 takes the nearer 0.2.
+  EXPECT_THAT(*segmentWeights(system), ElementsAre(FloatNear(0.8f, 1e-5f), 9.0f, FloatNear(0.2f, 1e-5f)));
 }
 
 TEST_F(HairWeights, EachExportFillsItsOwnTable) {
@@ -199,7 +231,7 @@ TEST_F(HairWeights, EachExportFillsItsOwnTable) {
       auto& table = hairStateG.*other.table;
       if (other.table == c.table) {
         ASSERT_NE(table.current(), nullptr);
-        EXPECT_THAT(*table.current(), ElementsAre(FloatNear(0.4f, 1e-5f)));
+        EXPECT_THAT(*table.current(), ElementsAre(FloatNear(0.8f, 1e-5f)));
       } else {
         EXPECT_TRUE(table.empty());
       }
@@ -236,7 +268,7 @@ TEST_F(HairWeights, GroupMissingOnTheScalpLeavesTheResultAlone) {
   ASSERT_NE(columns, nullptr);
   EXPECT_TRUE(columns->empty());
   EXPECT_EQ(hairStateG.vertexWeightsG, std::vector<float>(2, 0.0f));
-  EXPECT_THAT(*segmentWeights(system), ElementsAre(FloatNear(0.4f, 1e-5f)));
+  EXPECT_THAT(*segmentWeights(system), ElementsAre(FloatNear(0.8f, 1e-5f)));
 }
 
 TEST_F(HairWeights, ChildrenOnlyWhenAskedAndPresent) {
