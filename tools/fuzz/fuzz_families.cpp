@@ -488,9 +488,9 @@ float* as(const std::unique_ptr<GuardedMemory>& memory) { return reinterpret_cas
 void armatureFamily(Rng& rng) {
   HostArena arena;
   // Sound joints for the builders, damaged afterwards: bones of no length,
-  // joints not finite.
+  // joints not finite. Four or five joints: three bones at least.
   std::vector<Vec3> joints;
-  for (int i = between(rng, 3, 4); i > 0; --i) {
+  for (int i = between(rng, 4, 5); i > 0; --i) {
     const float step = static_cast<float>(joints.size()) + 1.0f;
     joints.push_back({std::uniform_real_distribution<float>(-1, 1)(rng), step, std::uniform_real_distribution<float>(-1, 1)(rng)});
   }
