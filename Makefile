@@ -22,6 +22,10 @@
 #   make fuzz    fuzz the export families for FUZZ_SECONDS on FUZZ_JOBS cores
 #                from seed FUZZ_START (FUZZ_DIR=build/asan after make asan
 #                runs the sanitizer build); findings are printed with seeds
+#   make build-types  build every target in a Debug and in a Release tree,
+#                Linux and Windows (part of check: both stay warning-clean)
+#   make install PREFIX=DIR  build and install the command line in DIR/bin
+#                with its library in DIR/lib (PREFIX: /usr/local)
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 LINUX_DIR := build/linux
@@ -32,7 +36,7 @@ export STRANDLOOM_WINEPREFIX := $(CURDIR)/$(WINDOWS_DIR)/wineprefix
 .PHONY: demo check deps fuzz deps-linux linux windows asan check-linux check-windows check-asan bench clean
 
 check: deps
-	$(MAKE) linux windows asan
+	$(MAKE) linux windows asan build-types
 	$(MAKE) check-linux check-windows check-asan
 	$(MAKE) check-blender
 
@@ -136,6 +140,27 @@ bench-blender: linux
 check-blender: addon
 	blender -b --factory-startup --python-exit-code 1 --python tools/probe_host_records.py
 	blender -b --factory-startup --python-exit-code 1 --python tests/blender/test_addon.py
+
+# Every target in both build types the tests do not run in, so that
+# neither collects warnings (GCC's optimiser warns of more in Release).
+DEBUG_DIR := build/debug
+RELEASE_DIR := build/release
+.PHONY: build-types install
+build-types:
+	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DSTRANDLOOM_BENCH=ON
+	cmake --build $(DEBUG_DIR) -j $(JOBS)
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRANDLOOM_BENCH=ON
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cmake -S . -B $(DEBUG_DIR)-windows -DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(DEBUG_DIR)-windows -j $(JOBS)
+	cmake -S . -B $(RELEASE_DIR)-windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(RELEASE_DIR)-windows -j $(JOBS)
+
+# The command line finds the library beside itself or in ../lib.
+PREFIX ?= /usr/local
+install:
+	$(MAKE) linux
+	cmake --install $(LINUX_DIR) --prefix $(PREFIX)
 
 clean:
 	rm -rf build

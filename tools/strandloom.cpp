@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "tools/cli/command_line.h"
+#include "tools/cli/library_path.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return sl::cli::runCommandLine(args, STRANDLOOM_LIBRARY_PATH, std::cout, std::cerr);
+  const std::string library = sl::cli::libraryFor(sl::cli::runningProgramFolder(), STRANDLOOM_LIBRARY_PATH);
+  return sl::cli::runCommandLine(args, library, std::cout, std::cerr);
 }

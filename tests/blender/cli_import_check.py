@@ -1,7 +1,9 @@
 """The command line's cards in Blender's own importers: the bundled sample
 written out, made into cards as binary glTF and as OBJ (each with the scalp),
 and the files imported with Blender's glTF and OBJ importers, the counts held
-to the command line's summary. Run by test_addon.py in a Blender of its own;
+to the command line's summary; and particle hair made a mesh and exported by
+each of Blender's OBJ exporters (one two-point `l` per edge), which the
+command line joins back into the hairs it was. Run by test_addon.py in a Blender of its own;
 STRANDLOOM_CLI names the program (the Linux build's by default)."""
 
 import json
@@ -66,7 +68,7 @@ def main():
         meshes = imported_meshes(bpy.ops.import_scene.gltf, folder / "cards.glb")
         check(sorted(o.name for o in meshes) == ["scalp", "strips"], f"glTF objects {[o.name for o in meshes]}")
         vertices, polygons = totals(meshes)
-        check((vertices, polygons) == (glb["output"]["vertices"], glb["output"]["faces"]),
+        check((vertices, polygons) == (glb["output"]["vertices"], glb["output"]["triangles"]),
               f"glTF counts {vertices}, {polygons} against {glb['output']}")
         strips = next(o for o in meshes if o.name == "strips")
         check(len(strips.data.uv_layers) == 1, "glTF strips with one UV layer")
@@ -80,9 +82,53 @@ def main():
               f"OBJ strips {len(strips.data.vertices)}, {len(strips.data.polygons)} against "
               f"{obj['vertices']}, {obj['polygons']}")
         check(len(strips.data.loops) == obj["loops"], "OBJ strips with every corner")
-        check(totals(meshes)[1] == obj["output"]["faces"], "OBJ faces with the scalp's")
+        check(totals(meshes)[1] == obj["output"]["polygons"], "OBJ faces with the scalp's")
         check(len(strips.data.uv_layers) == 1, "OBJ strips with one UV layer")
         check(materials_of(strips) == STRIP_MATERIALS, f"OBJ strip materials {materials_of(strips)}")
+
+        exported_hair(folder)
+
+
+def select_only(obj):
+    for other in bpy.context.scene.objects:
+        other.select_set(False)
+    obj.select_set(True)
+    bpy.context.view_layer.objects.active = obj
+
+
+def exported_hair(folder):
+    """Particle hair converted to a mesh, exported edge by edge."""
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+    bpy.ops.mesh.primitive_uv_sphere_add(radius=1, segments=16, ring_count=8)
+    head = bpy.context.object
+    head.modifiers.new("hair", 'PARTICLE_SYSTEM')
+    settings = head.particle_systems[0].settings
+    settings.type = 'HAIR'
+    settings.count = 200
+    settings.hair_length = 0.5
+    settings.display_step = 3
+    bpy.context.view_layer.update()
+    bpy.ops.object.modifier_convert(modifier="hair")
+    hair = bpy.context.object
+    select_only(head)
+    bpy.ops.wm.obj_export(filepath=str(folder / "head.obj"), export_selected_objects=True, export_materials=False,
+                          apply_modifiers=False)
+    select_only(hair)
+    exports = {"wm.obj_export": folder / "hair_c.obj"}
+    bpy.ops.wm.obj_export(filepath=str(exports["wm.obj_export"]), export_selected_objects=True,
+                          export_materials=False)
+    if hasattr(bpy.ops.export_scene, "obj"):
+        exports["export_scene.obj"] = folder / "hair_py.obj"
+        bpy.ops.export_scene.obj(filepath=str(exports["export_scene.obj"]), use_selection=True, use_materials=False)
+    for exporter, path in exports.items():
+        lines = sum(1 for line in open(path) if line.startswith("l "))
+        summary = json.loads(run(folder / "head.obj", path, "--json", "--quiet", "-o", folder / "hair_cards.glb"))
+        check(lines == len(hair.data.edges) and summary["hairs_read"] == 200 and summary["hairs_joined"] == 200,
+              f"{exporter}: {lines} edges read as {summary['hairs_read']} hairs")
+        # Rooted at the end nearer the scalp: no root lies off it.
+        check(summary["warnings"] == [], f"{exporter}: hairs rooted on the scalp {summary['warnings']}")
+        strips = sum(k["open"] + k["closed"] for k in summary["strips"])
+        check(strips == 200, f"{exporter}: {strips} strips")
 
 
 try:

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -185,23 +184,20 @@ sample::ObjObject scalpObject(const MeshShape& scalp) {
   return object;
 }
 
-WrittenCounts writeCardsObj(const CardScene& cards, const std::filesystem::path& obj,
-                            const std::filesystem::path& mtl, const std::string& mtlName) {
+WrittenCounts writeCardsObj(const CardScene& cards, std::ostream& obj, std::ostream& mtl, const std::string& mtlName) {
   sample::ObjScene scene{mtlName, cardGroups(), {}};
   WrittenCounts counts;
   for (const ObjObject* object : objectsOf(cards)) {
     scene.objects.push_back(*object);
     counts.vertices += object->positions.size();
-    counts.faces += object->polygons.size();
+    counts.polygons += object->polygons.size();
   }
-  std::ofstream objFile(obj, std::ios::binary), mtlFile(mtl, std::ios::binary);
-  sample::writeObj(objFile, scene);
-  sample::writeMtl(mtlFile, scene);
-  if (!objFile.flush() || !mtlFile.flush()) throw std::runtime_error("cannot write " + obj.string());
+  sample::writeObj(obj, scene);
+  sample::writeMtl(mtl, scene);
   return counts;
 }
 
-WrittenCounts writeCardsGlb(const CardScene& cards, const std::filesystem::path& glb) {
+WrittenCounts writeCardsGlb(const CardScene& cards, std::ostream& glb) {
   GltfBuilder builder;
   std::vector<int> materials;
   for (const ObjGroup& group : cardGroups()) materials.push_back(builder.material(group));
@@ -212,15 +208,14 @@ WrittenCounts writeCardsGlb(const CardScene& cards, const std::filesystem::path&
       const Primitive p = primitiveOf(*object, static_cast<int>(g));
       if (p.indices.empty()) continue;
       counts.vertices += p.positions.size() / 3;
-      counts.faces += p.indices.size() / 3;
+      counts.triangles += p.indices.size() / 3;
       primitives.push_back(builder.primitive(p, materials[g]));
     }
     builder.mesh(object->name, std::move(primitives));
   }
   tinygltf::Model model = builder.finish();
   tinygltf::TinyGLTF writer;
-  if (!writer.WriteGltfSceneToFile(&model, glb.string(), false, true, false, true))
-    throw std::runtime_error("cannot write " + glb.string());
+  if (!writer.WriteGltfSceneToStream(&model, glb, false, true)) throw std::runtime_error("the glTF model cannot be written");
   return counts;
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "tools/cli/hair_inputs.h"
@@ -25,20 +25,22 @@ inline constexpr int kScalpGroup = 4;
 sample::ObjObject scalpObject(const MeshShape& scalp);
 
 // What the written file holds, as its reader counts it.
+// OBJ holds polygons, glTF triangles: the other count is 0.
 struct WrittenCounts {
   std::size_t vertices = 0;
-  std::size_t faces = 0;  // polygons in OBJ, triangles in glTF
+  std::size_t polygons = 0;
+  std::size_t triangles = 0;
 };
 
-// Writes `obj` and `mtl`; the OBJ names the material library by
-// `mtlName`, the file name it will have beside the OBJ. Throws
-// std::runtime_error when a file cannot be written.
-WrittenCounts writeCardsObj(const CardScene& cards, const std::filesystem::path& obj,
-                            const std::filesystem::path& mtl, const std::string& mtlName);
+// Writes to `obj` and `mtl`; the OBJ names the material library by
+// `mtlName`, the file name it will have beside the OBJ. The caller checks
+// the streams.
+WrittenCounts writeCardsObj(const CardScene& cards, std::ostream& obj, std::ostream& mtl, const std::string& mtlName);
 
 // Positions, normals and UVs (V from the top, as glTF has it) per vertex and
 // one primitive per material, each with vertices of its own: a mesh vertex
 // with two texture coordinates becomes two. Y up, as glTF has it.
-WrittenCounts writeCardsGlb(const CardScene& cards, const std::filesystem::path& glb);
+// Throws std::runtime_error when the model cannot be written.
+WrittenCounts writeCardsGlb(const CardScene& cards, std::ostream& glb);
 
 }  // namespace sl::cli

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -21,8 +23,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "tools/cli/card_outputs.h"
+#include "tools/cli/hair_checks.h"
 #include "tools/cli/hair_inputs.h"
+#include "tools/cli/output_files.h"
 #include "tools/cli/preview.h"
 #include "tools/cli/strip_settings.h"
 #include "tools/sample/call_order.h"
@@ -58,7 +64,10 @@ struct Options {
   fs::path output;
   std::optional<fs::path> settingsFile, weightsFile, preview;
   std::vector<std::pair<std::string, std::optional<std::string>>> settingOptions;
-  bool withScalp = false, quiet = false, json = false;
+  bool withScalp = false, quiet = false, verbose = false, json = false;
+  std::optional<fs::path> logFile;
+  std::optional<UpAxis> up;
+  std::optional<double> maxHairLength, rootTolerance;
   std::string library;
   std::optional<SampleRequest> sample;
 };
@@ -81,14 +90,34 @@ int sampleCount(const std::string& option, const std::string& text, int least) {
   return value;
 }
 
+// A length the command line itself uses: finite, 0 or more.
+double positiveLength(const std::string& option, const std::string& text) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range || (error == std::errc() && !std::isfinite(value)))
+    throw UsageError(option + ": " + text + " is not a finite number");
+  if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    throw UsageError(option + ": \"" + text + "\" is not a number");
+  if (value < 0) throw UsageError(option + ": " + text + " is out of range (0 or more)");
+  return value;
+}
+
 class ArgumentReader {
  public:
   explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
   bool done() const { return next_ >= args_.size(); }
   const std::string& take() { return args_[next_++]; }
+  // The next argument as the value of `option`: an argument that is an
+  // option itself (a dash and a letter, or two dashes) is not taken, so
+  // that a missing value does not swallow the next option. Negative numbers
+  // are values.
   const std::string& value(const std::string& option) {
-    if (done()) throw UsageError(option + ": needs a value");
+    if (done() || looksLikeOption(args_[next_])) throw UsageError(option + ": needs a value");
     return take();
+  }
+
+  static bool looksLikeOption(const std::string& a) {
+    return a.size() > 1 && a[0] == '-' && (a[1] == '-' || std::isalpha(static_cast<unsigned char>(a[1])) != 0);
   }
 
  private:
@@ -101,6 +130,7 @@ bool takeSwitch(Options& o, const std::string& a) {
   if (a == "-h" || a == "--help") return o.help = true;
   if (a == "--with-scalp") return o.withScalp = true;
   if (a == "--quiet" || a == "-q") return o.quiet = true;
+  if (a == "--verbose" || a == "-v") return o.verbose = true;
   if (a == "--json") return o.json = true;
   return false;
 }
@@ -122,6 +152,16 @@ bool takeValued(Options& o, const std::string& a, ArgumentReader& in) {
     o.preview = in.value(a);
   } else if (a == "--library") {
     o.library = in.value(a);
+  } else if (a == "--log") {
+    o.logFile = in.value(a);
+  } else if (a == "--up") {
+    const std::string& axis = in.value(a);
+    if (axis != "y" && axis != "z") throw UsageError("--up: \"" + axis + "\" is not y or z");
+    o.up = axis == "y" ? UpAxis::y : UpAxis::z;
+  } else if (a == "--max-hair-length") {
+    o.maxHairLength = positiveLength(a, in.value(a));
+  } else if (a == "--root-tolerance") {
+    o.rootTolerance = positiveLength(a, in.value(a));
   } else if (a == "--write-sample") {
     sampleOf(o).folder = in.value(a);
   } else if (a == "--hairs") {
@@ -153,13 +193,15 @@ void checkOptions(const Options& o) {
   if (lowerExtension(o.inputs[0]) != ".obj") throw UsageError(o.inputs[0] + ": the scalp is a .obj file");
   const std::string hairs = lowerExtension(o.inputs[1]);
   if (hairs != ".obj" && hairs != ".hair") throw UsageError(o.inputs[1] + ": the hairs are a .obj or .hair file");
-  // A run replaces its outputs, and removes them when it fails.
+  if (o.logFile && o.verbose) throw UsageError("--log FILE and --verbose: the library's lines go to one of them");
+  // A run replaces its outputs; none of them may be an input.
   std::vector<fs::path> read{o.inputs[0], o.inputs[1]};
   if (o.settingsFile) read.push_back(*o.settingsFile);
   if (o.weightsFile) read.push_back(*o.weightsFile);
   std::vector<fs::path> written{o.output, o.output};
   written[1].replace_extension(".mtl");
   if (o.preview) written.push_back(*o.preview);
+  if (o.logFile) written.push_back(*o.logFile);
   for (const fs::path& w : written) {
     for (const fs::path& r : read) {
       std::error_code error;
@@ -200,18 +242,13 @@ Options parseArguments(const std::vector<std::string>& args, const std::string& 
 
 std::string systemReason(int error) { return std::strerror(error); }
 
-// The folder a file goes to must exist and take files; checked before any
-// work, with the system's reason.
-void checkFolderOf(const fs::path& file, const std::string& what) {
-  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  if (::access(folder.c_str(), W_OK | X_OK) != 0)
-    throw RunError(what + " " + file.string() + ": cannot write into " + folder.string() + ": " + systemReason(errno));
-  std::error_code error;
-  if (!fs::is_directory(folder, error))
-    throw RunError(what + " " + file.string() + ": " + folder.string() + " is not a folder");
-}
-
+// An input is a regular file: a folder cannot be read as one, and a device
+// or a pipe could be read until memory runs out.
 std::ifstream openInput(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) throw RunError(path.string() + ": cannot be read: " + systemReason(errno));
+  if (S_ISDIR(info.st_mode)) throw RunError(path.string() + ": cannot be read: it is a folder");
+  if (!S_ISREG(info.st_mode)) throw RunError(path.string() + ": cannot be read: it is not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw RunError(path.string() + ": cannot be read: " + systemReason(errno));
   return in;
@@ -224,46 +261,16 @@ std::string readText(const fs::path& path) {
   return text.str();
 }
 
-// A file written beside its target under a name of its own and renamed onto
-// it at the end; removed unless committed.
-class PendingFile {
- public:
-  explicit PendingFile(fs::path target) : target_(std::move(target)) {
-    temporary_ = target_;
-    temporary_ += ".part-" + std::to_string(::getpid());
-    const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) throw RunError(target_.string() + ": cannot be written: " + systemReason(errno));
-    ::close(fd);
-  }
-  ~PendingFile() {
-    if (!committed_) ::unlink(temporary_.c_str());
-  }
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
-
-  const fs::path& path() const { return temporary_; }
-  void commit() {
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
-      throw RunError(target_.string() + ": cannot be written: " + systemReason(errno));
-    committed_ = true;
-  }
-
- private:
-  fs::path target_, temporary_;
-  bool committed_ = false;
-};
-
 fs::path materialLibraryOf(const fs::path& obj) {
   fs::path mtl = obj;
   return mtl.replace_extension(".mtl");
 }
 
-// What a run replaces: a failed run removes them, so that no earlier
-// result stands for this run's.
-std::vector<fs::path> targetsOf(const Options& o) {
-  std::vector<fs::path> targets{o.output};
-  if (lowerExtension(o.output) == ".obj") targets.push_back(materialLibraryOf(o.output));
-  if (o.preview) targets.push_back(*o.preview);
+// What a run replaces, each with its option; checked before any work.
+std::vector<std::pair<fs::path, std::string>> targetsOf(const Options& o) {
+  std::vector<std::pair<fs::path, std::string>> targets{{o.output, "-o"}};
+  if (lowerExtension(o.output) == ".obj") targets.emplace_back(materialLibraryOf(o.output), "-o");
+  if (o.preview) targets.emplace_back(*o.preview, "--preview");
   return targets;
 }
 
@@ -349,16 +356,15 @@ auto staged(Progress& progress, const std::string& stage, Fn&& fn) {
   return result;
 }
 
-// Sends what the library prints on standard output to standard error, or
-// nowhere, while it lives, so that standard output holds only the summary.
+// Sends what the library prints on standard output (its console lines,
+// which tell a developer how a build went) to `target` while it lives, so
+// that standard output holds only the summary.
 class LibraryConsole {
  public:
-  explicit LibraryConsole(bool quiet) {
+  explicit LibraryConsole(int target) {
     std::fflush(stdout);
     saved_ = ::dup(STDOUT_FILENO);
-    const int target = quiet ? ::open("/dev/null", O_WRONLY) : ::dup(STDERR_FILENO);
     if (saved_ >= 0 && target >= 0) ::dup2(target, STDOUT_FILENO);
-    if (target >= 0) ::close(target);
   }
   ~LibraryConsole() {
     std::fflush(stdout);
@@ -379,22 +385,92 @@ class LibraryConsole {
 struct Inputs {
   ScalpInput scalp;
   std::vector<Strand> hairs;
+  std::size_t hairsRead = 0;
+  std::optional<std::size_t> lineElements;  // of an OBJ file of hairs
+  std::size_t joined = 0, turned = 0, leftOut = 0;
+  nlohmann::json warnings = nlohmann::json::array();
 };
+
+UpAxis upOf(const Options& o, bool hairFile) { return o.up.value_or(hairFile ? UpAxis::z : UpAxis::y); }
+
+std::string shortNumber(double value) {
+  std::ostringstream text;
+  text << std::setprecision(4) << value;
+  return text.str();
+}
+
+std::string hairNumbers(const std::vector<std::size_t>& hairs) {
+  std::string text;
+  constexpr std::size_t kShown = 5;
+  for (std::size_t i = 0; i < hairs.size() && i < kShown; ++i) text += (i == 0 ? "" : ", ") + std::to_string(hairs[i] + 1);
+  if (hairs.size() > kShown) text += ", ...";
+  return text;
+}
+
+void warn(Inputs& inputs, const std::string& kind, std::size_t hairs, const std::string& message,
+          nlohmann::json detail) {
+  detail["kind"] = kind;
+  detail["hairs"] = hairs;
+  detail["message"] = message;
+  inputs.warnings.push_back(std::move(detail));
+}
+
+// The checks of the hairs against the scalp and against each other, before
+// the library sees them: joined hairs turned root first, roots off the
+// scalp and lengths far outside the rest told, --max-hair-length applied.
+void checkHairs(const Options& o, Inputs& inputs, const std::vector<bool>& joined) {
+  const ScalpDistance scalp(inputs.scalp.shape);
+  inputs.joined = static_cast<std::size_t>(std::count(joined.begin(), joined.end(), true));
+  inputs.turned = rootsTowardsScalp(inputs.hairs, joined, scalp);
+  const double tolerance = o.rootTolerance.value_or(kRootTolerance * scalp.size());
+  if (const RootsOff off = rootsOffScalp(inputs.hairs, scalp, tolerance); off.hairs > 0) {
+    warn(inputs, "roots_off_scalp", off.hairs,
+         std::to_string(off.hairs) + " of " + std::to_string(inputs.hairs.size()) +
+             (off.hairs == 1 ? " hairs has its root farther than " : " hairs have their roots farther than ") +
+             shortNumber(tolerance) + " from the scalp (the farthest " +
+             shortNumber(off.farthest) + "); hairs grow from the scalp where their roots lie",
+         {{"tolerance", tolerance}, {"farthest", off.farthest}});
+  }
+  if (const LengthOutliers far = lengthOutliers(inputs.hairs); !far.hairs.empty()) {
+    std::vector<std::size_t> numbers;
+    for (const std::size_t h : far.hairs) numbers.push_back(h + 1);
+    warn(inputs, "long_hairs", far.hairs.size(),
+         std::to_string(far.hairs.size()) + " of " + std::to_string(inputs.hairs.size()) +
+             (far.hairs.size() == 1 ? " hairs is longer than " : " hairs are longer than ") +
+             shortNumber(kOutlierFactor) + " times the median length " + shortNumber(far.median) + " (hair " +
+             hairNumbers(far.hairs) + ", the longest " + shortNumber(far.longest) +
+             "); rows go in proportion to the longest hair" +
+             (o.maxHairLength ? "" : ": --max-hair-length leaves such hairs out"),
+         {{"median", far.median}, {"longest", far.longest}, {"numbers", numbers}});
+  }
+  if (o.maxHairLength) inputs.leftOut = leaveOutLongerThan(inputs.hairs, *o.maxHairLength);
+  if (inputs.hairs.empty())
+    throw RunError("--max-hair-length " + shortNumber(*o.maxHairLength) + ": every hair is longer: nothing to build");
+}
 
 Inputs readInputs(const Options& o) {
   Inputs inputs;
   {
     std::ifstream in = openInput(o.inputs[0]);
-    inputs.scalp = readScalpObj(in, o.inputs[0]);
+    inputs.scalp = readScalpObj(in, o.inputs[0], upOf(o, false));
   }
   if (o.weightsFile) {
     std::ifstream in = openInput(*o.weightsFile);
     readWeights(in, o.weightsFile->string(), inputs.scalp.shape.positions.size(), inputs.scalp.groups);
   }
   std::ifstream in = openInput(o.inputs[1]);
-  inputs.hairs = lowerExtension(o.inputs[1]) == ".hair" ? readHairFile(in, o.inputs[1]).strands
-                                                        : readHairObj(in, o.inputs[1]);
+  std::vector<bool> joined;
+  if (lowerExtension(o.inputs[1]) == ".hair") {
+    inputs.hairs = readHairFile(in, o.inputs[1], upOf(o, true)).strands;
+  } else {
+    HairObj obj = readHairObj(in, o.inputs[1], upOf(o, false));
+    inputs.hairs = std::move(obj.strands);
+    joined = std::move(obj.joined);
+    inputs.lineElements = obj.elements;
+  }
+  inputs.hairsRead = inputs.hairs.size();
   if (inputs.hairs.empty()) throw RunError(o.inputs[1] + ": no hairs: nothing to build");
+  checkHairs(o, inputs, joined);
   return inputs;
 }
 
@@ -415,6 +491,30 @@ void checkGroupsExist(const StripSettings& settings, const ScalpInput& scalp, co
   }
 }
 
+// Where the library's console lines go for the run: the --log file, standard
+// error with --verbose, or nowhere. Opened before any work, so that a log
+// that cannot be written fails the run first.
+class ConsoleTarget {
+ public:
+  explicit ConsoleTarget(const Options& o) {
+    if (o.logFile) {
+      fd_ = ::open(o.logFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      if (fd_ < 0) throw RunError("--log " + o.logFile->string() + ": cannot be written: " + systemReason(errno));
+    } else {
+      fd_ = o.verbose ? ::dup(STDERR_FILENO) : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    }
+  }
+  ~ConsoleTarget() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ConsoleTarget(const ConsoleTarget&) = delete;
+  ConsoleTarget& operator=(const ConsoleTarget&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
 struct Built {
   // The host records the request's mesh lives in.
   std::unique_ptr<sample::HairScene> scene;
@@ -423,17 +523,19 @@ struct Built {
   double buildSeconds = 0.0;
 };
 
-Built buildCards(const Options& o, const Inputs& inputs, const StripSettings& settings, Progress& progress) {
+Built buildCards(const Options& o, const Inputs& inputs, const StripSettings& settings, const ConsoleTarget& console,
+                 Progress& progress) {
   Built built;
   built.scene = std::make_unique<sample::HairScene>(inputs.scalp.shape, inputs.scalp.groups);
   int keys = 0;
   for (const Strand& s : inputs.hairs) keys = std::max(keys, static_cast<int>(s.size()));
   sample::HairSystemSample& system =
       built.scene->addSystem("strands", settings["closed"].on, inputs.hairs, keys, settings.members());
-  const sample::ExportLibrary library(o.library);
-  const sample::ExportTable exports = library.exports();
   {
-    const LibraryConsole console(o.quiet);
+    // From loading the library to unloading it.
+    const LibraryConsole redirected(console.fd());
+    const sample::ExportLibrary library(o.library);
+    const sample::ExportTable exports = library.exports();
     built.request =
         sample::runBuildRequest(exports, *built.scene, system, !settings["row-group"].text.empty(), progress);
   }
@@ -450,11 +552,13 @@ struct Summary {
   std::array<int, sample::kStripKinds> open{}, closed{};
   sample::MeshCounts mesh;
   WrittenCounts written;
+  std::vector<fs::path> files;
   double seconds = 0.0;
 };
 
-Summary summaryOf(const Inputs& inputs, const Built& built, const WrittenCounts& written, double seconds) {
-  Summary s{inputs.hairs.size(), {}, {}, built.request.built, written, seconds};
+Summary summaryOf(const Inputs& inputs, const Built& built, const WrittenCounts& written,
+                  std::vector<fs::path> files, double seconds) {
+  Summary s{inputs.hairs.size(), {}, {}, built.request.built, written, std::move(files), seconds};
   for (int kind = 1; kind <= sample::kStripKinds; ++kind) {
     s.open[static_cast<std::size_t>(kind - 1)] = built.census.count(kind, false);
     s.closed[static_cast<std::size_t>(kind - 1)] = built.census.count(kind, true);
@@ -462,34 +566,67 @@ Summary summaryOf(const Inputs& inputs, const Built& built, const WrittenCounts&
   return s;
 }
 
-void printSummary(std::ostream& out, const Options& o, const Summary& s) {
+void printSummary(std::ostream& out, const Options& o, const Inputs& inputs, const Summary& s) {
+  int strips = 0;
+  for (std::size_t k = 0; k < s.open.size(); ++k) strips += s.open[k] + s.closed[k];
+  // Hairs the library removed (close to a neighbour) or made no strip of.
+  const std::size_t removed = s.hairs > static_cast<std::size_t>(strips) ? s.hairs - static_cast<std::size_t>(strips) : 0;
+  const bool obj = lowerExtension(o.output) == ".obj";
   if (o.json) {
     nlohmann::json kinds = nlohmann::json::array();
     for (std::size_t k = 0; k < s.open.size(); ++k)
       kinds.push_back({{"kind", k + 1}, {"columns", k + 1}, {"open", s.open[k]}, {"closed", s.closed[k]}});
-    nlohmann::json summary = {
-        {"hairs", s.hairs},
-        {"strips", kinds},
-        {"vertices", s.mesh.vertices},
-        {"edges", s.mesh.edges},
-        {"loops", s.mesh.loops},
-        {"polygons", s.mesh.polygons},
-        {"output", {{"file", o.output.string()}, {"vertices", s.written.vertices}, {"faces", s.written.faces}}},
-        {"seconds", s.seconds}};
+    nlohmann::json output = {{"file", o.output.string()}, {"vertices", s.written.vertices}};
+    if (obj) {
+      output["polygons"] = s.written.polygons;
+    } else {
+      output["triangles"] = s.written.triangles;
+    }
+    nlohmann::json files = nlohmann::json::array();
+    for (const fs::path& f : s.files) files.push_back(f.string());
+    nlohmann::json summary = {{"ok", true},
+                              {"hairs_read", inputs.hairsRead},
+                              {"hairs_left_out", inputs.leftOut},
+                              {"hairs", s.hairs},
+                              {"hairs_removed", removed},
+                              {"strips", kinds},
+                              {"vertices", s.mesh.vertices},
+                              {"edges", s.mesh.edges},
+                              {"loops", s.mesh.loops},
+                              {"polygons", s.mesh.polygons},
+                              {"output", output},
+                              {"files", files},
+                              {"warnings", inputs.warnings},
+                              {"library", o.library},
+                              {"seconds", s.seconds}};
+    if (inputs.lineElements) {
+      summary["line_elements"] = *inputs.lineElements;
+      summary["hairs_joined"] = inputs.joined;
+      summary["hairs_turned"] = inputs.turned;
+    }
     if (o.preview) summary["preview"] = o.preview->string();
     out << summary.dump() << '\n';
     return;
   }
-  int strips = 0;
   std::ostringstream kinds;
   for (std::size_t k = 0; k < s.open.size(); ++k) {
-    strips += s.open[k] + s.closed[k];
     kinds << (k == 0 ? "" : ", ") << "kind " << k + 1 << ": " << s.open[k] + s.closed[k];
     if (s.closed[k] > 0) kinds << " (" << s.closed[k] << " closed)";
   }
   out << "strandloom: " << s.hairs << " hairs -> " << strips << " strips (" << kinds.str() << "), " << s.mesh.vertices
       << " vertices, " << s.mesh.polygons << " polygons in " << std::fixed << std::setprecision(2) << s.seconds
-      << " s -> " << o.output.string() << '\n';
+      << " s -> " << o.output.string();
+  if (s.files.size() > 1) {
+    out << " (with";
+    for (std::size_t f = 1; f < s.files.size(); ++f) out << ' ' << s.files[f].filename().string();
+    out << ')';
+  }
+  out << "; " << inputs.hairsRead << " hairs read";
+  if (inputs.lineElements && *inputs.lineElements != inputs.hairsRead)
+    out << " from " << *inputs.lineElements << " line elements joined end to end";
+  if (inputs.leftOut > 0) out << ", " << inputs.leftOut << " left out by --max-hair-length";
+  if (removed > 0) out << ", " << removed << " made no strip";
+  out << '\n';
 }
 
 sample::ObjObject builtStrips(const Built& built) {
@@ -499,50 +636,64 @@ sample::ObjObject builtStrips(const Built& built) {
 }
 
 int runCards(const Options& o, std::ostream& out, std::ostream& err) {
-  checkFolderOf(o.output, "-o");
-  if (o.preview) checkFolderOf(*o.preview, "--preview");
+  for (const auto& [target, option] : targetsOf(o)) checkTarget(target, option);
   const StripSettings settings = chosenSettings(o);
+  const ConsoleTarget console(o);
   Progress progress(err, o.quiet);
   const Inputs inputs = staged(progress, "reading the inputs", [&] { return readInputs(o); });
+  for (const nlohmann::json& w : inputs.warnings) err << "strandloom: warning: " << w["message"].get<std::string>() << '\n';
   checkGroupsExist(settings, inputs.scalp, o.inputs[0]);
   progress.setHairs(inputs.hairs.size());
-  const Built built = buildCards(o, inputs, settings, progress);
+  const Built built = buildCards(o, inputs, settings, console, progress);
 
   CardScene cards{builtStrips(built), std::nullopt};
   sample::ObjObject scalp = scalpObject(inputs.scalp.shape);
   if (o.withScalp) cards.scalp = scalp;
   const bool obj = lowerExtension(o.output) == ".obj";
+  // Every file is written whole under its temporary name before any target
+  // is replaced; the OBJ or glTF file is replaced last.
   PendingFile output(o.output);
   std::optional<PendingFile> mtl, preview;
   const WrittenCounts written = staged(progress, "writing " + o.output.string(), [&] {
-    if (!obj) return writeCardsGlb(cards, output.path());
+    if (!obj) {
+      const WrittenCounts counts = writeCardsGlb(cards, output.stream());
+      output.finish();
+      return counts;
+    }
     mtl.emplace(materialLibraryOf(o.output));
-    return writeCardsObj(cards, output.path(), mtl->path(), materialLibraryOf(o.output).filename().string());
+    const WrittenCounts counts =
+        writeCardsObj(cards, output.stream(), mtl->stream(), materialLibraryOf(o.output).filename().string());
+    output.finish();
+    mtl->finish();
+    return counts;
   });
   if (o.preview) {
     preview.emplace(*o.preview);
     // The picture shows the scalp whether or not the file holds it.
     const CardScene shown{cards.strips, std::move(scalp)};
     staged(progress, "drawing the preview", [&] {
-      writePreview(shown, preview->path());
+      writePreview(shown, preview->stream());
+      preview->finish();
       return 0;
     });
   }
-  if (mtl) mtl->commit();
-  if (preview) preview->commit();
+  std::vector<fs::path> files;
+  for (std::optional<PendingFile>* file : {&mtl, &preview}) {
+    if (!*file) continue;
+    (*file)->commit();
+    files.push_back((*file)->target());
+  }
   output.commit();
-  printSummary(out, o, summaryOf(inputs, built, written, progress.elapsed()));
+  files.insert(files.begin(), o.output);
+  printSummary(out, o, inputs, summaryOf(inputs, built, written, std::move(files), progress.elapsed()));
   return kExitDone;
 }
 
 template <class Writer>
 void writeFile(const fs::path& path, Writer&& write) {
+  checkTarget(path, "--write-sample");
   PendingFile file(path);
-  {
-    std::ofstream out(file.path(), std::ios::binary);
-    write(out);
-    if (!out.flush()) throw RunError(path.string() + ": cannot be written");
-  }
+  write(file.stream());
   file.commit();
 }
 
@@ -571,11 +722,17 @@ int writeSample(const SampleRequest& request, std::ostream& out) {
   return kExitDone;
 }
 
-void removeStale(const std::vector<fs::path>& targets) {
-  for (const fs::path& target : targets) {
-    std::error_code ignored;
-    fs::remove(target, ignored);
-  }
+bool asksForJson(const std::vector<std::string>& args) {
+  return std::find(args.begin(), args.end(), "--json") != args.end();
+}
+
+// A failed run: its message on standard error, and with --json the JSON
+// object a pipeline reads in place of the summary.
+int failed(std::ostream& out, std::ostream& err, bool json, int code, const std::string& message,
+           const std::string& hint = {}) {
+  err << "strandloom: " << message << '\n' << hint;
+  if (json) out << nlohmann::json{{"ok", false}, {"error", message}, {"exit", code}}.dump() << '\n';
+  return code;
 }
 
 }  // namespace
@@ -587,13 +744,16 @@ std::string usage() {
          "Makes the hairs into polygon strips (hair cards) on the scalp through the strandloom\n"
          "library, as the Blender add-on does. The scalp is a Wavefront OBJ (its OBJ groups are\n"
          "vertex groups of weight 1); the hairs are OBJ polylines ('l', roots first) or a .hair\n"
-         "file, in the scalp's space with their roots on or near it. OBJ files are Y up.\n"
+         "file, in the scalp's space with their roots on or near it. 'l' elements that meet end\n"
+         "to end (a hair mesh exported edge by edge) are joined into whole hairs, rooted at the\n"
+         "end nearer the scalp.\n"
          "\n"
          "Files:\n"
          "  -o, --output OUT.obj|OUT.glb\n"
          "      the cards: OBJ with normals, UVs and one group and material per strip kind\n"
-         "      (OUT.mtl beside it), or binary glTF 2.0; written whole or not at all, into a\n"
-         "      folder that must exist\n"
+         "      (OUT.mtl beside it), or binary glTF 2.0; each file is written whole or not at\n"
+         "      all: a failed run leaves what was there untouched. The folder must exist; a\n"
+         "      target that is there must be a regular file\n"
          "  --with-scalp      the scalp in the same file too\n"
          "  --preview FILE.png\n"
          "      a picture of the cards from the front right, coloured by strip kind\n"
@@ -602,14 +762,29 @@ std::string usage() {
          "  --settings FILE.json\n"
          "      strip settings as a JSON object, keys named as the options below (\"columns\": 3,\n"
          "      \"closed\": true, \"remove-close\": 0.01); options on the command line win\n"
-         "  --library FILE    the strandloom library to use\n"
+         "  --up y|z          the up axis of the input files; default: y for OBJ (Blender's OBJ\n"
+         "                    export), z for .hair (taken as it stands). The outputs are Y up\n"
+         "  --library FILE    the strandloom library to use (default: the one beside the\n"
+         "                    program, or in ../lib from it, else the build's)\n"
          "\n"
-         "Strip settings:\n" +
+         "Hair checks:\n"
+         "  --root-tolerance DIST\n"
+         "      warn when roots lie farther than DIST from the scalp; default: 1% of the\n"
+         "      scalp's size (its bounding box's diagonal)\n"
+         "  --max-hair-length L\n"
+         "      leave out hairs longer than L. Rows go in proportion to the longest hair, so the\n"
+         "      run warns of hairs longer than 10 times the median length\n"
+         "\n"
+         "Strip settings (widths are whole widths, edge to edge):\n" +
          settingsHelp() +
          "\n"
          "Output:\n"
-         "  -q, --quiet       no progress and no library console lines\n"
-         "  --json            the summary as one JSON object on standard output\n"
+         "  -q, --quiet       no progress\n"
+         "  -v, --verbose     the library's console lines on standard error\n"
+         "  --log FILE        the library's console lines into FILE (by default they are\n"
+         "                    left out)\n"
+         "  --json            the summary as one JSON object on standard output; a failed run\n"
+         "                    prints {\"ok\": false, \"error\": ...}\n"
          "  -h, --help        this text\n"
          "\n"
          "The sample:\n"
@@ -628,8 +803,7 @@ int runCommandLine(const std::vector<std::string>& args, const std::string& libr
   try {
     options = parseArguments(args, library);
   } catch (const std::exception& e) {
-    err << "strandloom: " << e.what() << "\nrun strandloom --help for the options\n";
-    return kExitUsage;
+    return failed(out, err, asksForJson(args), kExitUsage, e.what(), "run strandloom --help for the options\n");
   }
   if (options.help) {
     out << usage();
@@ -639,12 +813,10 @@ int runCommandLine(const std::vector<std::string>& args, const std::string& libr
     if (options.sample) return writeSample(*options.sample, out);
     return runCards(options, out, err);
   } catch (const std::bad_alloc&) {
-    err << "strandloom: out of memory\n";
+    return failed(out, err, options.json, kExitFailed, "out of memory");
   } catch (const std::exception& e) {
-    err << "strandloom: " << e.what() << '\n';
+    return failed(out, err, options.json, kExitFailed, e.what());
   }
-  if (!options.sample) removeStale(targetsOf(options));
-  return kExitFailed;
 }
 
 }  // namespace sl::cli

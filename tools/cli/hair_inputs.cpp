@@ -4,17 +4,28 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <sstream>
 #include <string_view>
+#include <iterator>
 
 namespace sl::cli {
 namespace {
 
 using Vec3 = hostbuild::Vec3;
+
+// `text` in double quotes, for messages. Built by appending: GCC 12's
+// Release build warns falsely (-Wrestrict) on a literal + std::string&&.
+std::string quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.append(1, '"').append(text).append(1, '"');
+  return out;
+}
 
 // Reads a text file line by line, and names the file and line of a fault.
 class LineReader {
@@ -24,7 +35,7 @@ class LineReader {
   // The next line's words, or false at the end.
   bool next(std::vector<std::string_view>& words) {
     if (!std::getline(in_, line_)) {
-      if (in_.bad()) fail("cannot be read");
+      if (in_.bad()) fail(std::string("cannot be read: ") + std::strerror(errno));
       return false;
     }
     ++number_;
@@ -49,7 +60,7 @@ class LineReader {
     float value = 0.0f;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-      fail("\"" + std::string(text) + "\" is not a finite number");
+      fail(quoted(text) + " is not a finite number");
     return value;
   }
 
@@ -60,7 +71,7 @@ class LineReader {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value == 0)
-      fail("\"" + std::string(text) + "\" is not a vertex index");
+      fail(quoted(text) + " is not a vertex index");
     const long long count = static_cast<long long>(defined);
     const long long resolved = value < 0 ? count + value : value - 1;
     if (resolved < 0 || resolved >= count) {
@@ -79,11 +90,85 @@ class LineReader {
 
 constexpr const char* kSoFar = "defined so far";
 
-// OBJ's Y up made Z up: (x, y, z) in the file is (x, -z, y).
-Vec3 vertexOf(const LineReader& reader, const std::vector<std::string_view>& words) {
+// A file's point held Z up: Y up (x, y, z) is (x, -z, y).
+Vec3 heldZUp(const Vec3& p, UpAxis up) { return up == UpAxis::y ? Vec3{p[0], 0.0f - p[2], p[1]} : p; }
+
+Vec3 vertexOf(const LineReader& reader, const std::vector<std::string_view>& words, UpAxis up) {
   if (words.size() < 4) reader.fail("a vertex needs three coordinates");
   const float x = reader.finite(words[1]), y = reader.finite(words[2]), z = reader.finite(words[3]);
-  return {x, 0.0f - z, y};
+  return heldZUp({x, y, z}, up);
+}
+
+// `l` elements as vertex index lists, held in one array.
+struct LineElements {
+  std::vector<std::uint32_t> vertices;
+  std::vector<std::size_t> starts{0};  // element e is vertices[starts[e], starts[e + 1])
+  std::size_t size() const { return starts.size() - 1; }
+  std::uint32_t end(std::size_t e, std::size_t side) const {
+    return side == 0 ? vertices[starts[e]] : vertices[starts[e + 1] - 1];
+  }
+};
+
+// Elements joined where exactly two of them end at the same vertex, each
+// chain walked from an end where no other element continues it; a closed
+// ring is opened at its first element. Element ends are numbered 2 e + side.
+std::vector<std::vector<std::uint32_t>> joinedChains(const LineElements& elements, std::size_t vertexCount,
+                                                     std::vector<bool>& joined) {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::uint8_t> endsAt(vertexCount, 0);  // how many ends a vertex has, up to 3
+  std::vector<std::size_t> firstEnd(vertexCount, kNone), secondEnd(vertexCount, kNone);
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    for (std::size_t side = 0; side < 2; ++side) {
+      const std::uint32_t v = elements.end(e, side);
+      if (endsAt[v] == 0) firstEnd[v] = 2 * e + side;
+      if (endsAt[v] == 1) secondEnd[v] = 2 * e + side;
+      endsAt[v] = static_cast<std::uint8_t>(std::min(endsAt[v] + 1, 3));
+    }
+  }
+  std::vector<std::size_t> next(2 * elements.size(), kNone);  // element end -> the end it meets
+  for (std::size_t v = 0; v < vertexCount; ++v) {
+    if (endsAt[v] == 2 && firstEnd[v] / 2 != secondEnd[v] / 2) {
+      next[firstEnd[v]] = secondEnd[v];
+      next[secondEnd[v]] = firstEnd[v];
+    }
+  }
+  std::vector<bool> used(elements.size(), false);
+  std::vector<std::vector<std::uint32_t>> chains;
+  const auto walk = [&](std::size_t e, std::size_t entry) {
+    std::vector<std::uint32_t> chain;
+    std::size_t pieces = 0;
+    while (e != kNone && !used[e]) {
+      used[e] = true;
+      ++pieces;
+      const auto first = elements.vertices.begin() + static_cast<std::ptrdiff_t>(elements.starts[e]);
+      const auto last = elements.vertices.begin() + static_cast<std::ptrdiff_t>(elements.starts[e + 1]);
+      // Entered at its first end: taken as it stands; else reversed. The
+      // shared vertex is not repeated.
+      const std::ptrdiff_t skip = chain.empty() ? 0 : 1;
+      if (entry % 2 == 0) {
+        chain.insert(chain.end(), first + skip, last);
+      } else {
+        chain.insert(chain.end(), std::make_reverse_iterator(last) + skip, std::make_reverse_iterator(first));
+      }
+      const std::size_t met = next[entry ^ 1u];
+      e = met == kNone ? kNone : met / 2;
+      entry = met;
+    }
+    chains.push_back(std::move(chain));
+    joined.push_back(pieces > 1);
+  };
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    if (used[e]) continue;
+    if (next[2 * e] == kNone) {
+      walk(e, 2 * e);
+    } else if (next[2 * e + 1] == kNone) {
+      walk(e, 2 * e + 1);
+    }
+  }
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    if (!used[e]) walk(e, 2 * e);
+  }
+  return chains;
 }
 
 // The vertex of a `v`, `v/vt`, `v//vn` or `v/vt/vn` corner.
@@ -134,8 +219,14 @@ void putLittleEndian(std::string& out, T value) {
 class ByteReader {
  public:
   ByteReader(std::istream& in, const std::string& label) : label_(label) {
-    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) fail("cannot be read");
+    // A read error surfaces from the stream buffer as an exception of its
+    // own, which names neither the file nor, plainly, the reason.
+    try {
+      bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure& e) {
+      fail("cannot be read: " + e.code().message());
+    }
+    if (in.bad()) fail(std::string("cannot be read: ") + std::strerror(errno));
   }
 
   const unsigned char* take(std::size_t count, std::size_t size, const char* what) {
@@ -180,14 +271,14 @@ std::vector<std::size_t> segmentCounts(ByteReader& reader, std::uint32_t flags, 
 
 }  // namespace
 
-ScalpInput readScalpObj(std::istream& in, const std::string& label) {
+ScalpInput readScalpObj(std::istream& in, const std::string& label, UpAxis up) {
   LineReader reader(in, label);
   ScalpInput scalp;
   std::vector<std::size_t> current;  // the groups that the following faces join
   for (std::vector<std::string_view> words; reader.next(words);) {
     if (words.empty()) continue;
     if (words[0] == "v") {
-      scalp.shape.positions.push_back(vertexOf(reader, words));
+      scalp.shape.positions.push_back(vertexOf(reader, words, up));
     } else if (words[0] == "f") {
       if (words.size() < 4) reader.fail("a face needs three corners or more");
       std::vector<std::uint32_t> face;
@@ -208,23 +299,28 @@ ScalpInput readScalpObj(std::istream& in, const std::string& label) {
   return scalp;
 }
 
-std::vector<Strand> readHairObj(std::istream& in, const std::string& label) {
+HairObj readHairObj(std::istream& in, const std::string& label, UpAxis up) {
   LineReader reader(in, label);
   std::vector<Vec3> points;
-  std::vector<Strand> strands;
+  LineElements elements;
   for (std::vector<std::string_view> words; reader.next(words);) {
     if (words.empty()) continue;
     if (words[0] == "v") {
-      points.push_back(vertexOf(reader, words));
+      points.push_back(vertexOf(reader, words, up));
     } else if (words[0] == "l") {
       if (words.size() < 3) reader.fail("a hair needs two points or more");
-      Strand strand;
       for (std::size_t p = 1; p < words.size(); ++p)
-        strand.push_back(points[reader.vertexIndex(vertexPart(words[p]), points.size(), kSoFar)]);
-      strands.push_back(std::move(strand));
+        elements.vertices.push_back(reader.vertexIndex(vertexPart(words[p]), points.size(), kSoFar));
+      elements.starts.push_back(elements.vertices.size());
     }
   }
-  return strands;
+  HairObj hairs;
+  hairs.elements = elements.size();
+  for (const std::vector<std::uint32_t>& chain : joinedChains(elements, points.size(), hairs.joined)) {
+    Strand& strand = hairs.strands.emplace_back();
+    for (const std::uint32_t p : chain) strand.push_back(points[p]);
+  }
+  return hairs;
 }
 
 void readWeights(std::istream& in, const std::string& label, std::size_t vertexCount,
@@ -240,7 +336,7 @@ void readWeights(std::istream& in, const std::string& label, std::size_t vertexC
   }
 }
 
-HairFile readHairFile(std::istream& in, const std::string& label) {
+HairFile readHairFile(std::istream& in, const std::string& label, UpAxis up) {
   ByteReader reader(in, label);
   const unsigned char* header = reader.take(1, kHeaderBytes, "the header");
   if (std::memcmp(header, "HAIR", 4) != 0) reader.fail("not a .hair file: it does not start with \"HAIR\"");
@@ -281,7 +377,7 @@ HairFile readHairFile(std::istream& in, const std::string& label) {
     if (s == 0) reader.fail("hair " + std::to_string(file.strands.size()) + " has no segment");
     Strand& strand = file.strands.emplace_back();
     for (std::size_t p = 0; p <= s; ++p, ++next)
-      strand.push_back({coordinates[3 * next], coordinates[3 * next + 1], coordinates[3 * next + 2]});
+      strand.push_back(heldZUp({coordinates[3 * next], coordinates[3 * next + 1], coordinates[3 * next + 2]}, up));
   }
   if ((flags & kHasThickness) != 0) file.thickness = reader.floats(points, "the thickness");
   if ((flags & kHasTransparency) != 0) file.transparency = reader.floats(points, "the transparency");

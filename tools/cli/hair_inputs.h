@@ -4,9 +4,10 @@
 // in the binary .hair format of hair data sets. The writers make the same
 // files, for the bundled sample and for round trips.
 //
-// OBJ is Y up; the scalp and the hairs are held Z up as Blender holds them,
-// (x, y, z) in the file being (x, -z, y) here, as Blender's OBJ import takes
-// them. A .hair file's points are taken as they stand.
+// The scalp and the hairs are held Z up as Blender holds them. A file that
+// is Y up (OBJ by default, as Blender's OBJ export writes it) has its
+// (x, y, z) taken as (x, -z, y), as Blender's OBJ import takes them; a Z-up
+// file (.hair by default) is taken as it stands.
 #pragma once
 
 #include <array>
@@ -33,6 +34,8 @@ class InputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+enum class UpAxis { y, z };
+
 struct ScalpInput {
   MeshShape shape;
   std::vector<ScalpGroup> groups;
@@ -41,11 +44,20 @@ struct ScalpInput {
 // `label` names the file in messages. Faces need three corners or more,
 // each naming a vertex defined before it (negative indices count back from
 // the last one); every coordinate must be finite.
-ScalpInput readScalpObj(std::istream& in, const std::string& label);
+ScalpInput readScalpObj(std::istream& in, const std::string& label, UpAxis up = UpAxis::y);
 
-// One strand per `l` element, its points in the order the element names
-// them, root first; two points or more each.
-std::vector<Strand> readHairObj(std::istream& in, const std::string& label);
+// The hairs of an OBJ file's `l` elements, two points or more each. An
+// element is a whole hair, root first; elements that meet end to end (the
+// same vertex ends both, and no third element ends there) are one hair, as
+// a hair mesh exported edge by edge gives them. Which end of a joined hair
+// is the root the file does not say: `joined` marks them for the scalp to
+// tell.
+struct HairObj {
+  std::vector<Strand> strands;
+  std::vector<bool> joined;  // per strand: made of two elements or more
+  std::size_t elements = 0;
+};
+HairObj readHairObj(std::istream& in, const std::string& label, UpAxis up = UpAxis::y);
 
 // Lines of `GROUP VERTEX WEIGHT`: VERTEX counts the scalp's vertices from 1
 // as OBJ does, WEIGHT is from 0 to 1. Blank lines and `#` comments are
@@ -66,7 +78,7 @@ struct HairFile {
   std::string info;                              // the header's text
 };
 
-HairFile readHairFile(std::istream& in, const std::string& label);
+HairFile readHairFile(std::istream& in, const std::string& label, UpAxis up = UpAxis::z);
 // Writes the segment array always, and the optional arrays that are one per
 // point. Throws std::invalid_argument for a strand of fewer than two or more
 // than 65536 points, or an optional array of another length.

@@ -180,7 +180,7 @@ void drawObject(Canvas& canvas, const ObjObject& object, const Camera& camera, c
 
 }  // namespace
 
-void writePreview(const CardScene& cards, const std::filesystem::path& png, int pixels) {
+void writePreview(const CardScene& cards, std::ostream& png, int pixels) {
   std::vector<const ObjObject*> objects{&cards.strips};
   if (cards.scalp) objects.push_back(&*cards.scalp);
   // Drawn at twice the size and averaged down, for smooth edges.
@@ -190,8 +190,11 @@ void writePreview(const CardScene& cards, const std::filesystem::path& png, int 
   groups.push_back({"scalp", {0.62f, 0.6f, 0.58f}});
   for (const ObjObject* o : objects) drawObject(canvas, *o, camera, groups);
   const std::vector<unsigned char> rgb = canvas.halved();
-  if (stbi_write_png(png.string().c_str(), pixels, pixels, 3, rgb.data(), pixels * 3) == 0)
-    throw std::runtime_error("cannot write " + png.string());
+  const auto put = [](void* stream, void* bytes, int size) {
+    static_cast<std::ostream*>(stream)->write(static_cast<const char*>(bytes), size);
+  };
+  if (stbi_write_png_to_func(put, &png, pixels, pixels, 3, rgb.data(), pixels * 3) == 0)
+    throw std::runtime_error("the preview cannot be encoded");
 }
 
 }  // namespace sl::cli

@@ -4,7 +4,7 @@
 // left, written as PNG.
 #pragma once
 
-#include <filesystem>
+#include <ostream>
 
 #include "tools/cli/card_outputs.h"
 
@@ -12,7 +12,7 @@ namespace sl::cli {
 
 inline constexpr int kPreviewPixels = 512;
 
-// Throws std::runtime_error when the file cannot be written.
-void writePreview(const CardScene& cards, const std::filesystem::path& png, int pixels = kPreviewPixels);
+// The caller checks the stream.
+void writePreview(const CardScene& cards, std::ostream& png, int pixels = kPreviewPixels);
 
 }  // namespace sl::cli

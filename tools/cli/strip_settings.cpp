@@ -1,9 +1,12 @@
 #include "tools/cli/strip_settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -11,7 +14,8 @@ namespace sl::cli {
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::infinity();
-// The library's bound of every length setting.
+// The library's bound of every length setting; a whole width is twice the
+// library's half width.
 constexpr double kMostLength = 1e6;
 constexpr std::string_view kLengthUnit = "scene units";
 
@@ -22,10 +26,12 @@ std::vector<SettingRow> makeRows() {
        "rows of points along the longest hair; shorter hairs get fewer in proportion"},
       {"columns", K::count, u8"iip栋数", 2, 1, 4, true, {}, "N", "polygons", "polygons across each strip"},
       {"closed", K::flag, u8"bp三角形", 0, 0, 1, false, {}, {}, "", "close strips of two or more columns into tubes"},
-      {"root-width", K::length, u8"fp根宽", 0.012, 0, kMostLength, false, {}, "W", kLengthUnit, "width of a strip at its root"},
-      {"mid-width", K::length, u8"fp中宽", 0.018, 0, kMostLength, false, {}, "W", kLengthUnit,
-       "width of a strip halfway along the hair"},
-      {"tip-width", K::length, u8"fp尾宽", 0.004, 0, kMostLength, false, {}, "W", kLengthUnit, "width of a strip at its tip"},
+      {"root-width", K::length, u8"fp根宽", 0.024, 0, 2 * kMostLength, false, {}, "W", kLengthUnit,
+       "whole width of a strip at its root, edge to edge"},
+      {"mid-width", K::length, u8"fp中宽", 0.036, 0, 2 * kMostLength, false, {}, "W", kLengthUnit,
+       "whole width of a strip halfway along the hair, edge to edge"},
+      {"tip-width", K::length, u8"fp尾宽", 0.008, 0, 2 * kMostLength, false, {}, "W", kLengthUnit,
+       "whole width of a strip at its tip, edge to edge"},
       {"width-exponent", K::number, u8"fp宽指数", 1.0, 0, 16, false, {}, "E", "",
        "how sharply the width changes from the middle towards root and tip; 0 is linear"},
       {"root-extension", K::length, u8"fp根延长", 0.01, 0, kMostLength, false, {}, "L", kLengthUnit,
@@ -51,6 +57,11 @@ std::vector<SettingRow> makeRows() {
   };
 }
 
+// The widths a user gives edge to edge; the library's members hold half.
+bool isWholeWidth(const SettingRow& row) {
+  return row.name == "root-width" || row.name == "mid-width" || row.name == "tip-width";
+}
+
 std::string number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", value);
@@ -68,6 +79,11 @@ std::size_t indexOf(const SettingRow& row) { return static_cast<std::size_t>(&ro
 // A number within the setting's range, or Invalid naming `where`.
 double checkedNumber(const SettingRow& row, double value, const std::string& where, const std::string& text) {
   if (!std::isfinite(value)) throw StripSettings::Invalid(where + ": " + text + " is not a finite number");
+  // The library holds whole numbers as 32-bit integers and the rest as floats.
+  const double largest = row.whole ? static_cast<double>(std::numeric_limits<std::int32_t>::max())
+                                   : static_cast<double>(std::numeric_limits<float>::max());
+  if (std::fabs(value) > largest)
+    throw StripSettings::Invalid(where + ": " + text + " is out of range (beyond " + number(largest) + ")");
   if (row.whole && value != std::floor(value)) throw StripSettings::Invalid(where + ": " + text + " is not a whole number");
   if (value < row.least || value > row.most)
     throw StripSettings::Invalid(where + ": " + text + " is out of range (" + describeRange(row) + ")");
@@ -161,6 +177,39 @@ void StripSettings::setOption(std::string_view option, const std::string* value)
   }
 }
 
+namespace {
+
+// The line of each key of a JSON object's text, the object's own keys only,
+// for messages (the parser keeps no positions).
+std::map<std::string, std::size_t> keyLines(const std::string& text) {
+  std::map<std::string, std::size_t> lines;
+  std::size_t line = 1;
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    } else if (c == '"') {
+      const std::size_t start = i, startLine = line;
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+      std::size_t after = i + 1;
+      while (after < text.size() && std::isspace(static_cast<unsigned char>(text[after])) != 0) ++after;
+      if (depth != 1 || after >= text.size() || text[after] != ':') continue;
+      const nlohmann::json key = nlohmann::json::parse(text.substr(start, i + 1 - start), nullptr, false);
+      if (key.is_string()) lines[key.get<std::string>()] = startLine;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
 void StripSettings::setFromJson(const std::string& text, const std::string& label) {
   nlohmann::json document;
   try {
@@ -169,9 +218,13 @@ void StripSettings::setFromJson(const std::string& text, const std::string& labe
     throw Invalid(label + ": not JSON: " + error.what());
   }
   if (!document.is_object()) throw Invalid(label + ": must hold one object of settings");
+  const std::map<std::string, std::size_t> lines = keyLines(text);
   for (const auto& [key, value] : document.items()) {
     const SettingRow* row = rowNamed(key);
-    const std::string where = label + ": \"" + key + "\"";
+    const auto line = lines.find(key);
+    std::string where = label;
+    if (line != lines.end()) where.append(":").append(std::to_string(line->second));
+    where.append(": \"").append(key).append("\"");
     if (row == nullptr) throw Invalid(where + ": no such setting");
     setFromJsonValue(*row, value, where, values_[indexOf(*row)]);
   }
@@ -201,6 +254,8 @@ sample::SettingList StripSettings::members() const {
       default:
         if (row.whole) {
           list.emplace_back(member, static_cast<std::int32_t>(value.number));
+        } else if (isWholeWidth(row)) {
+          list.emplace_back(member, static_cast<float>(value.number / 2.0));
         } else {
           list.emplace_back(member, static_cast<float>(value.number));
         }
@@ -232,10 +287,13 @@ std::string describeDefault(const SettingRow& row) {
 std::string settingsHelp() {
   std::ostringstream out;
   for (const SettingRow& row : settingRows()) {
-    std::string option = "--" + std::string(row.name);
-    if (!row.valueName.empty()) option += " " + std::string(row.valueName);
+    // Appended, not added: GCC 12's Release build warns falsely
+    // (-Wrestrict) on a literal + std::string&&.
+    std::string option = "--";
+    option.append(row.name);
+    if (!row.valueName.empty()) option.append(" ").append(row.valueName);
     if (row.kind == SettingKind::flag || row.kind == SettingKind::switched)
-      option += ", --no-" + std::string(row.name);
+      option.append(", --no-").append(row.name);
     out << "  " << option << "\n      " << row.meaning << ".\n      ";
     if (!row.unit.empty()) out << "unit: " << row.unit << "; ";
     out << "range: " << describeRange(row) << "; default: " << describeDefault(row) << "\n";

@@ -64,7 +64,7 @@ const BadRun kBadRuns[] = {
     {"overflowing number", kScene + kToObj + std::vector<std::string>{"--root-width", "1e999"}, kExitUsage,
      "--root-width: 1e999 is not a finite number"},
     {"negative width", kScene + kToObj + std::vector<std::string>{"--tip-width", "-0.1"}, kExitUsage,
-     "--tip-width: -0.1 is out of range (0 to 1000000)"},
+     "--tip-width: -0.1 is out of range (0 to 2000000)"},
     {"option without its value", kScene + kToObj + std::vector<std::string>{"--columns"}, kExitUsage,
      "--columns: needs a value"},
     {"no output", kScene, kExitUsage, "-o OUT.obj or OUT.glb is missing"},
@@ -99,11 +99,11 @@ const BadRun kBadRuns[] = {
     {"group the scalp lacks", kScene + kToObj + std::vector<std::string>{"--column-group", "crown"}, kExitFailed,
      "--column-group crown: ", nullptr},
     {"settings file of an unknown key", kScene + kToObj + std::vector<std::string>{"--settings", "@/s.json"},
-     kExitFailed, "s.json: \"colums\": no such setting", "s.json", "{\"colums\": 3}"},
+     kExitFailed, "s.json:1: \"colums\": no such setting", "s.json", "{\"colums\": 3}"},
     {"settings file of a wrong type", kScene + kToObj + std::vector<std::string>{"--settings", "@/s.json"},
-     kExitFailed, "s.json: \"closed\": must be true or false", "s.json", "{\"closed\": 1}"},
+     kExitFailed, "s.json:1: \"closed\": must be true or false", "s.json", "{\"closed\": 1}"},
     {"settings file value out of range", kScene + kToObj + std::vector<std::string>{"--settings", "@/s.json"},
-     kExitFailed, "s.json: \"uv-scale\": 0 is out of range (0.01 to 100)", "s.json", "{\"uv-scale\": 0}"},
+     kExitFailed, "s.json:1: \"uv-scale\": 0 is out of range (0.01 to 100)", "s.json", "{\"uv-scale\": 0}"},
     {"settings file not JSON", kScene + kToObj + std::vector<std::string>{"--settings", "@/s.json"}, kExitFailed,
      "s.json: not JSON", "s.json", "{\"columns\": 3,"},
 };
@@ -111,16 +111,23 @@ const BadRun kBadRuns[] = {
 TEST_P(BadRuns, EndWithTheirMessageAndNoOutput) {
   const BadRun& c = GetParam();
   if (c.file != nullptr) write(c.file, c.bytes);
-  // A failed run removes the result of an earlier one, which would stand
-  // for its own; a wrong command line does not run and changes nothing.
+  // A failed run leaves what an earlier one wrote as it was, the material
+  // library beside the OBJ too: it replaces only what it wrote whole.
   const bool toOut = std::find(c.args.begin(), c.args.end(), "@/out.obj") != c.args.end();
-  if (c.code == kExitFailed && toOut) write("out.obj", "an earlier result");
+  if (toOut) {
+    write("out.obj", "an earlier result");
+    write("out.mtl", "a hand-made material library");
+  }
   const RunResult r = run(c.args);
   EXPECT_EQ(r.code, c.code) << r.err;
   EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("std::"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
-  for (const char* name : {"out.obj", "out.mtl", "out.glb", "no/out.obj"}) EXPECT_FALSE(std::filesystem::exists(file(name))) << name;
+  if (toOut) {
+    EXPECT_EQ(read("out.obj"), "an earlier result");
+    EXPECT_EQ(read("out.mtl"), "a hand-made material library");
+  }
+  for (const char* name : {"out.glb", "no/out.obj"}) EXPECT_FALSE(std::filesystem::exists(file(name))) << name;
   for (const auto& entry : std::filesystem::directory_iterator(file("")))
     EXPECT_EQ(entry.path().string().find(".part-"), std::string::npos) << entry.path();
 }
@@ -202,7 +209,8 @@ TEST_F(CliTest, ObjOutputOpensWithItsCounts) {
   EXPECT_EQ(check.uvs, s["loops"].get<std::size_t>());
   EXPECT_EQ(check.corners, check.uvs + 4 * scalp_.faces.size());
   EXPECT_EQ(check.faces, s["polygons"].get<std::size_t>() + scalp_.faces.size());
-  EXPECT_EQ(check.faces, s["output"]["faces"].get<std::size_t>());
+  EXPECT_EQ(check.faces, s["output"]["polygons"].get<std::size_t>());
+  EXPECT_FALSE(s["output"].contains("triangles"));
   EXPECT_EQ(check.materials.back(), "scalp");
   EXPECT_NE(read("cards.mtl").find("newmtl strip_kind2"), std::string::npos);
 }
@@ -246,7 +254,8 @@ TEST_F(CliTest, GlbOpensInTinygltfWithSoundIndicesAndUVs) {
     }
   }
   EXPECT_EQ(vertices, s["output"]["vertices"].get<std::size_t>());
-  EXPECT_EQ(triangles, s["output"]["faces"].get<std::size_t>());
+  EXPECT_EQ(triangles, s["output"]["triangles"].get<std::size_t>());
+  EXPECT_FALSE(s["output"].contains("polygons"));
   EXPECT_GE(triangles, s["polygons"].get<std::size_t>() + scalp_.faces.size());
   EXPECT_GT(std::filesystem::file_size(file("cards.png")), 1000u);
 }
@@ -275,10 +284,13 @@ TEST(CommandLineHelp, ListsEverySettingWithItsUnitDefaultAndRange) {
   EXPECT_EQ(err.str(), "");
 }
 
-// Every number the command line takes has the range the library enforces.
+// Every number the command line takes has the range the library enforces;
+// a whole width is twice the library's half width.
 TEST(CommandLineHelp, RangesAreTheLibrarys) {
   for (const SettingRow& row : settingRows()) {
     if (row.kind == SettingKind::flag || row.kind == SettingKind::group) continue;
+    const bool wholeWidth = row.name == "root-width" || row.name == "mid-width" || row.name == "tip-width";
+    const double scale = wholeWidth ? 0.5 : 1.0;
     const std::u8string member(row.member);
     std::u16string wide;
     for (std::size_t i = 0; i < member.size();) {
@@ -291,8 +303,8 @@ TEST(CommandLineHelp, RangesAreTheLibrarys) {
     }
     const hair::SettingRange* range = hair::rangeOf(wide.c_str());
     ASSERT_NE(range, nullptr) << row.name;
-    EXPECT_EQ(row.least, range->least) << row.name;
-    EXPECT_EQ(row.most, range->most) << row.name;
+    EXPECT_EQ(row.least * scale, range->least) << row.name;
+    EXPECT_EQ(row.most * scale, range->most) << row.name;
     EXPECT_EQ(row.whole, range->whole) << row.name;
   }
 }
@@ -304,13 +316,18 @@ TEST(CommandLineHelp, ReadmeTableHasEverySettingAsTheCodeHasIt) {
   text << in.rdbuf();
   const std::string readme = text.str();
   for (const SettingRow& row : settingRows()) {
-    std::string option = "--" + std::string(row.name);
-    if (!row.valueName.empty()) option += " " + std::string(row.valueName);
-    const std::size_t at = readme.find("| `" + option + "`");
+    // Appended: GCC 12's Release build warns falsely (-Wrestrict) on a
+    // literal + std::string&&.
+    std::string option = "--";
+    option.append(row.name);
+    if (!row.valueName.empty()) option.append(" ").append(row.valueName);
+    const std::size_t at = readme.find(std::string("| `").append(option).append("`"));
     ASSERT_NE(at, std::string::npos) << option;
     const std::string line = readme.substr(at, readme.find('\n', at) - at);
-    EXPECT_NE(line.find(" | " + std::string(row.unit) + (row.unit.empty() ? "| " : " | ") + describeDefault(row) +
-                        " | " + describeRange(row) + " |"),
+    std::string cells = " | ";
+    cells.append(row.unit).append(row.unit.empty() ? "| " : " | ").append(describeDefault(row));
+    cells.append(" | ").append(describeRange(row)).append(" |");
+    EXPECT_NE(line.find(cells),
               std::string::npos)
         << line;
   }

@@ -30,7 +30,7 @@ bool sameBits(const Strand& a, const Strand& b) {
 TEST(HairInputs, HairObjRoundTripsBitForBit) {
   std::stringstream obj;
   writeHairObj(obj, kHairs);
-  const std::vector<Strand> back = readHairObj(obj, "hairs.obj");
+  const std::vector<Strand> back = readHairObj(obj, "hairs.obj").strands;
   ASSERT_EQ(back.size(), kHairs.size());
   for (std::size_t h = 0; h < back.size(); ++h) EXPECT_TRUE(sameBits(back[h], kHairs[h])) << h;
 }
