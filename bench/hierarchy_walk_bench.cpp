@@ -24,7 +24,8 @@ void buildHierarchy(Hierarchy& h, int objects, bool chain) {
   h.top = baseOf(layer, first);
   Ref<sl::host::Object> last = first;
   for (int i = 1; i < objects; ++i) {
-    const std::string name = "o" + std::to_string(i);
+    std::string name("o");
+    name += std::to_string(i);
     last = addObject(h.arena, layer, std::u8string(name.begin(), name.end()), chain ? last : first);
   }
 }

@@ -237,7 +237,8 @@ class HierarchyWalk : public SceneTest {
     return out;
   }
   Object named(const char* prefix, std::size_t i, Object parent) {
-    const std::string name = prefix + std::to_string(i);
+    std::string name(prefix);
+    name += std::to_string(i);
     return add(std::u8string(name.begin(), name.end()), parent);
   }
 };

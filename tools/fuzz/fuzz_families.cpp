@@ -265,7 +265,8 @@ void hierarchyFamily(Rng& rng) {
     } else if (!objects.empty() && !chance(rng, 0.3)) {
       parent = objects[static_cast<std::size_t>(between(rng, 0, static_cast<int>(objects.size()) - 1))];
     }
-    const std::string name = "o" + std::to_string(i);
+    std::string name("o");
+    name += std::to_string(i);
     const int scene = between(rng, 0, static_cast<int>(file.scenes.size()) - 1);
     objects.push_back(addObject(arena, file.scenes[static_cast<std::size_t>(scene)].layer,
                                 std::u8string(name.begin(), name.end()), parent));
