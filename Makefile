@@ -10,9 +10,11 @@
 #   make asan    build the Linux library and its tests with AddressSanitizer
 #                and UndefinedBehaviorSanitizer (make check-asan runs them)
 #   make bench   build and run the benchmarks (Linux); BENCH_SIZES=demo,10k
-#                chooses the sizes of the whole call order
+#                chooses the sizes of the whole call order, BENCH_THREADS
+#                its thread counts, beside the build of BENCH_TODAY_REV
 #   make bench-anchor  the call order and Blender's own node-based ribbons
-#                on the same strands (ANCHOR_SIZE), and their ratio
+#                on the same strands (ANCHOR_SIZE), at one thread and all,
+#                and their ratios
 #   make addon   build the Linux library and the Windows DLL and write the
 #                installable Blender add-on with both, stripped,
 #                build/strandloom-addon.zip
@@ -98,14 +100,27 @@ demo: deps-linux
 	  -o $(DEMO_DIR)/strands_closed.glb --with-scalp
 
 # The micro benchmarks, then the whole call order at each of BENCH_SIZES
-# (demo, 3k, 10k, 100k or HAIRSxKEYSxFACES, comma-separated).
+# (demo, 3k, 10k, 100k or HAIRSxKEYSxFACES, comma-separated) at each of
+# BENCH_THREADS (0: all), beside the library of BENCH_TODAY_REV (the build
+# before the worker pool, from git; empty leaves it out) on one thread, the
+# runs alternating.
 BENCH_DIR := build/bench
 BENCH_SIZES ?= demo,3k,10k,100k
-bench: deps
+BENCH_THREADS ?= 1,0
+BENCH_TODAY_REV ?= e5518fb
+BENCH_TODAY_DIR := build/bench-today/$(BENCH_TODAY_REV)
+BENCH_TODAY := $(BENCH_TODAY_DIR)/build/src/libstrandloom64.so
+$(BENCH_TODAY_DIR)/build/src/libstrandloom64.so:
+	rm -rf $(BENCH_TODAY_DIR) && mkdir -p $(BENCH_TODAY_DIR)/source
+	git archive $(BENCH_TODAY_REV) | tar -x -C $(BENCH_TODAY_DIR)/source
+	cmake -S $(BENCH_TODAY_DIR)/source -B $(BENCH_TODAY_DIR)/build -DCMAKE_BUILD_TYPE=Release -DSTRANDLOOM_TESTS=OFF
+	cmake --build $(BENCH_TODAY_DIR)/build -j $(JOBS) --target strandloom64
+bench: deps $(if $(BENCH_TODAY_REV),$(BENCH_TODAY))
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRANDLOOM_TESTS=OFF -DSTRANDLOOM_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target strandloom_bench strandloom_call_order
 	$(BENCH_DIR)/bench/strandloom_bench
-	$(BENCH_DIR)/bench/strandloom_call_order --sizes $(BENCH_SIZES)
+	$(BENCH_DIR)/bench/strandloom_call_order --sizes $(BENCH_SIZES) --threads $(BENCH_THREADS) \
+	  $(if $(BENCH_TODAY_REV),--today $(BENCH_TODAY))
 
 # The call order and Blender's node-based ribbons on the same strands.
 ANCHOR_SIZE ?= 10k

@@ -6,15 +6,25 @@ Runs inside Blender 3.4, headless:
         --hairs 10000 --keys 20 --faces 10000 [--runs 5]
 
 It grows particle hair of that many strands and keys on a sphere of about
-that many faces, converts the hair into a Curves object, resampled to the
-keys of a hair (applied, so the curves hold hairs x keys points), and gives
-it a Geometry Nodes modifier that makes a ribbon of every curve: "Curve to
-Mesh" with a two-point "Curve Line" as its profile. Only the evaluation of
-that modifier is timed: each run moves the profile's end a little, so that
-the depsgraph evaluates the node tree again, and times the update of the view
-layer. The last line is machine-readable:
+that many faces and times two things on it:
 
-    RIBBONS hairs=10000 keys=20 threads=1 median_ms=... fastest_ms=... slowest_ms=...
+- the node evaluation: the hair converted into a Curves object, resampled to
+  the keys of a hair (applied, so the curves hold hairs x keys points), with
+  a Geometry Nodes modifier that makes a ribbon of every curve ("Curve to
+  Mesh" with a two-point "Curve Line" as its profile) and stores UVs on the
+  face corners from the spline parameters (across from the profile's, along
+  from the hair's). Each run tags the curves for a fresh evaluation, so that
+  no cache of the run before survives, and times the update of the view
+  layer;
+- the route a user takes from particle hair to a mesh of ribbons with a UV
+  map: the particle hair converted to curves, a mesh object whose node
+  modifier (the curves through "Object Info", resampled, into ribbons with
+  those UVs) is applied, and the UV attribute made a UV map.
+
+The last lines are machine-readable:
+
+    RIBBONS hairs=10000 keys=20 threads=1 median_ms=... fastest_ms=... slowest_ms=... polygons=...
+    ROUTE hairs=10000 keys=20 threads=1 median_ms=... fastest_ms=... slowest_ms=... polygons=...
 """
 
 import argparse
@@ -93,22 +103,97 @@ def hair_curves(scalp, keys):
     return curves
 
 
-def add_ribbons(curves):
-    """The ribbon modifier; returns the profile line whose end the runs move."""
-    profile = {}
+UV_NAME = "UVMap"
 
+
+def ribbons_with_uvs(tree, geometry, keys=None):
+    """Ribbons of the curves of `geometry` (resampled to `keys` points first
+    when given) with spline-parameter UVs on their face corners; gives the
+    mesh output and the profile line."""
+    if keys is not None:
+        resample = tree.nodes.new('GeometryNodeResampleCurve')
+        resample.inputs['Count'].default_value = keys
+        tree.links.new(geometry, resample.inputs['Curve'])
+        geometry = resample.outputs['Curve']
+    line = tree.nodes.new('GeometryNodeCurvePrimitiveLine')
+    line.inputs['Start'].default_value = (-0.5 * RIBBON_WIDTH, 0.0, 0.0)
+    line.inputs['End'].default_value = (0.5 * RIBBON_WIDTH, 0.0, 0.0)
+
+    def with_parameter(curve):
+        """The curve with its points' spline parameter captured."""
+        capture = tree.nodes.new('GeometryNodeCaptureAttribute')
+        capture.data_type = 'FLOAT'
+        capture.domain = 'POINT'
+        parameter = tree.nodes.new('GeometryNodeSplineParameter')
+        tree.links.new(curve, capture.inputs['Geometry'])
+        tree.links.new(parameter.outputs['Factor'], capture.inputs[2])
+        return capture.outputs['Geometry'], capture.outputs[2]
+
+    hair, along = with_parameter(geometry)
+    profile, across = with_parameter(line.outputs['Curve'])
+    to_mesh = tree.nodes.new('GeometryNodeCurveToMesh')
+    tree.links.new(hair, to_mesh.inputs['Curve'])
+    tree.links.new(profile, to_mesh.inputs['Profile Curve'])
+    uv = tree.nodes.new('ShaderNodeCombineXYZ')
+    tree.links.new(across, uv.inputs['X'])
+    tree.links.new(along, uv.inputs['Y'])
+    store = tree.nodes.new('GeometryNodeStoreNamedAttribute')
+    store.data_type = 'FLOAT_VECTOR'
+    store.domain = 'CORNER'
+    store.inputs['Name'].default_value = UV_NAME
+    tree.links.new(to_mesh.outputs['Mesh'], store.inputs['Geometry'])
+    tree.links.new(uv.outputs['Vector'], store.inputs['Value'])
+    return store.outputs['Geometry'], line
+
+
+def add_ribbons(curves):
+    """The ribbon modifier with its UVs on the curves."""
     def ribbons(tree, geometry):
-        line = tree.nodes.new('GeometryNodeCurvePrimitiveLine')
-        line.inputs['Start'].default_value = (-0.5 * RIBBON_WIDTH, 0.0, 0.0)
-        line.inputs['End'].default_value = (0.5 * RIBBON_WIDTH, 0.0, 0.0)
-        to_mesh = tree.nodes.new('GeometryNodeCurveToMesh')
-        tree.links.new(geometry, to_mesh.inputs['Curve'])
-        tree.links.new(line.outputs['Curve'], to_mesh.inputs['Profile Curve'])
-        profile['line'] = line
-        return to_mesh.outputs['Mesh']
+        return ribbons_with_uvs(tree, geometry)[0]
 
     curves.modifiers.new("ribbons", 'NODES').node_group = node_group("ribbons", ribbons)
-    return profile['line']
+
+
+def user_route(scalp, keys):
+    """The steps a user takes from the particle hair to a ribbon mesh with a
+    UV map, each timed; gives their seconds and the mesh's polygon count."""
+    times = {}
+    start = time.perf_counter()
+    bpy.ops.object.select_all(action='DESELECT')
+    scalp.select_set(True)
+    bpy.context.view_layer.objects.active = scalp
+    bpy.ops.curves.convert_from_particle_system()
+    curves = bpy.context.active_object
+    times["particle hair to curves"] = time.perf_counter() - start
+
+    start = time.perf_counter()
+    mesh = bpy.data.objects.new("ribbons", bpy.data.meshes.new("ribbons"))
+    bpy.context.scene.collection.objects.link(mesh)
+
+    def ribbons(tree, geometry):
+        info = tree.nodes.new('GeometryNodeObjectInfo')
+        info.inputs['Object'].default_value = curves
+        return ribbons_with_uvs(tree, info.outputs['Geometry'], keys)[0]
+
+    modifier = mesh.modifiers.new("ribbons", 'NODES')
+    modifier.node_group = node_group("route ribbons", ribbons)
+    bpy.ops.object.select_all(action='DESELECT')
+    mesh.select_set(True)
+    bpy.context.view_layer.objects.active = mesh
+    bpy.ops.object.modifier_apply(modifier=modifier.name)
+    times["node modifier applied"] = time.perf_counter() - start
+
+    start = time.perf_counter()
+    mesh.data.attributes.active = mesh.data.attributes[UV_NAME]
+    bpy.ops.geometry.attribute_convert(mode='UV_MAP')
+    times["UV attribute made a UV map"] = time.perf_counter() - start
+    polygons = len(mesh.data.polygons)
+    if UV_NAME not in mesh.data.uv_layers:
+        raise SystemExit("the route made no UV map")
+    # The next run starts from the particle hair again.
+    for thing in (mesh, curves):
+        bpy.data.objects.remove(thing)
+    return times, polygons
 
 
 def evaluated_counts():
@@ -123,19 +208,23 @@ def evaluated_counts():
     return vertices, polygons
 
 
-def timed_evaluations(line, runs):
-    """Seconds of each evaluation of the ribbons after a change of the
-    profile; the first evaluation, which sets the node tree up, is not one of
-    them."""
-    end = line.inputs['End']
+def timed_evaluations(curves, runs):
+    """Seconds of each evaluation of the ribbons with the curves tagged for
+    a fresh one; the first evaluation, which sets the node tree up, is not
+    one of them."""
     bpy.context.view_layer.update()
     seconds = []
-    for run in range(runs):
-        end.default_value = (0.5 * RIBBON_WIDTH * (1.0 + 1e-3 * ((run + 1) % 2)), 0.0, 0.0)
+    for _ in range(runs):
+        curves.data.update_tag()
         start = time.perf_counter()
         bpy.context.view_layer.update()
         seconds.append(time.perf_counter() - start)
     return seconds
+
+
+def machine_line(kind, args, threads, ms, polygons):
+    print("%s hairs=%d keys=%d threads=%d median_ms=%.3f fastest_ms=%.3f slowest_ms=%.3f polygons=%d"
+          % (kind, args.hairs, args.keys, threads, statistics.median(ms), min(ms), max(ms), polygons))
 
 
 def main():
@@ -145,6 +234,16 @@ def main():
     scalp = scalp_with_hair(args.hairs, args.keys, args.faces)
     grown = time.perf_counter()
     scalp_faces = len(scalp.data.polygons)
+    # The thread count that "-t" sets, or all of the machine's.
+    threads = bpy.context.scene.render.threads
+
+    routes = []
+    for _ in range(args.runs):
+        routes.append(user_route(scalp, args.keys))
+    route_polygons = routes[0][1]
+    for step in routes[0][0]:
+        print("ribbons: route: %s: %s ms" % (step, ", ".join("%.1f" % (1000.0 * r[0][step]) for r in routes)))
+
     curves = hair_curves(scalp, args.keys)
     converted = time.perf_counter()
     # Only the curves are evaluated from here on.
@@ -152,21 +251,19 @@ def main():
     points = len(curves.data.points)
     if len(curves.data.curves) != args.hairs or points != args.hairs * args.keys:
         raise SystemExit("the converted hair has %d curves and %d points" % (len(curves.data.curves), points))
-    line = add_ribbons(curves)
-    seconds = timed_evaluations(line, args.runs)
+    add_ribbons(curves)
+    seconds = timed_evaluations(curves, args.runs)
     vertices, polygons = evaluated_counts()
-    # The thread count that "-t" sets, or all of the machine's.
-    threads = bpy.context.scene.render.threads
     ms = [1000.0 * s for s in seconds]
     # Not timed as the anchor: what it takes to get the hair into curves.
-    print("ribbons: setting up: hair grown and evaluated in %.1f ms, converted to curves and resampled in %.1f ms"
+    print("ribbons: setting up: hair grown and evaluated in %.1f ms, routes and curves made by %.1f ms"
           % (1000.0 * (grown - start), 1000.0 * (converted - grown)))
     print("ribbons: %d hairs x %d keys from a scalp of %d faces -> %d vertices, %d polygons; "
           "%d threads; node evaluation over %d runs: %s ms"
           % (args.hairs, args.keys, scalp_faces, vertices, polygons, threads, args.runs,
              ", ".join("%.1f" % m for m in ms)))
-    print("RIBBONS hairs=%d keys=%d threads=%d median_ms=%.3f fastest_ms=%.3f slowest_ms=%.3f"
-          % (args.hairs, args.keys, threads, statistics.median(ms), min(ms), max(ms)))
+    machine_line("RIBBONS", args, threads, ms, polygons)
+    machine_line("ROUTE", args, threads, [1000.0 * sum(r[0].values()) for r in routes], route_polygons)
 
 
 main()

@@ -3,15 +3,21 @@
 // add-on calls them, with one labelled line per size and stage and the
 // growth of each stage from one size to the next.
 //
-//   strandloom_call_order [--library FILE] [--sizes LIST] [--runs N]
+//   strandloom_call_order [--library FILE] [--today FILE] [--threads LIST] [--sizes LIST] [--runs N]
 //
 // LIST is a comma-separated list of demo, 3k, 10k, 100k or HAIRSxKEYSxFACES
 // (default: all four named sizes). Every run grows a fresh sample and starts
 // from dropped hair state, so that each run does the work of the first
 // request; a size reports the median of its runs. Small sizes run five
 // times, 10k three times and anything of 50k hairs or more once (--runs sets
-// one count for all). The process keeps to the core it starts on, and the
-// library's console lines go to /dev/null while it runs.
+// one count for all). --threads lists the thread counts to run at (0 for
+// the machine's hardware threads; default 1,0); a run on one thread keeps
+// to the core the process starts on, one on more is free to use them all.
+// --today adds another library file (the build before a change) at one
+// thread. The runs of the libraries and counts alternate, one of each in
+// turn, so that a machine whose speed changes over the runs treats them
+// alike, after one run of the first that counts for none. The library's
+// console lines go to /dev/null while it runs.
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -25,6 +31,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "host/records.h"
@@ -43,9 +50,13 @@ struct NamedSize {
 
 struct Options {
   std::string library = STRANDLOOM_LIBRARY_PATH;
+  std::optional<std::string> today;
+  std::vector<int> threads{1, 0};
   std::vector<NamedSize> sizes;
   std::optional<int> runs;
 };
+
+std::optional<std::vector<int>> threadList(const std::string& list);
 
 std::optional<int> countOf(std::string_view text, int least) {
   int value = 0;
@@ -89,6 +100,18 @@ std::optional<std::vector<NamedSize>> sizeList(const std::string& list) {
   return sizes;
 }
 
+std::optional<std::vector<int>> threadList(const std::string& list) {
+  std::vector<int> threads;
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t end = std::min(list.find(',', start), list.size());
+    const auto count = countOf(std::string_view(list).substr(start, end - start), 0);
+    if (!count) return std::nullopt;
+    threads.push_back(*count);
+    start = end + 1;
+  }
+  return threads;
+}
+
 std::optional<Options> parseOptions(int argc, char** argv) {
   Options options;
   std::string sizes = "demo,3k,10k,100k";
@@ -98,6 +121,12 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     const std::string value = argv[i + 1];
     if (flag == "--library") {
       options.library = value;
+    } else if (flag == "--today") {
+      options.today = value;
+    } else if (flag == "--threads") {
+      auto threads = threadList(value);
+      if (!threads) return std::nullopt;
+      options.threads = std::move(*threads);
     } else if (flag == "--sizes") {
       sizes = value;
     } else if (flag == "--runs") {
@@ -200,13 +229,38 @@ double outputBytes(const std::vector<MeshCounts>& built) {
   return bytes;
 }
 
-SizeResult measure(const ExportTable& exports, const NamedSize& named, int runs) {
-  SizeResult result{named, runs, {}, {}, 0.0, 0.0, 0.0, residentBytes(), 0.0};
-  std::vector<Run> all;
-  for (int r = 0; r < runs; ++r) {
-    all.push_back(runOnce(exports, named.size));
-    if (all.back().built != all.front().built) throw std::runtime_error(named.name + ": a run built other strips");
+// One library at one thread count.
+struct Variant {
+  std::string label;
+  const ExportTable* exports;
+  int threads;  // 0: the hardware threads
+};
+
+// Keeps the process on one core for a run on one thread; lets it use every
+// core it may for a run on more. The library's workers start on the first
+// loop that uses them, with the mask of that moment.
+class CoreMask {
+ public:
+  CoreMask() : cpu_(sched_getcpu()) { sched_getaffinity(0, sizeof(all_), &all_); }
+  int cpu() const { return cpu_; }
+  void forThreads(int threads) const {
+    if (threads == 1 && cpu_ >= 0) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(cpu_, &one);
+      sched_setaffinity(0, sizeof(one), &one);
+    } else {
+      sched_setaffinity(0, sizeof(all_), &all_);
+    }
   }
+
+ private:
+  int cpu_;
+  cpu_set_t all_;
+};
+
+SizeResult summarise(const NamedSize& named, std::vector<Run> all, double residentBefore) {
+  SizeResult result{named, static_cast<int>(all.size()), {}, {}, 0.0, 0.0, 0.0, residentBefore, 0.0};
   result.built = all.front().built;
   for (std::size_t s = 0; s < kStageCount; ++s) {
     std::vector<double> stage;
@@ -220,6 +274,31 @@ SizeResult measure(const ExportTable& exports, const NamedSize& named, int runs)
   result.slowest = *std::max_element(totals.begin(), totals.end());
   result.peakAfter = peakResidentBytes();
   return result;
+}
+
+// The runs of every variant in turn, run by run; each variant must build
+// the strips of the first.
+std::vector<SizeResult> measure(const std::vector<Variant>& variants, const CoreMask& mask, const NamedSize& named,
+                                int runs) {
+  const double residentBefore = residentBytes();
+  // One run first that counts for none: the process's first touch of its
+  // memory would fall on the first variant alone.
+  mask.forThreads(variants.front().threads);
+  if (variants.front().exports->setThreads != nullptr) variants.front().exports->setThreads(variants.front().threads);
+  runOnce(*variants.front().exports, named.size);
+  std::vector<std::vector<Run>> all(variants.size());
+  for (int r = 0; r < runs; ++r) {
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+      mask.forThreads(variants[v].threads);
+      if (variants[v].exports->setThreads != nullptr) variants[v].exports->setThreads(variants[v].threads);
+      all[v].push_back(runOnce(*variants[v].exports, named.size));
+      if (all[v].back().built != all.front().front().built)
+        throw std::runtime_error(named.name + ", " + variants[v].label + ": a run built other strips");
+    }
+  }
+  std::vector<SizeResult> results;
+  for (std::vector<Run>& runsOfVariant : all) results.push_back(summarise(named, std::move(runsOfVariant), residentBefore));
+  return results;
 }
 
 // A time with its unit, and the hairs it gets through per second.
@@ -335,16 +414,6 @@ void printGrowth(std::FILE* out, const SizeResult& from, const SizeResult& to) {
   std::fprintf(out, "[%s] %-34s x%.2f\n", label.c_str(), "whole call order", ratio(to.total, from.total));
 }
 
-// Keeps the process on the core it runs on, so that a run is not moved
-// between cores (and their caches) half way.
-int keepToThisCore() {
-  const int cpu = sched_getcpu();
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
-  return cpu >= 0 && sched_setaffinity(0, sizeof(set), &set) == 0 ? cpu : -1;
-}
-
 // The library's console lines go to standard output; the table goes to a
 // stream of its own on the same file, and standard output to /dev/null.
 std::FILE* tableStreamSilencingStdout() {
@@ -355,22 +424,73 @@ std::FILE* tableStreamSilencingStdout() {
   return table;
 }
 
+std::string threadLabel(int threads) {
+  if (threads == 0) return "all threads (" + std::to_string(std::thread::hardware_concurrency()) + ")";
+  return std::to_string(threads) + (threads == 1 ? " thread" : " threads");
+}
+
+// The whole call order of every variant at every size, against the first.
+void printComparison(std::FILE* out, const std::vector<Variant>& variants,
+                     const std::vector<std::vector<SizeResult>>& results) {
+  std::fprintf(out, "\nwhole call order (library stages), median ms, and the speed-up against %s\n",
+               variants.front().label.c_str());
+  for (const std::vector<SizeResult>& size : results) {
+    const SizeResult& first = size.front();
+    const double firstLibrary = first.total - first.stages[Stage::sizeMesh];
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+      const SizeResult& r = size[v];
+      const double library = r.total - r.stages[Stage::sizeMesh];
+      std::fprintf(out, "[%s] %-34s %11.3f ms (%9.3f ms)  x%.2f\n", r.size.name.c_str(), variants[v].label.c_str(),
+                   1000.0 * r.total, 1000.0 * library, library > 0.0 ? firstLibrary / library : 0.0);
+    }
+  }
+}
+
 int run(const Options& options) {
-  const int cpu = keepToThisCore();
+  const CoreMask mask;
   std::FILE* out = tableStreamSilencingStdout();
   const ExportLibrary library(options.library);
   const ExportTable exports = library.exports();
-  std::fprintf(out, "strandloom call order: %s, on cpu %d, one thread\n", options.library.c_str(), cpu);
+  std::optional<ExportLibrary> todayLibrary;
+  ExportTable todayExports;
+  std::vector<Variant> variants;
+  if (options.today) {
+    todayLibrary.emplace(*options.today);
+    todayExports = todayLibrary->exports();
+    variants.push_back({"today, 1 thread", &todayExports, 1});
+  }
+  for (int threads : options.threads) variants.push_back({threadLabel(threads), &exports, threads});
+  std::fprintf(out, "strandloom call order: %s, one thread on cpu %d\n", options.library.c_str(), mask.cpu());
+  if (options.today) std::fprintf(out, "today: %s, one thread on cpu %d\n", options.today->c_str(), mask.cpu());
+  std::fprintf(out, "the runs alternate: ");
+  for (const Variant& v : variants) std::fprintf(out, "%s%s", v.label.c_str(), &v == &variants.back() ? "\n" : ", ");
   std::fflush(out);
 
-  std::vector<SizeResult> results;
+  std::vector<std::vector<SizeResult>> results;
   for (const NamedSize& size : options.sizes) {
-    results.push_back(measure(exports, size, runsFor(size.size, options)));
-    printSize(out, results.back());
-    printRemoval(out, size, measureRemoval(exports, size, runsFor(size.size, options)));
+    results.push_back(measure(variants, mask, size, runsFor(size.size, options)));
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+      SizeResult shown = results.back()[v];
+      shown.size.name += ", " + variants[v].label;
+      printSize(out, shown);
+    }
+    // Close-hair removal off and on, for the library at the first count.
+    const int threads = options.threads.front();
+    mask.forThreads(threads);
+    if (exports.setThreads != nullptr) exports.setThreads(threads);
+    NamedSize removal = size;
+    removal.name += ", " + threadLabel(threads);
+    printRemoval(out, removal, measureRemoval(exports, size, runsFor(size.size, options)));
     std::fflush(out);
   }
-  for (std::size_t i = 1; i < results.size(); ++i) printGrowth(out, results[i - 1], results[i]);
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    for (std::size_t i = 1; i < results.size(); ++i) {
+      SizeResult to = results[i][v];
+      to.size.name += ", " + variants[v].label;
+      printGrowth(out, results[i - 1][v], to);
+    }
+  }
+  printComparison(out, variants, results);
   std::fclose(out);
   return 0;
 }
@@ -382,7 +502,8 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = parseOptions(argc, argv);
     if (!options) {
       std::fprintf(stderr,
-                   "usage: %s [--library FILE] [--sizes demo,3k,10k,100k,HAIRSxKEYSxFACES] [--runs N]\n", argv[0]);
+                   "usage: %s [--library FILE] [--today FILE] [--threads 1,0] [--sizes demo,3k,10k,100k,HAIRSxKEYSxFACES] "
+                   "[--runs N]\n", argv[0]);
       return 2;
     }
     return run(*options);

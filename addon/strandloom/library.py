@@ -17,6 +17,7 @@ _i32p = ctypes.POINTER(ctypes.c_int32)
 # addresses (as_pointer()), flags as 32-bit ints.
 EXPORTS = {
     "iΔ宿主版本": (_i32, [_i32]),
+    "iΔ线程数": (_i32, [_i32]),
     "Δ灬G": (None, []),
     "Δinit状态发0": (None, [_u64, _u64]),
     "Δ〇G": (None, [_u64]),
@@ -54,6 +55,14 @@ def host_version():
     """The running Blender as the library counts versions: 3.4 is 304."""
     major, minor = bpy.app.version[:2]
     return major * 100 + minor
+
+
+def host_threads():
+    """Blender's own thread count: the render settings' threads, which follow
+    `blender -t N` and a fixed count in the render panel; 0 (the machine's
+    threads) without a scene."""
+    scene = getattr(bpy.context, "scene", None)
+    return scene.render.threads if scene is not None else 0
 
 
 class Library:

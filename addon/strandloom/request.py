@@ -398,6 +398,7 @@ def build(scalp, system, strip):
     start = time.perf_counter()
     _check_strip(strip, scalp)
     lib = loaded_library()
+    lib.export("iΔ线程数")(library.host_threads())
     depsgraph = bpy.context.evaluated_depsgraph_get()
     evaluated = _evaluated_system(scalp, system, depsgraph)
     record = strip.strandloom_strip

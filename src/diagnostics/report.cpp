@@ -26,7 +26,7 @@ void reportBox(const char* message, const char* name, const char* condition, int
     const std::size_t used = std::strlen(text);
     std::strncat(text, suffix, sizeof text - used - 1);
   }
-  platform::messageBox("assertion failure", text);
+  messageBoxOrCapture("assertion failure", text);
 }
 
 }  // namespace sl

@@ -14,13 +14,14 @@ namespace {
 
 constexpr char kSourceLabel[] = "VelmorLib/string/string";
 
-// The conversions' process-wide answer buffers.
+// The conversions' answer buffers: one set per thread, so that the hair
+// loops' workers, which report too, do not write each other's answers.
 struct TextBuffers {
   char16_t wide[kTextUnits];
   char consoleText[kTextUnits];
   char pathTail[kTextUnits];
 };
-TextBuffers textBuffersG;
+thread_local TextBuffers textBuffersG;
 
 int units16(const char16_t* text) {
   return static_cast<int>(std::char_traits<char16_t>::length(text));
@@ -43,7 +44,7 @@ char16_t* wcFromUtf8(const char* text, char16_t* out) {
   if (length <= 0) return nullptr;
   if (length >= kTextUnits) {
     consolef("★★ 511 ＜ unicodeLen s= %s\n", text);
-    platform::messageBox("★★ 511< unicodeLen", "");
+    messageBoxOrCapture("★★ 511< unicodeLen", "");
     return nullptr;
   }
   char16_t* target = out != nullptr ? out : textBuffersG.wide;
@@ -60,10 +61,10 @@ char* s巜wcU(const char16_t* text, char* out) {
     const std::string shown = consoleTextUnbounded(text);
     if (out != nullptr) {
       consolef("★★ 511 ＜ len wc= %s\n", shown.c_str());
-      platform::messageBox("!!!★ s巜wcU 511 ＜ len", "");
+      messageBoxOrCapture("!!!★ s巜wcU 511 ＜ len", "");
     } else {
       consolef("★511 ＜ len wc= %s\n", shown.c_str());
-      platform::messageBox("★★ s巜wcU 511 ＜ len", "");
+      messageBoxOrCapture("★★ s巜wcU 511 ＜ len", "");
     }
     return nullptr;
   }

@@ -19,6 +19,9 @@ SL_EXPORT std::int32_t iGetData();
 // The host build whose record layouts later calls read by (version as
 // major * 100 + minor: 280 or 304).
 SL_EXPORT std::int32_t iΔ宿主版本(std::int32_t version);
+// The threads the hair exports' loops run on (threads <= 0: the machine's
+// hardware threads); gives the count in effect. One runs them in order.
+SL_EXPORT std::int32_t iΔ线程数(std::int32_t threads);
 
 // Hair records and strand tables.
 SL_EXPORT void Δinit状态发0(std::uint64_t holder, std::uint64_t system);

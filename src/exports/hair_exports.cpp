@@ -6,6 +6,7 @@
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
 #include "exports/mesh_checks.h"
+#include "exports/worker_pool_instance.h"
 #include "hair/counts/point_counts.h"
 #include "hair/strands/hair_records.h"
 #include "hair/strands/strand_table.h"
@@ -27,7 +28,7 @@ void hairWeights(sl::hair::HairWeightKind kind, const char* function, std::uint6
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
   sl::guardedExport(function, [&] {
     SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
-    sl::hair::computeHairWeights(hairStateG, kind, Object(scalp), Object(holder), System(system), power);
+    sl::hair::computeHairWeights(hairStateG, sl::runtime::workerPoolG(), kind, Object(scalp), Object(holder), System(system), power);
   });
 }
 }  // namespace
@@ -93,7 +94,7 @@ SL_EXPORT std::int32_t iΔΔ权重面ξ忽略(std::uint64_t scalp, const char* g
 SL_EXPORT std::int32_t iΔ毛点数Max(std::uint64_t holder, std::uint64_t system, std::int32_t adopt) {
   if (!SL_RECORD_GIVEN(system, SL_U8("iΔ毛点数Max"), kNoSystem)) return -1;
   return sl::guardedExport(SL_U8("iΔ毛点数Max"), -1, [&] {
-    return sl::hair::maxHairPoints(hairStateG, Object(holder), System(system), sl::flagSet(adopt));
+    return sl::hair::maxHairPoints(hairStateG, sl::runtime::workerPoolG(), Object(holder), System(system), sl::flagSet(adopt));
   });
 }
 
@@ -102,6 +103,6 @@ SL_EXPORT void Δ毛发点数面数2(std::uint64_t scalp, std::uint64_t holder, 
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
   sl::guardedExport(function, [&] {
     SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
-    sl::hair::countHairPointsAndFaces(hairStateG, Object(scalp), Object(holder), System(system), sl::flagSet(weighted));
+    sl::hair::countHairPointsAndFaces(hairStateG, sl::runtime::workerPoolG(), Object(scalp), Object(holder), System(system), sl::flagSet(weighted));
   });
 }

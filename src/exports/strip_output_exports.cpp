@@ -4,6 +4,7 @@
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
 #include "exports/mesh_checks.h"
+#include "exports/worker_pool_instance.h"
 #include "hair/output/strip_output.h"
 #include "runtime/export_guard.h"
 
@@ -90,7 +91,7 @@ SL_EXPORT std::uint64_t oΔ另1物体指针(std::uint64_t object) {
 SL_EXPORT void Δ应用点线面(std::uint64_t, std::uint64_t mesh) {
   const char* function = SL_U8("Δ应用点线面");
   if (!SL_RECORD_GIVEN(mesh, function, kNoMesh)) return;
-  sl::guardedExport(function, [&] { sl::hair::applyBuiltGeometry(hairStateG.geometryG, Mesh(mesh)); });
+  sl::guardedExport(function, [&] { sl::hair::applyBuiltGeometry(hairStateG.geometryG, Mesh(mesh), &sl::runtime::workerPoolG()); });
 }
 
 SL_EXPORT void SetUV(std::uint64_t mesh, std::uint64_t uvSource) {
@@ -98,7 +99,8 @@ SL_EXPORT void SetUV(std::uint64_t mesh, std::uint64_t uvSource) {
   if (!SL_RECORD_GIVEN(mesh, function, kNoMesh)) return;
   sl::guardedExport(function, [&] {
     const sl::host::MeshView walkable = SL_REPORT_MESH_DAMAGE(Mesh(mesh), function);
-    sl::hair::setUV(hairStateG.uvListG, walkable, reinterpret_cast<const sl::hair::UvList*>(uvSource));
+    sl::hair::setUV(hairStateG.uvListG, walkable, reinterpret_cast<const sl::hair::UvList*>(uvSource),
+                    &sl::runtime::workerPoolG());
   });
 }
 

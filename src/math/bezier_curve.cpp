@@ -41,8 +41,9 @@ BezierNode& 卍贝兹::node(int i) {
   }
   if (nodes_.empty()) {
     consolef("★★[]  isize= %d,name=%s\n", nodeCount(), name.c_str());
-    // Zeroed on every hand-out, so that a caller's write cannot leak.
-    static BezierNode zeroNode;
+    // Zeroed on every hand-out, so that a caller's write cannot leak; one
+    // per thread, as threads fit curves side by side.
+    thread_local BezierNode zeroNode;
     zeroNode = BezierNode{};
     return zeroNode;
   }

@@ -65,6 +65,7 @@ struct Options {
   std::optional<fs::path> settingsFile, weightsFile, preview;
   std::vector<std::pair<std::string, std::optional<std::string>>> settingOptions;
   bool withScalp = false, quiet = false, verbose = false, json = false;
+  std::optional<int> threads;
   std::optional<fs::path> logFile;
   std::optional<UpAxis> up;
   std::optional<double> maxHairLength, rootTolerance;
@@ -152,6 +153,8 @@ bool takeValued(Options& o, const std::string& a, ArgumentReader& in) {
     o.preview = in.value(a);
   } else if (a == "--library") {
     o.library = in.value(a);
+  } else if (a == "--threads") {
+    o.threads = sampleCount(a, in.value(a), 0);
   } else if (a == "--log") {
     o.logFile = in.value(a);
   } else if (a == "--up") {
@@ -536,6 +539,7 @@ Built buildCards(const Options& o, const Inputs& inputs, const StripSettings& se
     const LibraryConsole redirected(console.fd());
     const sample::ExportLibrary library(o.library);
     const sample::ExportTable exports = library.exports();
+    if (exports.setThreads != nullptr) exports.setThreads(o.threads.value_or(0));
     built.request =
         sample::runBuildRequest(exports, *built.scene, system, !settings["row-group"].text.empty(), progress);
   }
@@ -766,6 +770,8 @@ std::string usage() {
          "                    export), z for .hair (taken as it stands). The outputs are Y up\n"
          "  --library FILE    the strandloom library to use (default: the one beside the\n"
          "                    program, or in ../lib from it, else the build's)\n"
+         "  --threads N       threads the library builds on (0, the default: every hardware\n"
+         "                    thread; 1 builds in one)\n"
          "\n"
          "Hair checks:\n"
          "  --root-tolerance DIST\n"

@@ -31,6 +31,8 @@ struct ExportTable {
   decltype(&Δ创建渐变材质) assignMaterials = nullptr;
   // Not part of the request: drops all hair state, for a run on fresh state.
   decltype(&Δ灬G) dropHairState = nullptr;
+  // The thread count; null for a library of a build before it.
+  decltype(&iΔ线程数) setThreads = nullptr;
 };
 
 // Calls fn(name, member) for every member of the table with its export name.

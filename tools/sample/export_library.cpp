@@ -49,6 +49,7 @@ ExportTable ExportLibrary::exports() const {
     if (entry == nullptr) missing += (missing.empty() ? "" : ", ") + std::string(reinterpret_cast<const char*>(name));
   });
   if (!missing.empty()) throw std::runtime_error("the library lacks " + missing);
+  table.setThreads = reinterpret_cast<decltype(table.setThreads)>(find(u8"iΔ线程数"));
   return table;
 }
 

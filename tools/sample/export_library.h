@@ -17,7 +17,7 @@ class ExportLibrary {
   ExportLibrary& operator=(const ExportLibrary&) = delete;
 
   // Every export of the request; throws std::runtime_error naming the
-  // exports the library does not have.
+  // exports the library does not have (the thread count may be missing).
   ExportTable exports() const;
 
  private:

@@ -15,6 +15,7 @@
 #include "hair/strands/strand_table.h"
 #include "hair/weights/hair_weights.h"
 #include "math/saturate.h"
+#include "runtime/worker_pool.h"
 
 namespace sl::hair {
 namespace F = host::fields;
@@ -27,6 +28,8 @@ constexpr int kMinSubdivisions = 4;
 constexpr float kUvHalf = 0.495f;
 constexpr float kColumnStep = 0.25025f;
 constexpr int kMaxColumnSteps = 4;
+// The least hairs a thread takes at a time.
+constexpr std::size_t kHairsPerRange = 64;
 
 // A fitter that samples every segment of a hair's curve with subdivisions
 // points, at least kMinSubdivisions. One fitter serves all hairs: the span
@@ -132,10 +135,11 @@ CountSettings readCountSettings(const SettingsGroup& g, Ref<host::ParticleSystem
 
 // Maps a weight group onto the hairs unless the table already has a
 // current list; gives the current list, if any.
-const std::vector<float>* hairWeights(HairState& s, SystemTable<std::vector<float>>& table, const char* group,
-                                      Ref<host::Object> scalp, Ref<host::ParticleSystem> system, bool withChildren) {
+const std::vector<float>* hairWeights(HairState& s, runtime::WorkerPool& pool, SystemTable<std::vector<float>>& table,
+                                      const char* group, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
+                                      bool withChildren) {
   if (group != nullptr && table.current() == nullptr) {
-    mapWeightsOntoHairs(s, scalp, system, group, 2, withChildren, -1.0f, &table.use(system.addr()));
+    mapWeightsOntoHairs(s, scalp, system, group, 2, withChildren, -1.0f, &table.use(system.addr()), &pool);
   }
   return table.current();
 }
@@ -147,7 +151,8 @@ float weightOf(const std::vector<float>* weights, int i, float fallback) {
 
 }  // namespace
 
-int maxHairPoints(HairState& s, Ref<host::Object> holder, Ref<host::ParticleSystem> system, bool adopt) {
+int maxHairPoints(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> holder, Ref<host::ParticleSystem> system,
+                  bool adopt) {
   const SettingsGroup g(holder);
   const SourceLocation at = SL_HERE(SL_U8("iΔ毛点数Max"));
   std::int32_t* pointsNow = g.integer(u"iip毛点数Now", at);
@@ -182,9 +187,11 @@ int maxHairPoints(HairState& s, Ref<host::Object> holder, Ref<host::ParticleSyst
       std::vector<卍贝兹>& fits = s.curveFitMapG.use(system.addr());
       const 卍头发* hair = s.hairMapG.current();
       fits.assign(static_cast<std::size_t>(std::max(0, system.get(F::ParticleSystem::totpart))), 卍贝兹{});
-      BezierFitter fitter = fitterFor(subdivisions);
       const std::size_t fitted = hair != nullptr ? std::min(fits.size(), hair->parents.size()) : 0;
-      for (std::size_t i = 0; i < fitted; ++i) fitter.fit(fits[i], hair->parents[i].points);
+      runtime::forRangesInLineOrder(pool, fitted, kHairsPerRange, [&](std::size_t, std::size_t first, std::size_t end) {
+        BezierFitter fitter = fitterFor(subdivisions);
+        for (std::size_t i = first; i < end; ++i) fitter.fit(fits[i], hair->parents[i].points);
+      });
     }
     if (s.budgetMapG.current() != nullptr) *s.budgetMapG.current() = saturatingMultiply(maximum, subdivisions);
   }
@@ -197,8 +204,8 @@ int maxHairPoints(HairState& s, Ref<host::Object> holder, Ref<host::ParticleSyst
   return maximum;
 }
 
-void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Object> holder,
-                             Ref<host::ParticleSystem> system, bool weighted) {
+void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp,
+                             Ref<host::Object> holder, Ref<host::ParticleSystem> system, bool weighted) {
   if (!changed(s.stateMapG, ChangeFlag::hairCount) && !changed(s.stateMapG, ChangeFlag::facePointCount)) return;
   const host::addr_t key = system.addr();
   const PerHairPoints* strands = s.strandPointMapG.find(key);
@@ -221,9 +228,9 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
   const int hairs = static_cast<int>(kinds.size());
 
   const std::vector<float>* segmentWeights =
-      hairWeights(s, s.weightMapG, c.segmentGroup, scalp, system, c.withChildren);
+      hairWeights(s, pool, s.weightMapG, c.segmentGroup, scalp, system, c.withChildren);
   const std::vector<float>* columnWeights =
-      hairWeights(s, s.columnWeightMapG, c.columnGroup, scalp, system, c.withChildren);
+      hairWeights(s, pool, s.columnWeightMapG, c.columnGroup, scalp, system, c.withChildren);
   s.hasSegmentWeights = segmentWeights != nullptr;
   s.hasColumnWeights = columnWeights != nullptr;
 
@@ -234,16 +241,18 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
     // The largest-point count may have fitted the same points already.
     fits = &s.curveFitMapG.use(key);
     fits->resize(static_cast<std::size_t>(hairs));
-    BezierFitter fitter = fitterFor(c.subdivisions);
-    for (std::size_t i = 0; i < fits->size(); ++i) {
-      if (i + kAhead < fits->size()) prefetch((*fits)[i + kAhead].nodes());
-      const bool held = strands != nullptr && i < strands->size();
-      const std::span<const float3> points = held ? (*strands)[i] : std::span<const float3>{};
-      卍贝兹& fit = (*fits)[i];
-      if (held && fittedTo(fit, points, std::max(c.subdivisions, kMinSubdivisions))) continue;
-      fit = 卍贝兹{};
-      if (held) fitter.fit(fit, points);
-    }
+    runtime::forRangesInLineOrder(pool, fits->size(), kHairsPerRange, [&](std::size_t, std::size_t first, std::size_t end) {
+      BezierFitter fitter = fitterFor(c.subdivisions);
+      for (std::size_t i = first; i < end; ++i) {
+        if (i + kAhead < end) prefetch((*fits)[i + kAhead].nodes());
+        const bool held = strands != nullptr && i < strands->size();
+        const std::span<const float3> points = held ? (*strands)[i] : std::span<const float3>{};
+        卍贝兹& fit = (*fits)[i];
+        if (held && fittedTo(fit, points, std::max(c.subdivisions, kMinSubdivisions))) continue;
+        fit = 卍贝兹{};
+        if (held) fitter.fit(fit, points);
+      }
+    });
   } else {
     s.curveFitMapG.clearCurrent();
   }
@@ -268,29 +277,45 @@ void countHairPointsAndFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Ob
     total += static_cast<std::size_t>(std::max(rowCounts[static_cast<std::size_t>(i)], 0));
   }
   resampled.reserve(static_cast<std::size_t>(hairs), total);
-  std::vector<float3> points;
-  std::vector<float> runningLengths;
-  for (int i = 0; i < hairs; ++i) {
-    const auto h = static_cast<std::size_t>(i);
-    uvHalf[h] = kUvHalf;
-    const int rows = rowCounts[h];
+  // Each range resamples its hairs into a table of its own (one range into
+  // the table itself); the tables are laid end to end in hair order.
+  const auto count = static_cast<std::size_t>(hairs);
+  const std::size_t ranges = pool.rangeCount(count, kHairsPerRange);
+  std::vector<PerHairPoints> rangePoints(ranges > 1 ? ranges : 0);
+  runtime::forRangesInLineOrder(pool, count, kHairsPerRange, [&](std::size_t r, std::size_t first, std::size_t end) {
+    std::vector<float3> points;
+    std::vector<float> runningLengths;
+    PerHairPoints& own = ranges > 1 ? rangePoints[r] : resampled;
+    if (ranges > 1) {
+      std::size_t ownTotal = 0;
+      for (std::size_t h = first; h < end; ++h) ownTotal += static_cast<std::size_t>(std::max(rowCounts[h], 0));
+      own.reserve(end - first, ownTotal);
+    }
+    for (std::size_t h = first; h < end; ++h) {
+      const int i = static_cast<int>(h);
+      uvHalf[h] = kUvHalf;
+      const int rows = rowCounts[h];
 
-    const std::span<const float3> source =
-        fits != nullptr ? (*fits)[h].samples()
-                        : (strands != nullptr && h < strands->size() ? (*strands)[h] : std::span<const float3>{});
-    if (fits != nullptr && h + kAhead < fits->size()) prefetch(std::span((*fits)[h + kAhead].samples()));
-    std::vector<int>& angles = angleLists[h];
-    angles.clear();
-    resampleStrand(source, rows, options, points, angles, runningLengths);
-    resampled.append(points);
-    std::sort(angles.begin(), angles.end());
-    angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
+      const std::span<const float3> source =
+          fits != nullptr ? (*fits)[h].samples()
+                          : (strands != nullptr && h < strands->size() ? (*strands)[h] : std::span<const float3>{});
+      if (fits != nullptr && h + kAhead < end) prefetch(std::span((*fits)[h + kAhead].samples()));
+      std::vector<int>& angles = angleLists[h];
+      angles.clear();
+      resampleStrand(source, rows, options, points, angles, runningLengths);
+      own.append(points);
+      std::sort(angles.begin(), angles.end());
+      angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
 
-    // With a column group every hair takes its columns from its weight, one
-    // column at weight 0 as at 0.25; the panel's count is for hairs without one.
-    const float columnWeight = weightOf(columnWeights, i, 0.0f);
-    kinds[h] = columnWeights != nullptr ? columnCount(columnWeight, c.columnOffset) : c.defaultColumns;
-    triangleFlags[i] = c.triangles ? 1 : 0;
+      // With a column group every hair takes its columns from its weight, one
+      // column at weight 0 as at 0.25; the panel's count is for hairs without one.
+      const float columnWeight = weightOf(columnWeights, i, 0.0f);
+      kinds[h] = columnWeights != nullptr ? columnCount(columnWeight, c.columnOffset) : c.defaultColumns;
+      triangleFlags[i] = c.triangles ? 1 : 0;
+    }
+  });
+  for (const PerHairPoints& own : rangePoints) {
+    for (std::span<const float3> points : own) resampled.append(points);
   }
 }
 

@@ -3,18 +3,23 @@
 
 #include "host/records.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 struct HairState;
 
 // The largest parent point count of the system (and the point budget of its
 // children or curves), adopted into or limiting "iip毛点数Now"; -2 when
-// children are asked for but not loaded.
-int maxHairPoints(HairState& s, host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system, bool adopt);
+// children are asked for but not loaded. The curve fits run on the pool.
+int maxHairPoints(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> holder,
+                  host::Ref<host::ParticleSystem> system, bool adopt);
 
 // Rows, columns and resampled points of every hair, when the hair or face
-// point counts changed.
-void countHairPointsAndFaces(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::Object> holder,
-                             host::Ref<host::ParticleSystem> system, bool weighted);
+// point counts changed; the hairs run on the pool.
+void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> scalp,
+                             host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system, bool weighted);
 
 }  // namespace sl::hair

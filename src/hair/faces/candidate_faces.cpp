@@ -10,6 +10,7 @@
 #include "hair/state/checked_resize.h"
 #include "hair/state/hair_state.h"
 #include "hair/strands/hair_records.h"
+#include "runtime/worker_pool.h"
 
 namespace sl::hair {
 namespace F = host::fields;
@@ -18,6 +19,10 @@ using host::Ref;
 namespace {
 
 constexpr int kLargeScalp = 100001;
+// The least work a thread takes at a time: groups of hairs searched side by
+// side, and hairs.
+constexpr std::size_t kGroupsPerRange = 16;
+constexpr std::size_t kHairsPerRange = 64;
 constexpr int kHugeScalp = 500001;
 
 }  // namespace
@@ -53,8 +58,8 @@ std::span<const float3> pointsOf(const PerHairPoints* table, std::size_t h) {
 constexpr std::size_t kRootRun = 8;
 
 // The hairs 0 .. hairs - 1 with finite roots in the spatial order of their
-// roots, then the others in index order.
-std::vector<int> hairsNearRootsFirst(const PerHairPoints* table, int hairs) {
+// roots (ordered on the pool's threads), then the others in index order.
+std::vector<int> hairsNearRootsFirst(runtime::WorkerPool& pool, const PerHairPoints* table, int hairs) {
   std::vector<int> rooted;
   std::vector<float3> roots;
   std::vector<int> others;
@@ -69,7 +74,7 @@ std::vector<int> hairsNearRootsFirst(const PerHairPoints* table, int hairs) {
   }
   std::vector<int> order;
   order.reserve(static_cast<std::size_t>(std::max(hairs, 0)));
-  for (int i : spatialOrder(roots, kRootRun)) order.push_back(rooted[static_cast<std::size_t>(i)]);
+  for (int i : spatialOrder(roots, kRootRun, &pool)) order.push_back(rooted[static_cast<std::size_t>(i)]);
   order.insert(order.end(), others.begin(), others.end());
   return order;
 }
@@ -148,8 +153,9 @@ bool candidateFacesEmpty(HairState& s, Ref<host::ParticleSystem> system) {
   return created || lists.empty();
 }
 
-void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system, int hairCount,
-                        float /*limit*/, bool rebuild, std::uint32_t drawSeed) {
+void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp,
+                        Ref<host::ParticleSystem> system, int hairCount, float /*limit*/, bool rebuild,
+                        std::uint32_t drawSeed) {
   auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr());
   if (lists.empty()) {
     consolef("! ! ψMps粒V毛序V头皮ξ面ΣG.empty\n");
@@ -179,66 +185,95 @@ void findCandidateFaces(HairState& s, Ref<host::Object> scalp, Ref<host::Particl
   // lane before, every later sample point's from the point before it along
   // the hair. Neither the groups nor the seeds change any hair's faces.
   constexpr std::size_t kLanes = PointOrderTree::kLanes;
-  const std::vector<int> order = hairsNearRootsFirst(strands, hairs);
-  std::array<int, kLanes> rootSeeds, seeds, lanes;
-  rootSeeds.fill(-1);
-  std::array<float3, kLanes> points;
-  std::array<int, kLanes> pointSeeds;
-  std::array<FoundFace, kLanes> found;
-  for (std::size_t group = 0; group < order.size(); group += kLanes) {
-    const std::size_t members = std::min(kLanes, order.size() - group);
-    seeds = rootSeeds;
-    for (std::size_t sample = 0;; ++sample) {
-      std::size_t asked = 0;
-      for (std::size_t j = 0; j < members; ++j) {
-        const auto h = static_cast<std::size_t>(order[group + j]);
-        if (firstSample[h] + sample >= firstSample[h + 1]) continue;
-        const std::span<const float3> hair = pointsOf(strands, h);
-        points[asked] = hair[sampleIndexAt(hair.size(), sample)];
-        pointSeeds[asked] = seeds[j];
-        lanes[asked++] = static_cast<int>(j);
-      }
-      if (asked == 0) break;
-      nearestFacesFrom(index, std::span(points).first(asked), kNearestOfAll, std::span(pointSeeds).first(asked),
-                       std::span(found).first(asked));
-      for (std::size_t k = 0; k < asked; ++k) {
-        const auto j = static_cast<std::size_t>(lanes[k]);
-        if (found[k].place >= 0) seeds[j] = found[k].place;
-        if (sample == 0) rootSeeds[j] = seeds[j];
-        nearest[firstSample[static_cast<std::size_t>(order[group + j])] + sample] = found[k].face;
+  const std::vector<int> order = hairsNearRootsFirst(pool, strands, hairs);
+  const std::size_t groups = (order.size() + kLanes - 1) / kLanes;
+  pool.forEachRange(groups, kGroupsPerRange, [&](std::size_t firstGroup, std::size_t endGroup) {
+    std::array<int, kLanes> rootSeeds, seeds, lanes;
+    rootSeeds.fill(-1);
+    std::array<float3, kLanes> points;
+    std::array<int, kLanes> pointSeeds;
+    std::array<FoundFace, kLanes> found;
+    for (std::size_t group = firstGroup * kLanes; group < endGroup * kLanes; group += kLanes) {
+      const std::size_t members = std::min(kLanes, order.size() - group);
+      seeds = rootSeeds;
+      for (std::size_t sample = 0;; ++sample) {
+        std::size_t asked = 0;
+        for (std::size_t j = 0; j < members; ++j) {
+          const auto h = static_cast<std::size_t>(order[group + j]);
+          if (firstSample[h] + sample >= firstSample[h + 1]) continue;
+          const std::span<const float3> hair = pointsOf(strands, h);
+          points[asked] = hair[sampleIndexAt(hair.size(), sample)];
+          pointSeeds[asked] = seeds[j];
+          lanes[asked++] = static_cast<int>(j);
+        }
+        if (asked == 0) break;
+        nearestFacesFrom(index, std::span(points).first(asked), kNearestOfAll, std::span(pointSeeds).first(asked),
+                         std::span(found).first(asked));
+        for (std::size_t k = 0; k < asked; ++k) {
+          const auto j = static_cast<std::size_t>(lanes[k]);
+          if (found[k].place >= 0) seeds[j] = found[k].place;
+          if (sample == 0) rootSeeds[j] = seeds[j];
+          nearest[firstSample[static_cast<std::size_t>(order[group + j])] + sample] = found[k].face;
+        }
       }
     }
-  }
+  });
 
   // Each hair's list: the rings of its nearest faces, sorted, each face once,
   // without the ignored ones. Hairs past the count searched keep theirs.
   ListTable<int> kept;
   if (static_cast<std::size_t>(hairs) < lists.size()) kept = lists;
   lists.clear();
-  // Room for the lists once, at most every ring of every nearest face: the
-  // table never grows by copying, and what the rings share stays untouched.
-  std::size_t ringFaces = 0;
-  for (int f : nearest) ringFaces += f >= 0 ? faces.rings[static_cast<std::size_t>(f)].size() : 0;
-  lists.reserve(static_cast<std::size_t>(hairs) + kept.size(), ringFaces + kept.items().size());
-  std::vector<int> list;
-  for (int h = 0; h < hairs; ++h) {
-    list.clear();
-    const auto hair = static_cast<std::size_t>(h);
-    for (std::size_t k = firstSample[hair]; k < firstSample[hair + 1]; ++k) {
-      if (nearest[k] < 0) continue;
-      const std::span<const int> ring = faces.rings[static_cast<std::size_t>(nearest[k])];
-      list.insert(list.end(), ring.begin(), ring.end());
+  // The hairs [first, end) gathered into a table with room for every ring of
+  // their nearest faces at most, so that it never grows by copying.
+  const auto count = static_cast<std::size_t>(hairs);
+  const auto ringFacesOf = [&](std::size_t first, std::size_t end) {
+    std::size_t faceCount = 0;
+    for (std::size_t k = firstSample[first]; k < firstSample[end]; ++k) {
+      faceCount += nearest[k] >= 0 ? faces.rings[static_cast<std::size_t>(nearest[k])].size() : 0;
     }
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-    if (s.faceIgnoreQualifiedG) std::erase_if(list, [&](int f) { return s.faceIgnoreMaskG[f] != 0; });
-    lists.append(list);
+    return faceCount;
+  };
+  const auto gather = [&](std::size_t first, std::size_t end, ListTable<int>& into) {
+    std::vector<int> list;
+    for (std::size_t hair = first; hair < end; ++hair) {
+      list.clear();
+      for (std::size_t k = firstSample[hair]; k < firstSample[hair + 1]; ++k) {
+        if (nearest[k] < 0) continue;
+        const std::span<const int> ring = faces.rings[static_cast<std::size_t>(nearest[k])];
+        list.insert(list.end(), ring.begin(), ring.end());
+      }
+      std::sort(list.begin(), list.end());
+      list.erase(std::unique(list.begin(), list.end()), list.end());
+      if (s.faceIgnoreQualifiedG) std::erase_if(list, [&](int f) { return s.faceIgnoreMaskG[f] != 0; });
+      into.append(list);
+    }
+  };
+  const std::size_t ranges = pool.rangeCount(count, kHairsPerRange);
+  if (ranges <= 1) {
+    lists.reserve(count + kept.size(), ringFacesOf(0, count) + kept.items().size());
+    runtime::forRangesInLineOrder(pool, count, kHairsPerRange,
+                                  [&](std::size_t, std::size_t first, std::size_t end) { gather(first, end, lists); });
+  } else {
+    // Each range gathers its lists on its own, then they are laid end to
+    // end in hair order.
+    std::vector<ListTable<int>> rangeLists(ranges);
+    runtime::forRangesInLineOrder(pool, count, kHairsPerRange, [&](std::size_t r, std::size_t first, std::size_t end) {
+      rangeLists[r].reserve(end - first, ringFacesOf(first, end));
+      gather(first, end, rangeLists[r]);
+    });
+    std::size_t items = kept.items().size();
+    for (const ListTable<int>& own : rangeLists) items += own.items().size();
+    lists.reserve(count + kept.size(), items);
+    for (const ListTable<int>& own : rangeLists) {
+      for (std::span<const int> list : own) lists.append(list);
+    }
   }
   for (std::size_t h = lists.size(); h < kept.size(); ++h) lists.append(kept[h]);
 }
 
-void faceNormalsAlongHairs(HairState& s, Ref<host::Object> scalp, const host::addr_t* systemSlot, int hairCount,
-                           std::uint8_t /*limit*/, bool rebuild) {
+void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp,
+                           const host::addr_t* systemSlot, int hairCount, std::uint8_t /*limit*/, bool rebuild) {
   const host::addr_t system = *systemSlot;
   PerHairPoints& normals = s.faceNormalMapG.use(system);
   restartChecked(normals, hairCount);
@@ -250,24 +285,29 @@ void faceNormalsAlongHairs(HairState& s, Ref<host::Object> scalp, const host::ad
   // Room for every point's normal at once, so the table never grows by copying.
   if (resampled != nullptr && hairCount > 0) normals.reserve(static_cast<std::size_t>(hairCount), resampled->items().size());
 
-  GatheredCentres gathered;
-  for (std::size_t h = 0; h < static_cast<std::size_t>(std::max(hairCount, 0)); ++h) {
-    const std::span<const float3> points = pointsOf(resampled, h);
-    const std::span<float3> out = normals.appendFilled(points.size(), {0, 0, 0});
-    if (points.empty() || candidateLists == nullptr || h >= candidateLists->size()) continue;
-    const std::span<const int> candidates = (*candidateLists)[h];
-    const std::size_t samples = sampleCount(points.size());
-    gatherCentres(faces.centres, candidates, gathered);
-    for (std::size_t k = 0; k < samples; ++k) {
-      const std::size_t i = sampleIndexAt(points.size(), k);
-      const int f = nearestFaceCentreOrAny(gathered, points[i], kNearestOfAll);
-      if (f >= 0 && static_cast<std::size_t>(f) < faces.normals.size()) out[i] = faces.normals[static_cast<std::size_t>(f)];
+  const auto count = static_cast<std::size_t>(std::max(hairCount, 0));
+  normals.appendSizedLists(count, [&](std::size_t h) { return pointsOf(resampled, h).size(); });
+  runtime::forRangesInLineOrder(pool, count, kHairsPerRange, [&](std::size_t, std::size_t first, std::size_t end) {
+    GatheredCentres gathered;
+    for (std::size_t h = first; h < end; ++h) {
+      const std::span<const float3> points = pointsOf(resampled, h);
+      const std::span<float3> out = normals.listToWrite(h);
+      std::fill(out.begin(), out.end(), float3{0, 0, 0});
+      if (points.empty() || candidateLists == nullptr || h >= candidateLists->size()) continue;
+      const std::span<const int> candidates = (*candidateLists)[h];
+      const std::size_t samples = sampleCount(points.size());
+      gatherCentres(faces.centres, candidates, gathered);
+      for (std::size_t k = 0; k < samples; ++k) {
+        const std::size_t i = sampleIndexAt(points.size(), k);
+        const int f = nearestFaceCentreOrAny(gathered, points[i], kNearestOfAll);
+        if (f >= 0 && static_cast<std::size_t>(f) < faces.normals.size()) out[i] = faces.normals[static_cast<std::size_t>(f)];
+      }
+      for (std::size_t k = 1; k < samples; ++k) {
+        interpolateNormals(out, static_cast<int>(sampleIndexAt(points.size(), k - 1)),
+                           static_cast<int>(sampleIndexAt(points.size(), k)));
+      }
     }
-    for (std::size_t k = 1; k < samples; ++k) {
-      interpolateNormals(out, static_cast<int>(sampleIndexAt(points.size(), k - 1)),
-                         static_cast<int>(sampleIndexAt(points.size(), k)));
-    }
-  }
+  });
 }
 
 }  // namespace sl::hair

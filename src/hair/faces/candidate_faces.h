@@ -7,6 +7,10 @@
 
 #include "host/records.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 // Points of a hair of pointCount points at which the scalp is searched:
@@ -29,13 +33,15 @@ bool candidateFacesEmpty(HairState& s, host::Ref<host::ParticleSystem> system);
 // search on very large scalps (searchSet). The limit that the export passes
 // on bounds nothing: within a ball of that radius or beyond, the nearest face
 // is the nearest.
-void findCandidateFaces(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::ParticleSystem> system,
-                        int hairCount, float boxLimit, bool rebuild, std::uint32_t drawSeed);
+void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> scalp,
+                        host::Ref<host::ParticleSystem> system, int hairCount, float boxLimit, bool rebuild,
+                        std::uint32_t drawSeed);
 
 // One scalp normal per resampled point of every hair, from the nearest of the
 // hair's candidate faces at its sample points, interpolated between them (the
-// limit, as for findCandidateFaces, bounds nothing).
-void faceNormalsAlongHairs(HairState& s, host::Ref<host::Object> scalp, const host::addr_t* systemSlot, int hairCount,
-                           std::uint8_t boxLimit, bool rebuild);
+// limit, as for findCandidateFaces, bounds nothing). Both run their hairs on
+// the pool's threads.
+void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> scalp,
+                           const host::addr_t* systemSlot, int hairCount, std::uint8_t boxLimit, bool rebuild);
 
 }  // namespace sl::hair

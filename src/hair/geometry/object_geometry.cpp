@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "hair/scalp/scalp_readers.h"
+#include "runtime/worker_pool.h"
 
 namespace sl::hair {
 namespace F = host::fields;
@@ -32,17 +33,28 @@ float* VertexPositions::at(int i) const {
   return shape_ != nullptr ? shape_ + 3 * i : verts_.at(i).ptr(F::MVert::co);
 }
 
-void VertexPositions::write(std::span<const float3> positions) const {
+void VertexPositions::write(std::span<const float3> positions, runtime::WorkerPool* pool) const {
   const std::size_t n = std::min(positions.size(), static_cast<std::size_t>(std::max(count_, 0)));
   if (n == 0) return;
-  if (shape_ != nullptr) {
-    std::memcpy(shape_, positions.data(), n * sizeof(float3));
-    return;
-  }
   // One vertex record after the other: the coordinates at the same place in each.
-  std::byte* co = reinterpret_cast<std::byte*>(verts_.ptr(F::MVert::co));
+  std::byte* co = shape_ != nullptr ? nullptr : reinterpret_cast<std::byte*>(verts_.ptr(F::MVert::co));
   const std::size_t stride = host::recordSize<host::MVert>();
-  for (std::size_t i = 0; i < n; ++i) std::memcpy(co + i * stride, &positions[i], sizeof(float3));
+  // Copies of what the writes read, which the bytes they write cannot alias.
+  const float3* from = positions.data();
+  float* shape = shape_;
+  const auto writeRange = [co, stride, from, shape](std::size_t first, std::size_t end) {
+    if (shape != nullptr) {
+      std::memcpy(shape + 3 * first, from + first, (end - first) * sizeof(float3));
+      return;
+    }
+    for (std::size_t i = first; i < end; ++i) std::memcpy(co + i * stride, from + i, sizeof(float3));
+  };
+  constexpr std::size_t kVerticesPerRange = 16384;
+  if (pool == nullptr || pool->threads() <= 1) {
+    writeRange(0, n);
+  } else {
+    pool->forEachRange(n, kVerticesPerRange, writeRange);
+  }
 }
 
 }  // namespace sl::hair

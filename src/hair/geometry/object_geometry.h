@@ -10,6 +10,10 @@
 #include "math/matrix.h"
 #include "math/vector.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 // Object.obmat.
@@ -28,8 +32,9 @@ class VertexPositions {
     const float* co = at(i);
     return {co[0], co[1], co[2]};
   }
-  // Writes positions[i] to vertex i for every i below both counts.
-  void write(std::span<const float3> positions) const;
+  // Writes positions[i] to vertex i for every i below both counts; with a
+  // pool, ranges of vertices on its threads.
+  void write(std::span<const float3> positions, runtime::WorkerPool* pool = nullptr) const;
 
  private:
   int count_;

@@ -1,5 +1,6 @@
 #include "hair/output/mesh_writer.h"
 
+#include <array>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -112,9 +113,9 @@ void dropLegacyFaces(Ref<host::Mesh> mesh) {
 
 // The writers, defined below writeMesh. Each walks one host array a block
 // at a time (record_blocks.h). MVert.co:
-void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices);
+void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices, runtime::WorkerPool* pool);
 // MEdge.v1, v2:
-void writeEdges(const host::MeshView& mesh, const EdgePairs& edges);
+void writeEdges(const host::MeshView& mesh, const EdgePairs& edges, runtime::WorkerPool* pool);
 // MPoly.loopstart, totloop and, with materials, mat_nr:
 void writePolygons(const host::MeshView& mesh, const MeshWrite& write);
 // MLoop.v and, with edges, e:
@@ -133,12 +134,12 @@ bool writeMesh(Ref<host::Mesh> mesh, const MeshWrite& write) {
     SL_REPORT(SL_U8("writeMesh"), "__", "◆", condition);
     return false;
   }
-  writeVertices(arrays, write.vertices);
-  if (withEdges(write)) writeEdges(arrays, *write.edges);
+  writeVertices(arrays, write.vertices, write.pool);
+  if (withEdges(write)) writeEdges(arrays, *write.edges, write.pool);
   writePolygons(arrays, write);
   writeLoops(arrays, write);
   if (write.uvList != nullptr && write.uvSource != nullptr) {
-    setUV(*write.uvList, host::walkableMesh(mesh), write.uvSource);
+    setUV(*write.uvList, host::walkableMesh(mesh), write.uvSource, write.pool);
   }
   dropLegacyFaces(mesh);
   return true;
@@ -146,22 +147,26 @@ bool writeMesh(Ref<host::Mesh> mesh, const MeshWrite& write) {
 
 namespace {
 
-void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices) {
+void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices, runtime::WorkerPool* pool) {
   std::byte* co = firstField(mesh.verts, F::MVert::co);
   const std::size_t stride = host::recordSize<host::MVert>();
-  writeInBlocks(mesh.verts, vertices.size(), [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) std::memcpy(co + i * stride, &vertices[i], sizeof(float3));
+  // The writes take copies of what they read, which the record bytes they
+  // write cannot alias, so that the loops keep them in registers.
+  const float3* from = vertices.data();
+  writeInBlocks(pool, mesh.verts, vertices.size(), [co, stride, from](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) std::memcpy(co + i * stride, from + i, sizeof(float3));
   });
 }
 
-void writeEdges(const host::MeshView& mesh, const EdgePairs& edges) {
+void writeEdges(const host::MeshView& mesh, const EdgePairs& edges, runtime::WorkerPool* pool) {
   std::byte* v1 = firstField(mesh.edges, F::MEdge::v1);
   std::byte* v2 = firstField(mesh.edges, F::MEdge::v2);
   const std::size_t stride = host::recordSize<host::MEdge>();
-  writeInBlocks(mesh.edges, edges.size(), [&](std::size_t begin, std::size_t end) {
+  const std::array<std::uint32_t, 2>* from = edges.data();
+  writeInBlocks(pool, mesh.edges, edges.size(), [v1, v2, stride, from](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
-      std::memcpy(v1 + i * stride, &edges[i][0], sizeof(std::uint32_t));
-      std::memcpy(v2 + i * stride, &edges[i][1], sizeof(std::uint32_t));
+      std::memcpy(v1 + i * stride, &from[i][0], sizeof(std::uint32_t));
+      std::memcpy(v2 + i * stride, &from[i][1], sizeof(std::uint32_t));
     }
   });
 }
@@ -175,9 +180,10 @@ void writePolygons(const host::MeshView& mesh, const MeshWrite& write) {
   const std::size_t stride = host::recordSize<host::MPoly>();
   const std::uint32_t* firstCorner = write.polygons.items().data();
   const std::vector<int>* materials = write.materialIndices;
-  writeInBlocks(mesh.polys, write.polygons.size(), [&](std::size_t begin, std::size_t end) {
+  const PolygonLists* polygons = &write.polygons;
+  writeInBlocks(write.pool, mesh.polys, write.polygons.size(), [=](std::size_t begin, std::size_t end) {
     for (std::size_t p = begin; p < end; ++p) {
-      const std::span<const std::uint32_t> corners = write.polygons[p];
+      const std::span<const std::uint32_t> corners = (*polygons)[p];
       const auto start = static_cast<std::int32_t>(corners.data() - firstCorner);
       const auto size = static_cast<std::int32_t>(corners.size());
       std::memcpy(loopstart + p * stride, &start, sizeof start);
@@ -198,13 +204,14 @@ void writeLoops(const host::MeshView& mesh, const MeshWrite& write) {
   std::byte* e = firstField(mesh.loops, F::MLoop::e);
   const std::size_t stride = host::recordSize<host::MLoop>();
   const std::uint32_t* edges = withEdges(write) ? write.cornerEdges->items().data() : nullptr;
-  writeInBlocks(mesh.loops, corners.size(), [&](std::size_t begin, std::size_t end) {
+  const std::uint32_t* from = corners.data();
+  writeInBlocks(write.pool, mesh.loops, corners.size(), [v, e, stride, from, edges](std::size_t begin, std::size_t end) {
     if (edges == nullptr) {
-      for (std::size_t i = begin; i < end; ++i) std::memcpy(v + i * stride, &corners[i], sizeof(std::uint32_t));
+      for (std::size_t i = begin; i < end; ++i) std::memcpy(v + i * stride, from + i, sizeof(std::uint32_t));
       return;
     }
     for (std::size_t i = begin; i < end; ++i) {
-      std::memcpy(v + i * stride, &corners[i], sizeof(std::uint32_t));
+      std::memcpy(v + i * stride, from + i, sizeof(std::uint32_t));
       std::memcpy(e + i * stride, &edges[i], sizeof(std::uint32_t));
     }
   });

@@ -9,6 +9,10 @@
 #include "host/records.h"
 #include "math/vector.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 // What one write pours. Members left null are not written.
@@ -25,6 +29,8 @@ struct MeshWrite {
   const UvList* uvSource = nullptr;
   // One per polygon; the low 16 bits go to MPoly.mat_nr.
   const std::vector<int>* materialIndices = nullptr;
+  // The threads that write, each its own records; none writes on the caller's.
+  runtime::WorkerPool* pool = nullptr;
 };
 
 // Writes MVert.co, MEdge.v1/v2, MPoly.loopstart/totloop (and mat_nr), MLoop.v

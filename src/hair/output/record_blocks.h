@@ -11,6 +11,7 @@
 
 #include "host/records.h"
 #include "platform/platform.h"
+#include "runtime/worker_pool.h"
 
 namespace sl::hair {
 
@@ -25,18 +26,32 @@ inline constexpr std::size_t kWriteBlockBytes = std::size_t{128} << 10;
 // block begins on is prepared whole: the page size where the system has one.
 inline constexpr std::size_t kWriteBlockMargin = 4096;
 
+// Blocks a thread takes at a time.
+inline constexpr std::size_t kBlocksPerRange = 4;
+
 // Calls write(begin, end) over consecutive blocks of the records [0, n) of
 // the array, each block's bytes (and the margin past it, within the n
-// records) prepared first; the bytes themselves are left to write.
+// records) prepared first; the bytes themselves are left to write. With a
+// pool, ranges of blocks run on its threads, each thread writing records of
+// its own.
 template <class Rec, class Write>
-void writeInBlocks(host::Ref<Rec> array, std::size_t n, Write&& write) {
+void writeInBlocks(runtime::WorkerPool* pool, host::Ref<Rec> array, std::size_t n, Write&& write) {
   const std::size_t stride = host::recordSize<Rec>();
   const std::size_t perBlock = std::max<std::size_t>(1, kWriteBlockBytes / stride);
-  for (std::size_t begin = 0; begin < n; begin += perBlock) {
-    const std::size_t end = std::min(n, begin + perBlock);
-    const std::size_t bytes = std::min((end - begin) * stride + kWriteBlockMargin, (n - begin) * stride);
-    platform::prepareForWriting(reinterpret_cast<void*>(array.addr() + begin * stride), bytes);
-    write(begin, end);
+  const auto writeBlocks = [&](std::size_t firstBlock, std::size_t endBlock) {
+    for (std::size_t b = firstBlock; b < endBlock; ++b) {
+      const std::size_t begin = b * perBlock;
+      const std::size_t end = std::min(n, begin + perBlock);
+      const std::size_t bytes = std::min((end - begin) * stride + kWriteBlockMargin, (n - begin) * stride);
+      platform::prepareForWriting(reinterpret_cast<void*>(array.addr() + begin * stride), bytes);
+      write(begin, end);
+    }
+  };
+  const std::size_t blocks = (n + perBlock - 1) / perBlock;
+  if (pool == nullptr || pool->threads() <= 1) {
+    writeBlocks(0, blocks);
+  } else {
+    pool->forEachRange(blocks, kBlocksPerRange, writeBlocks);
   }
 }
 

@@ -94,21 +94,25 @@ std::uint64_t otherObjectAddress(Ref<host::Object> object) {
   return 0;
 }
 
-void applyBuiltGeometry(BuiltGeometry& g, Ref<host::Mesh> mesh) {
+void applyBuiltGeometry(BuiltGeometry& g, Ref<host::Mesh> mesh, runtime::WorkerPool* pool) {
   // The strip build numbers the edges of its own polygons; polygons the mesh
   // loader left are numbered here.
   deriveEdges(g);
-  writeMesh(mesh, {.vertices = g.vertices, .polygons = g.polygons, .cornerEdges = &g.cornerEdges, .edges = &g.edges});
+  writeMesh(mesh, {.vertices = g.vertices,
+                   .polygons = g.polygons,
+                   .cornerEdges = &g.cornerEdges,
+                   .edges = &g.edges,
+                   .pool = pool});
 }
 
-void setUV(UvList& list, const host::MeshView& view, const UvList* source) {
+void setUV(UvList& list, const host::MeshView& view, const UvList* source, runtime::WorkerPool* pool) {
   if (source != nullptr && source != &list && !source->empty()) list = *source;
   if (list.empty() || !view.loopUVs || view.totpoly < 1) return;
   const std::size_t entries = std::min(list.size(), static_cast<std::size_t>(view.totpoly));
   // The strip build's own list already fits the mesh the add-on sized to it.
   // A misfit stops the writes; the lists from it on are fitted to totloop and
   // written, while those before it fit and stay, so what they wrote stands.
-  const std::size_t fitting = writeLoopUvs(list, 0, entries, view);
+  const std::size_t fitting = writeLoopUvs(list, 0, entries, view, pool);
   if (fitting == entries) return;
   const std::byte* totloop = firstField(view.polys, F::MPoly::totloop);
   const std::size_t stride = host::recordSize<host::MPoly>();
@@ -118,7 +122,7 @@ void setUV(UvList& list, const host::MeshView& view, const UvList* source) {
     return static_cast<std::size_t>(corners);
   };
   list.resizeLists(entries, cornersOf, UvCorner{0.0f, 0.0f, 0});
-  writeLoopUvs(list, fitting, entries, view);
+  writeLoopUvs(list, fitting, entries, view, pool);
 }
 
 float hairLength(Ref<host::ParticleData> particle, float* positions) {

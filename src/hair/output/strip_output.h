@@ -15,6 +15,10 @@
 #include "host/mesh_view.h"
 #include "host/records.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 // Mesh.totvert and Mesh.totpoly of the object's walkable mesh.
@@ -45,13 +49,15 @@ void writeCentreRecords(BuiltGeometry& geometry, host::Ref<host::Object> object,
 // after it; 0 without one.
 std::uint64_t otherObjectAddress(host::Ref<host::Object> object);
 
-// The built-geometry buffers poured into the mesh, edges derived first.
-void applyBuiltGeometry(BuiltGeometry& geometry, host::Ref<host::Mesh> mesh);
+// The built-geometry buffers poured into the mesh, edges derived first; with
+// a pool, on its threads.
+void applyBuiltGeometry(BuiltGeometry& geometry, host::Ref<host::Mesh> mesh, runtime::WorkerPool* pool = nullptr);
 
 // Takes a foreign, non-empty source into list, then writes each
 // polygon's entry, resized to MPoly.totloop, into Mesh.mloopuv. The mesh is
-// given as a reader may walk it (host::walkableMesh).
-void setUV(UvList& list, const host::MeshView& mesh, const UvList* source);
+// given as a reader may walk it (host::walkableMesh). With a pool, on its
+// threads.
+void setUV(UvList& list, const host::MeshView& mesh, const UvList* source, runtime::WorkerPool* pool = nullptr);
 
 // Copies the hair keys' world_co (three floats each) into positions and
 // gives the hair's length, printing each segment's and the running length.

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <algorithm>
+#include <vector>
 
 #include "hair/output/record_blocks.h"
+#include "runtime/worker_pool.h"
 
 namespace sl::hair {
 namespace F = host::fields;
@@ -33,20 +36,37 @@ void copyCorners(std::byte* to, std::span<const UvCorner> corners) {
 
 }  // namespace
 
-std::size_t writeLoopUvs(const UvList& uvs, std::size_t from, std::size_t entries, const host::MeshView& view) {
-  const std::byte* loopstart = firstField(view.polys, F::MPoly::loopstart);
-  const std::byte* totloop = firstField(view.polys, F::MPoly::totloop);
-  const std::size_t polyStride = host::recordSize<host::MPoly>();
+namespace {
+
+struct PolygonCorners {
+  const std::byte* loopstart;
+  const std::byte* totloop;
+  std::size_t stride;
+
+  std::int32_t start(std::size_t p) const {
+    std::int32_t v;
+    std::memcpy(&v, loopstart + p * stride, sizeof v);
+    return v;
+  }
+  std::int32_t size(std::size_t p) const {
+    std::int32_t v;
+    std::memcpy(&v, totloop + p * stride, sizeof v);
+    return v;
+  }
+};
+
+// Writes the lists [from, end) until one misfits its polygon; gives that one,
+// or end.
+std::size_t writeRange(const UvList& uvs, std::size_t from, std::size_t end, const host::MeshView& view,
+                       const PolygonCorners& polygons) {
   std::byte* uv = firstField(view.loopUVs, F::MLoopUV::uv);
   std::byte* flag = firstField(view.loopUVs, F::MLoopUV::flag);
   const std::size_t stride = host::recordSize<host::MLoopUV>();
   const bool whole = laidOutAsUvCorner();
   BlockPreparer<host::MLoopUV> prepared(view.loopUVs, static_cast<std::size_t>(view.totloop));
-  for (std::size_t p = from; p < entries; ++p) {
-    std::int32_t start;
-    std::int32_t size;
-    std::memcpy(&start, loopstart + p * polyStride, sizeof start);
-    std::memcpy(&size, totloop + p * polyStride, sizeof size);
+  for (std::size_t p = from; p < end; ++p) {
+    const std::int32_t start = polygons.start(p);
+    const std::int32_t size = polygons.size(p);
     const std::span<const UvCorner> corners = uvs[p];
     if (corners.size() != static_cast<std::size_t>(size)) return p;
     if (corners.empty()) continue;
@@ -63,7 +83,40 @@ std::size_t writeLoopUvs(const UvList& uvs, std::size_t from, std::size_t entrie
       std::memcpy(flag + (first + c) * stride, &corners[c].flag, sizeof(std::int32_t));
     }
   }
-  return entries;
+  return end;
+}
+
+// Polygons a thread takes at a time.
+constexpr std::size_t kPolygonsPerRange = 16384;
+
+}  // namespace
+
+std::size_t writeLoopUvs(const UvList& uvs, std::size_t from, std::size_t entries, const host::MeshView& view,
+                         runtime::WorkerPool* pool) {
+  const PolygonCorners polygons{firstField(view.polys, F::MPoly::loopstart), firstField(view.polys, F::MPoly::totloop),
+                                host::recordSize<host::MPoly>()};
+  if (pool == nullptr || pool->threads() <= 1 || entries <= from) return writeRange(uvs, from, entries, view, polygons);
+  // Each range first checks that its polygons' corners follow each other
+  // (from the polygon before it on) and that its lists fit, then writes
+  // those that come before the first misfit of all.
+  const std::size_t count = entries - from;
+  const std::size_t ranges = pool->rangeCount(count, kPolygonsPerRange);
+  std::vector<std::size_t> misfit(ranges, entries);
+  std::vector<std::uint8_t> inOrder(ranges, 1);
+  pool->forRanges(count, kPolygonsPerRange, [&](std::size_t r, std::size_t begin, std::size_t end) {
+    for (std::size_t p = from + begin; p < from + end; ++p) {
+      if (p > from && static_cast<std::int64_t>(polygons.start(p)) <
+                          static_cast<std::int64_t>(polygons.start(p - 1)) + polygons.size(p - 1)) {
+        inOrder[r] = 0;
+      }
+      if (misfit[r] == entries && uvs[p].size() != static_cast<std::size_t>(polygons.size(p))) misfit[r] = p;
+    }
+  });
+  if (std::find(inOrder.begin(), inOrder.end(), 0) != inOrder.end()) return writeRange(uvs, from, entries, view, polygons);
+  const std::size_t stop = *std::min_element(misfit.begin(), misfit.end());
+  pool->forEachRange(stop - from, kPolygonsPerRange,
+                     [&](std::size_t begin, std::size_t end) { writeRange(uvs, from + begin, from + end, view, polygons); });
+  return stop;
 }
 
 }  // namespace sl::hair

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "runtime/worker_pool.h"
+
 namespace sl::hair {
 namespace {
 
@@ -33,8 +35,8 @@ int longestAxis(std::span<const PlacedPoint> points) {
 // so that each half of the runs holds the points below and above a cut
 // across the longest side of their box: the least by (coordinate, place),
 // a strict order, so the halves' sets do not depend on how the points came.
-void splitIntoRuns(std::span<PlacedPoint> points, std::size_t runs, std::size_t runLength) {
-  if (runs <= 1 || points.size() <= 1) return;
+// One cut: gives the size of the lower half, which is left in front.
+std::size_t cutInTwo(std::span<PlacedPoint> points, std::size_t runs, std::size_t runLength) {
   const std::size_t leftSize = std::min(points.size(), runs / 2 * runLength);
   if (leftSize < points.size()) {
     const int axis = longestAxis(points);
@@ -45,8 +47,44 @@ void splitIntoRuns(std::span<PlacedPoint> points, std::size_t runs, std::size_t 
                        return pa != pb ? pa < pb : a.place < b.place;
                      });
   }
+  return leftSize;
+}
+
+void splitIntoRuns(std::span<PlacedPoint> points, std::size_t runs, std::size_t runLength) {
+  if (runs <= 1 || points.size() <= 1) return;
+  const std::size_t leftSize = cutInTwo(points, runs, runLength);
   splitIntoRuns(points.first(leftSize), runs / 2, runLength);
   splitIntoRuns(points.subspan(leftSize), runs / 2, runLength);
+}
+
+// The same with the pool: the pieces of each level of cuts side by side,
+// each cut as the recursion makes it, until there are pieces enough for
+// every thread to finish some on its own.
+void splitIntoRuns(runtime::WorkerPool& pool, std::span<PlacedPoint> points, std::size_t runs, std::size_t runLength) {
+  struct Piece {
+    std::span<PlacedPoint> points;
+    std::size_t runs;
+  };
+  const std::size_t enough = pool.rangeCount(std::numeric_limits<std::size_t>::max() / 2);
+  std::vector<Piece> level{{points, runs}};
+  while (level.size() < enough) {
+    std::vector<Piece> next(2 * level.size());
+    pool.forEachRange(level.size(), 1, [&](std::size_t first, std::size_t end) {
+      for (std::size_t i = first; i < end; ++i) {
+        const Piece& piece = level[i];
+        if (piece.runs <= 1 || piece.points.size() <= 1) continue;
+        const std::size_t leftSize = cutInTwo(piece.points, piece.runs, runLength);
+        next[2 * i] = {piece.points.first(leftSize), piece.runs / 2};
+        next[2 * i + 1] = {piece.points.subspan(leftSize), piece.runs / 2};
+      }
+    });
+    std::erase_if(next, [](const Piece& piece) { return piece.runs <= 1 || piece.points.size() <= 1; });
+    if (next.empty()) return;
+    level = std::move(next);
+  }
+  pool.forEachRange(level.size(), 1, [&](std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) splitIntoRuns(level[i].points, level[i].runs, runLength);
+  });
 }
 
 }  // namespace
@@ -63,11 +101,15 @@ std::size_t leafCountFor(std::size_t points, std::size_t runLength) {
 
 }  // namespace
 
-std::vector<int> spatialOrder(std::span<const float3> points, std::size_t runLength) {
+std::vector<int> spatialOrder(std::span<const float3> points, std::size_t runLength, runtime::WorkerPool* pool) {
   std::vector<PlacedPoint> placed(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) placed[i] = {points[i], static_cast<int>(i)};
   runLength = std::max<std::size_t>(runLength, 1);
-  splitIntoRuns(placed, leafCountFor(points.size(), runLength), runLength);
+  if (pool != nullptr) {
+    splitIntoRuns(*pool, placed, leafCountFor(points.size(), runLength), runLength);
+  } else {
+    splitIntoRuns(placed, leafCountFor(points.size(), runLength), runLength);
+  }
   std::vector<int> order(points.size());
   for (std::size_t i = 0; i < placed.size(); ++i) order[i] = placed[i].place;
   return order;

@@ -17,6 +17,10 @@
 #include "math/float_quads.h"
 #include "math/vector.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 // The per-axis distances from p to the box [lo, hi] (0 inside), as float
@@ -33,8 +37,10 @@ inline float3 gapToBox(const float3& p, const float3& lo, const float3& hi) {
 // points are cut in two across the longest side of their box, as the halves
 // of a PointOrderTree with runs of runLength cut them, and each half again,
 // down to single runs. A tree over the points in this order has tight,
-// compact boxes at every level.
-std::vector<int> spatialOrder(std::span<const float3> points, std::size_t runLength);
+// compact boxes at every level. With a pool the cuts of each level run side
+// by side on its threads, to the same order.
+std::vector<int> spatialOrder(std::span<const float3> points, std::size_t runLength,
+                              runtime::WorkerPool* pool = nullptr);
 
 // Chosen points sorted through space, for searches that meet them nearest
 // first: their places in the choice and their positions, also as one array

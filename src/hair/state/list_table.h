@@ -168,6 +168,31 @@ class ListTable {
     ++revision_;
     return std::span<T>(items_).subspan(first);
   }
+  // Appends count lists of the sizes sizeOf(0) .. sizeOf(count - 1) with
+  // their items unset, for a caller that writes every one of them through
+  // listToWrite: one growth of each array for lists of any sizes.
+  template <class SizeOf>
+  void appendSizedLists(std::size_t count, SizeOf sizeOf) {
+    const std::size_t firstStart = starts_.size();
+    starts_.resize(firstStart + count);
+    std::size_t end = items_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t n = sizeOf(i);
+      if (n > std::numeric_limits<std::uint32_t>::max() - end) {
+        starts_.resize(firstStart);
+        throw std::length_error("ListTable");
+      }
+      end += n;
+      starts_[firstStart + i] = static_cast<std::uint32_t>(end);
+    }
+    items_.resize(end);
+    ++revision_;
+  }
+  // List i to be written, not counted as a change (its append was): lists
+  // apart may be written from different threads at once.
+  std::span<T> listToWrite(std::size_t i) {
+    return std::span<T>(items_.data() + starts_[i], starts_[i + 1] - starts_[i]);
+  }
   // Appends empty lists up to n lists in all.
   void padTo(std::size_t n) {
     if (n > size()) starts_.resize(n + 1, starts_.back());

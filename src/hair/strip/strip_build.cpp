@@ -25,6 +25,7 @@
 #include "hair/strip/strip_profile.h"
 #include "hair/strip/strip_row.h"
 #include "hair/weights/hair_weights.h"
+#include "runtime/worker_pool.h"
 
 namespace sl::hair {
 namespace F = host::fields;
@@ -36,6 +37,8 @@ constexpr char kSourceLabel[] = "function_strandloom.MAIN";
 constexpr char kRowsSourceLabel[] = "velmor_strandloom/分段";
 // Reservations follow from settings; one that no build could fill is skipped.
 constexpr double kMaxReservation = 1 << 26;
+// The least hairs a thread takes at a time.
+constexpr std::size_t kHairsPerRange = 64;
 
 struct BuildSettings {
   int hairs;             // "ip毛发数"
@@ -134,35 +137,65 @@ std::span<const T> entryOf(const ListTable<T>* table, int h) {
   return holdsHair(table, h) ? (*table)[static_cast<std::size_t>(h)] : std::span<const T>{};
 }
 
-// The index lists of one build, gathered before they are copied out, and
-// what the build carries from row to row and hair to hair.
+// The index lists of one build, gathered before they are copied out.
 struct BuildLists {
   std::vector<int> roots, tips, firstRow, secondRow;
-  float3 lastSide{0, 0, 0};
-  bool finite = true;  // every vertex so far a finite point
-  std::vector<float3> rowSides;  // the current hair's, per row
-  SideScratch sideScratch;
 };
 
 void appendRow(std::vector<int>& list, std::uint32_t first, int count) {
   for (int j = 0; j < count; ++j) list.push_back(static_cast<int>(first) + j);
 }
 
-// Emits the rows of hair h (at least one point) into vertices and each row's
-// point index into rows, for a kind of Columns columns, fixed per hair.
+// Whether point i of a hair is left out by its drop list, unless the list is
+// missing (unlisted), which keeps every point.
+bool keepsPoint(std::span<const int> dropList, const RowSettings& r, bool unlisted, int i) {
+  return !r.dropPoints || unlisted || !std::binary_search(dropList.begin(), dropList.end(), i);
+}
+
+// The rows a hair of n points keeps.
+std::size_t rowCountOf(int n, std::span<const int> dropList, const RowSettings& r) {
+  const bool unlisted = r.dropPoints && dropList.empty();
+  std::size_t rows = 0;
+  for (int i = 0; i < n; ++i) rows += keepsPoint(dropList, r, unlisted, i) ? 1 : 0;
+  return rows;
+}
+
+// What one hair's rows read: its points, kind, widths, drop list, scalp
+// normals and candidate faces, and the side it starts from when drawn.
+struct HairInputs {
+  std::span<const float3> points;
+  const StripKind* kind = nullptr;
+  std::span<const float> widths;
+  std::span<const int> dropList;
+  std::span<const float3> normals;
+  std::span<const int> candidates;
+  std::optional<float3> drawnSide;
+};
+
+// What a thread works in from hair to hair.
+struct HairScratch {
+  std::vector<float3> rowSides;  // the current hair's, per row
+  SideScratch sideScratch;
+};
+
+// Emits the rows of a hair (at least one point) into out, each row's point
+// index into rows, for a kind of Columns columns, fixed per hair; gives the
+// side of its last row, starting from `side` unless the hair draws its own.
 template <int Columns>
-void buildHairOf(std::span<const float3> p, const StripKind& kind, std::span<const float> widths,
-                 std::span<const int> dropList, const RowSettings& r, const SideInputs& sides, SideDraws& draws,
-                 BuildLists& lists, std::vector<float3>& vertices, std::vector<std::int32_t>& rows) {
+float3 buildHairOf(const HairInputs& in, const SideInputs& sides, const RowSettings& r, float3 side,
+                   HairScratch& scratch, float3* out, std::span<std::int32_t> rows) {
+  const std::span<const float3> p = in.points;
+  const StripKind& kind = *in.kind;
   const int n = static_cast<int>(p.size());
   constexpr int rowSize = Columns + 1;
   const float3 d0 = n >= 2 ? unitOrZero(p[1] - p[0]) : float3{0, 0, 0};
-  float3 side = r.random || r.closed ? randomSide(d0, draws) : lists.lastSide;
-  const bool unlisted = r.dropPoints && dropList.empty();
+  if (in.drawnSide) side = *in.drawnSide;
+  const bool unlisted = r.dropPoints && in.dropList.empty();
+  std::size_t kept = 0;
   for (int i = 0; i < n; ++i) {
-    if (!r.dropPoints || unlisted || !std::binary_search(dropList.begin(), dropList.end(), i)) rows.push_back(i);
+    if (keepsPoint(in.dropList, r, unlisted, i)) rows[kept++] = i;
   }
-  std::vector<float3>& rowSides = lists.rowSides;
+  std::vector<float3>& rowSides = scratch.rowSides;
   rowSides.assign(rows.size(), side);
   if (unlisted) {
     // Each point's message before its side's, which may print too.
@@ -171,12 +204,9 @@ void buildHairOf(std::span<const float3> p, const StripKind& kind, std::span<con
       if (!r.random) side = rowSides[k] = sideAt(sides, rows[k], hairTangent(p, rows[k]), side);
     }
   } else if (!r.random && !rows.empty()) {
-    sidesAlong(sides, rows, side, lists.sideScratch, rowSides);
+    sidesAlong(sides, rows, side, scratch.sideScratch, rowSides);
     side = rowSides.back();
   }
-  const std::size_t first = vertices.size();
-  vertices.resize(first + rows.size() * rowSize);
-  float3* out = vertices.data() + first;
   float3 points[4], tangents[4], shifts[4];
   alignas(16) float halfWidths[4];
   for (std::size_t k = 0; k < rows.size(); k += 4, out += 4 * rowSize) {
@@ -185,7 +215,7 @@ void buildHairOf(std::span<const float3> p, const StripKind& kind, std::span<con
       const int i = rows[k + l];
       points[l] = p[static_cast<std::size_t>(i)];
       tangents[l] = r.random && n < 3 && i == 0 ? d0 : hairTangent(p, i);
-      halfWidths[l] = widths[static_cast<std::size_t>(i)] * r.widthFactor * kind.widthScale;
+      halfWidths[l] = in.widths[static_cast<std::size_t>(i)] * r.widthFactor * kind.widthScale;
       shifts[l] = i == 0 ? d0 * -r.rootExtension : float3{0, 0, 0};
     }
     // The last rows short of four, one at a time.
@@ -198,38 +228,31 @@ void buildHairOf(std::span<const float3> p, const StripKind& kind, std::span<con
     rowVerticesLanes<Columns>(kind, loadLanes(points), loadLanes(&rowSides[k]), loadLanes(tangents),
                               _mm_load_ps(halfWidths), loadLanes(shifts), out);
   }
-  out = vertices.data() + vertices.size();
-  const std::size_t end = vertices.size();
-  lists.finite = lists.finite && std::all_of(vertices.data() + first, out, isFinite);
-  std::uint32_t lastRow = 0;
-  if (end > first) {
-    const auto row = static_cast<std::uint32_t>(first);
-    appendRow(lists.roots, row, rowSize);
-    appendRow(lists.firstRow, row, rowSize);
-    appendRow(lists.secondRow, row + rowSize, rowSize);
-    lastRow = static_cast<std::uint32_t>(end - rowSize);
-  }
-  if (kind.columns != 3 || kind.closed) appendRow(lists.tips, lastRow, rowSize);
-  lists.lastSide = side;
+  return side;
 }
 
-// buildHairOf for the kind's column count.
-void buildHair(std::span<const float3> p, const StripKind& kind, PointProfiles& profiles,
-               std::span<const int> dropList, const RowSettings& r, const SideInputs& sides, SideDraws& draws,
-               BuildLists& lists, std::vector<float3>& vertices, std::vector<std::int32_t>& rows) {
-  if (p.empty()) return;
-  const std::span<const float> widths = profiles.widths(static_cast<int>(p.size()));
-  switch (kind.columns) {
+// buildHairOf for the kind's column count; scalp holds what the hairs' side
+// inputs share.
+float3 buildHair(const HairInputs& in, const SideInputs& scalp, const RowSettings& r, float3 side,
+                 HairScratch& scratch, float3* out, std::span<std::int32_t> rows) {
+  if (in.points.empty()) return side;
+  SideInputs sides = scalp;
+  sides.points = in.points;
+  sides.normals = in.normals;
+  sides.candidates = in.candidates;
+  switch (in.kind->columns) {
     case 1:
-      return buildHairOf<1>(p, kind, widths, dropList, r, sides, draws, lists, vertices, rows);
+      return buildHairOf<1>(in, sides, r, side, scratch, out, rows);
     case 2:
-      return buildHairOf<2>(p, kind, widths, dropList, r, sides, draws, lists, vertices, rows);
+      return buildHairOf<2>(in, sides, r, side, scratch, out, rows);
     case 3:
-      return buildHairOf<3>(p, kind, widths, dropList, r, sides, draws, lists, vertices, rows);
+      return buildHairOf<3>(in, sides, r, side, scratch, out, rows);
     default:
-      return buildHairOf<4>(p, kind, widths, dropList, r, sides, draws, lists, vertices, rows);
+      return buildHairOf<4>(in, sides, r, side, scratch, out, rows);
   }
 }
+
+bool sameBits(const float3& a, const float3& b) { return std::memcmp(&a, &b, sizeof(float3)) == 0; }
 
 // The kind of hair h of the rows, which has one.
 const StripKind& kindOf(const StripKinds& kinds, const StripRows& plan, std::size_t h) {
@@ -275,8 +298,8 @@ std::optional<host::MeshView> stripMesh(Ref<host::Object> strip) {
 
 // Writes the new positions, when all are finite, into the strip object's mesh
 // when it has as many vertices: into its active shape key when it has one.
-void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, const std::vector<float3>& vertices,
-                            bool finite) {
+void updatePositionsInPlace(runtime::WorkerPool& pool, Ref<host::Object> strip, Ref<host::Object> scalp,
+                            const std::vector<float3>& vertices, bool finite) {
   const std::optional<host::MeshView> mesh = stripMesh(strip);
   if (!mesh) return;
   const int count = static_cast<int>(vertices.size());
@@ -292,23 +315,51 @@ void updatePositionsInPlace(Ref<host::Object> strip, Ref<host::Object> scalp, co
     consolef("★★ΔΔ毛发构建点面4: 点 非有限 (NaN/inf), 不写 %s\n", s巜charU(objectName(strip), stripName));
     return;
   }
-  VertexPositions(strip, *mesh).write(vertices);
+  VertexPositions(strip, *mesh).write(vertices, &pool);
   consolef("  》》》》 没变  ");
   consolef("ΔΔ毛发构建点面4");
   consolef("\n");
 }
 
-// The texture coordinates of the rows; the UV list made from equal rows is
-// left as it stands while nothing has changed it since.
-void makeUvs(UvList& uvs, UvListSource& source, StripRows& plan, const StripKinds& kinds, PointProfiles& profiles) {
-  if (source.revision == uvs.revision() && source.rows == plan) return;
-  const std::size_t quads = quadsOf(kinds, plan);
-  uvs.clear();
-  uvs.reserve(quads, quads * 4);
+// Where each hair's quads and edges begin among all of them, and their totals
+// at the end.
+struct QuadPlaces {
+  std::vector<std::size_t> quads{0}, edges{0};
+};
+
+QuadPlaces quadPlaces(const StripRows& plan, const StripKinds& kinds) {
+  QuadPlaces places;
+  places.quads.reserve(plan.hairs.size() + 1);
+  places.edges.reserve(plan.hairs.size() + 1);
   for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
-    if (quadsOf(kinds, plan, h) == 0) continue;
-    appendStripUvs(kindOf(kinds, plan, h), plan.rows[h], profiles.vs(plan.hairs[h].pointCount), uvs);
+    const bool built = wasBuilt(plan, h);
+    const std::size_t rows = plan.rows[h].size();
+    places.quads.push_back(places.quads.back() + quadsOf(kinds, plan, h));
+    places.edges.push_back(places.edges.back() + (built ? stripEdgeCount(kindOf(kinds, plan, h), rows) : 0));
   }
+  return places;
+}
+
+// The texture coordinates of the rows, hairs side by side on the pool; the
+// UV list made from equal rows is left as it stands while nothing has
+// changed it since.
+void makeUvs(runtime::WorkerPool& pool, UvList& uvs, UvListSource& source, StripRows& plan, const StripKinds& kinds,
+             PointProfiles& profiles, const QuadPlaces& places) {
+  if (source.revision == uvs.revision() && source.rows == plan) return;
+  std::vector<std::span<const float>> vs(plan.hairs.size());
+  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
+    if (places.quads[h + 1] > places.quads[h]) vs[h] = profiles.vs(plan.hairs[h].pointCount);
+  }
+  uvs.clear();
+  UvCorner* corners = uvs.appendListsToWrite(places.quads.back(), 4).data();
+  // Read only: a writable look at the rows would count as a change.
+  const StripRows& rows = plan;
+  pool.forEachRange(rows.hairs.size(), kHairsPerRange, [&](std::size_t first, std::size_t end) {
+    for (std::size_t h = first; h < end; ++h) {
+      if (places.quads[h + 1] == places.quads[h]) continue;
+      writeStripUvs(kindOf(kinds, rows, h), rows.rows[h], vs[h], corners + 4 * places.quads[h]);
+    }
+  });
   std::swap(source.rows, plan);
   source.revision = uvs.revision();
 }
@@ -317,28 +368,30 @@ void copyOut(const std::vector<int>& list, std::int32_t* out) {
   if (out != nullptr && !list.empty()) std::memcpy(out, list.data(), list.size() * sizeof(std::int32_t));
 }
 
-// Renews the polygon-side buffers from the rows: each hair's rows follow the
-// hair's before in the vertices.
-void makePolygons(BuiltGeometry& geometry, const StripRows& plan, const StripKinds& kinds) {
-  std::size_t edges = 0;
-  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
-    if (wasBuilt(plan, h)) edges += stripEdgeCount(kindOf(kinds, plan, h), plan.rows[h].size());
-  }
-  const std::size_t quads = quadsOf(kinds, plan);
+// Renews the polygon-side buffers from the rows, hairs side by side on the
+// pool: each hair's rows follow the hair's before in the vertices.
+void makePolygons(runtime::WorkerPool& pool, BuiltGeometry& geometry, const StripRows& plan, const StripKinds& kinds,
+                  const QuadPlaces& places) {
   geometry.polygons.clear();
   geometry.cornerEdges.clear();
   geometry.edges.clear();
-  geometry.polygons.reserve(quads, quads * 4);
-  geometry.cornerEdges.reserve(quads, quads * 4);
-  geometry.edges.reserve(edges);
-  std::uint32_t first = 0;
+  std::uint32_t* corners = geometry.polygons.appendListsToWrite(places.quads.back(), 4).data();
+  std::uint32_t* sides = geometry.cornerEdges.appendListsToWrite(places.quads.back(), 4).data();
+  geometry.edges.resize(places.edges.back());
+  std::vector<std::uint32_t> firstVertex(plan.hairs.size() + 1, 0);
   for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
-    if (!wasBuilt(plan, h)) continue;
-    const StripKind& kind = kindOf(kinds, plan, h);
-    const std::size_t rows = plan.rows[h].size();
-    appendStripQuads(kind, first, rows, geometry.polygons, geometry.cornerEdges, geometry.edges);
-    first += static_cast<std::uint32_t>(rows) * static_cast<std::uint32_t>(kind.columns + 1);
+    const std::size_t rows = wasBuilt(plan, h) ? plan.rows[h].size() : 0;
+    const auto rowSize = wasBuilt(plan, h) ? static_cast<std::uint32_t>(kindOf(kinds, plan, h).columns + 1) : 0u;
+    firstVertex[h + 1] = firstVertex[h] + static_cast<std::uint32_t>(rows) * rowSize;
   }
+  pool.forEachRange(plan.hairs.size(), kHairsPerRange, [&](std::size_t first, std::size_t end) {
+    for (std::size_t h = first; h < end; ++h) {
+      if (places.quads[h + 1] == places.quads[h]) continue;
+      writeStripQuads(kindOf(kinds, plan, h), firstVertex[h], plan.rows[h].size(), corners + 4 * places.quads[h],
+                      sides + 4 * places.quads[h], geometry.edges.data() + places.edges[h],
+                      static_cast<std::uint32_t>(places.edges[h]));
+    }
+  });
 }
 
 void writeCount(std::int32_t* out, std::size_t n) {
@@ -361,8 +414,8 @@ void numberHairPolygons(ListTable<int>& hairPolygons, const StripRows& plan, con
 
 // Per hair material weights from the "sp权mat" group (-1 without a weight),
 // or 0.5 each without a group.
-std::vector<float> materialWeights(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
-                                   const BuildSettings& b) {
+std::vector<float> materialWeights(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp,
+                                   Ref<host::ParticleSystem> system, const BuildSettings& b) {
   std::vector<float> weights;
   const auto count = static_cast<std::size_t>(std::max(0, b.hairs));
   if (b.materialGroup == nullptr || b.materialGroup[0] == '\0') {
@@ -370,14 +423,14 @@ std::vector<float> materialWeights(HairState& s, Ref<host::Object> scalp, Ref<ho
     return weights;
   }
   weights.assign(count, -1.0f);
-  mapWeightsOntoHairs(s, scalp, system, b.materialGroup, 2, b.withChildren, -1.0f, &weights);
+  mapWeightsOntoHairs(s, scalp, system, b.materialGroup, 2, b.withChildren, -1.0f, &weights, &pool);
   return weights;
 }
 
 }  // namespace
 
-void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip, Ref<host::ParticleSystem> system,
-                 bool forceNormals, bool forcePolygons, std::uint64_t drawSeed, const StripBuildOutput& out) {
+void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp, Ref<host::Object> strip,
+                 Ref<host::ParticleSystem> system, bool forceNormals, bool forcePolygons, std::uint64_t drawSeed, const StripBuildOutput& out) {
   const host::addr_t key = system.addr();
   const auto isChanged = [&s](ChangeFlag flag) { return changed(s.stateMapG, flag); };
   const SettingsGroup settings(strip);
@@ -385,7 +438,7 @@ void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip,
   const int hairs = std::max(0, b.hairs);
   // Sampled for the material indices; no build turns them into indices yet,
   // so every index stays -1 (leave the polygon's material alone).
-  [[maybe_unused]] const std::vector<float> weights = materialWeights(s, scalp, system, b);
+  [[maybe_unused]] const std::vector<float> weights = materialWeights(s, pool, scalp, system, b);
 
   卍Bool& removed = s.removedHairMapG.use(key);
   removed.clearAll();
@@ -400,7 +453,7 @@ void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip,
   const double expected = static_cast<double>(b.maxPoints) * hairs;
   const bool normalsDue =
       hairsChanged || isChanged(ChangeFlag::segmentCount) || isChanged(ChangeFlag::twisted) || forceNormals;
-  if (normalsDue && !b.random) faceNormalsAlongHairs(s, scalp, &key, hairs, 1, isChanged(ChangeFlag::scalpChanged));
+  if (normalsDue && !b.random) faceNormalsAlongHairs(s, pool, scalp, &key, hairs, 1, isChanged(ChangeFlag::scalpChanged));
 
   const RowSettings r = readRowSettings(settings);
   s.materialIndexG.assign(static_cast<std::size_t>(hairs), -1);
@@ -430,39 +483,123 @@ void buildStrips(HairState& s, Ref<host::Object> scalp, Ref<host::Object> strip,
   const StripKinds stripKinds(r.bow, s.hasColumnWeights, r.autoWidth);
   PointProfiles profiles(r.width, r.uvScale);
   SideDraws draws{drawSeed, s.sideDrawCountG};
-  std::vector<std::int32_t> hairRows;
+  const SideInputs scalpSides{{}, {}, {}, scalp, scalpMesh, r.smooth, faceNormals};
+
+  // In hair order: which hairs are built, of what kind, where their rows and
+  // vertices go, and the random sides drawn, which follow the hair order.
+  // The build ends at the first hair without a kind.
+  std::vector<HairInputs> inputs;
+  std::vector<std::size_t> firstVertex{0};
+  inputs.reserve(static_cast<std::size_t>(hairs));
+  firstVertex.reserve(static_cast<std::size_t>(hairs) + 1);
   for (int h = 0; h < hairs; ++h) {
     const bool isRemoved = removed[h] != 0;
     const bool closed = closedFlags != nullptr ? (*closedFlags)[h] != 0 : false;
-    hairRows.clear();
+    HairInputs in;
+    std::size_t vertices = 0;
     if (isRemoved) {
       plan.hairs.push_back({});
     } else {
       const int columns = kinds != nullptr && static_cast<std::size_t>(h) < kinds->size() ? (*kinds)[static_cast<std::size_t>(h)] : 0;
       if (columns < 1 || columns > kMaxColumns) break;
-      const std::span<const float3> points = entryOf(resampled, h);
-      const StripKind& kind = stripKinds.of(columns, closed);
-      const SideInputs sides{points, entryOf(normals, h), entryOf(candidates, h), scalp, scalpMesh, r.smooth,
-                             faceNormals};
-      buildHair(points, kind, profiles, r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{}, r, sides,
-                draws, lists, geometry.vertices, hairRows);
-      plan.hairs.push_back({columns, kind.closed, static_cast<std::int32_t>(points.size())});
+      in.points = entryOf(resampled, h);
+      in.kind = &stripKinds.of(columns, closed);
+      in.dropList = r.dropPoints ? entryOf(dropLists, h) : std::span<const int>{};
+      in.normals = entryOf(normals, h);
+      in.candidates = entryOf(candidates, h);
+      const int n = static_cast<int>(in.points.size());
+      if (n > 0) {
+        in.widths = profiles.widths(n);
+        if (r.random || r.closed) in.drawnSide = randomSide(n >= 2 ? unitOrZero(in.points[1] - in.points[0]) : float3{0, 0, 0}, draws);
+        vertices = rowCountOf(n, in.dropList, r) * static_cast<std::size_t>(columns + 1);
+      }
+      plan.hairs.push_back({columns, in.kind->closed, static_cast<std::int32_t>(n)});
     }
-    plan.rows.append(hairRows);
+    inputs.push_back(in);
+    firstVertex.push_back(firstVertex.back() + vertices);
   }
   s.sideDrawCountG = draws.counter;
+  const std::size_t planned = inputs.size();
+  plan.rows.appendSizedLists(planned, [&](std::size_t h) {
+    return inputs[h].kind != nullptr ? (firstVertex[h + 1] - firstVertex[h]) / static_cast<std::size_t>(inputs[h].kind->columns + 1) : 0;
+  });
+  geometry.vertices.resize(firstVertex.back());
+
+  // The hairs in ranges on the pool's threads. A hair that does not draw its
+  // side starts from the last side of the hair before; a range's first hair
+  // starts from none, and the pass below builds it again from the side the
+  // range before ends with, and the hairs after it, until the side handed on
+  // is the one the range found.
+  const std::size_t ranges = pool.rangeCount(planned, kHairsPerRange);
+  std::vector<float3> sideIn(planned), sideOut(planned);
+  std::vector<std::uint8_t> finite(planned, 1);
+  std::vector<CapturedOutput::Mark> outputEnd(planned);
+  std::vector<CapturedOutput> lines(ranges);
+  const auto build = [&](std::size_t h, float3 side, HairScratch& scratch) {
+    sideIn[h] = side;
+    float3* rowsAt = geometry.vertices.data() + firstVertex[h];
+    sideOut[h] = inputs[h].kind != nullptr ? buildHair(inputs[h], scalpSides, r, side, scratch, rowsAt, plan.rows.listToWrite(h)) : side;
+    finite[h] = std::all_of(rowsAt, geometry.vertices.data() + firstVertex[h + 1], isFinite) ? 1 : 0;
+  };
+  try {
+    pool.forRanges(planned, kHairsPerRange, [&](std::size_t range, std::size_t first, std::size_t end) {
+      const ConsoleCapture capture(lines[range]);
+      HairScratch scratch;
+      float3 side{0, 0, 0};
+      for (std::size_t h = first; h < end; ++h) {
+        build(h, side, scratch);
+        side = sideOut[h];
+        outputEnd[h] = lines[range].mark();
+      }
+    });
+  } catch (...) {
+    for (const CapturedOutput& output : lines) output.replay();
+    throw;
+  }
+  HairScratch scratch;
+  for (std::size_t range = 0; range < ranges; ++range) {
+    const std::size_t first = pool.rangeBegin(planned, ranges, range);
+    const std::size_t end = pool.rangeBegin(planned, ranges, range + 1);
+    CapturedOutput again;
+    std::size_t h = first;
+    if (range > 0) {
+      const ConsoleCapture capture(again);
+      for (float3 side = sideOut[first - 1]; h < end && !inputs[h].drawnSide && !sameBits(sideIn[h], side); ++h) {
+        build(h, side, scratch);
+        side = sideOut[h];
+      }
+    }
+    again.replay();
+    lines[range].replay(h == first ? CapturedOutput::Mark{0, 0} : outputEnd[h - 1]);
+  }
+  const bool allFinite = std::all_of(finite.begin(), finite.end(), [](std::uint8_t f) { return f != 0; });
+  for (std::size_t h = 0; h < planned; ++h) {
+    const HairInputs& in = inputs[h];
+    if (in.kind == nullptr || in.points.empty()) continue;
+    const int rowSize = in.kind->columns + 1;
+    const auto row = static_cast<std::uint32_t>(firstVertex[h]);
+    std::uint32_t lastRow = 0;
+    if (firstVertex[h + 1] > firstVertex[h]) {
+      appendRow(lists.roots, row, rowSize);
+      appendRow(lists.firstRow, row, rowSize);
+      appendRow(lists.secondRow, row + static_cast<std::uint32_t>(rowSize), rowSize);
+      lastRow = static_cast<std::uint32_t>(firstVertex[h + 1] - static_cast<std::size_t>(rowSize));
+    }
+    if (in.kind->columns != 3 || in.kind->closed) appendRow(lists.tips, lastRow, rowSize);
+  }
   numberHairPolygons(s.hairPolygonsG, plan, stripKinds, hairs);
   // The polygon-side buffers are renewed only when the topology may have
   // changed; otherwise they keep the last such build's.
   const bool renewPolygons = hairsChanged || isChanged(ChangeFlag::facePointCount) || forcePolygons;
-  if (renewPolygons) makePolygons(geometry, plan, stripKinds);
-  makeUvs(s.uvListG, s.uvSourceG, plan, stripKinds, profiles);
+  const QuadPlaces places = quadPlaces(plan, stripKinds);
+  if (renewPolygons) makePolygons(pool, geometry, plan, stripKinds, places);
+  makeUvs(pool, s.uvListG, s.uvSourceG, plan, stripKinds, profiles, places);
 
   if (geometry.vertices.empty()) consolef("★★Resize  无 V  iSize ＜ 1, iSize=%d", 0);
 
   const bool positionsOnly =
       !isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::twisted) || isChanged(ChangeFlag::updateMaterial);
-  if (positionsOnly && strip != scalp) updatePositionsInPlace(strip, scalp, geometry.vertices, lists.finite);
+  if (positionsOnly && strip != scalp) updatePositionsInPlace(pool, strip, scalp, geometry.vertices, allFinite);
 
   copyOut(lists.roots, out.roots);
   copyOut(lists.tips, out.tips);

@@ -7,6 +7,10 @@
 
 #include "host/records.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 // Caller arrays the build fills: the index lists are written when not empty
@@ -25,7 +29,8 @@ struct StripBuildOutput {
 struct HairState;
 
 // drawSeed seeds the random sides; the same seed gives the same sides.
-void buildStrips(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::Object> strip,
+// The hairs are built on the pool's threads, the same for every count.
+void buildStrips(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> scalp, host::Ref<host::Object> strip,
                  host::Ref<host::ParticleSystem> system, bool forceNormals, bool forcePolygons, std::uint64_t drawSeed,
                  const StripBuildOutput& out);
 

@@ -33,12 +33,14 @@ std::size_t gapsOf(std::size_t rowCount) { return rowCount < 2 ? 0 : rowCount - 
 
 }  // namespace
 
-void appendStripUvs(const StripKind& kind, std::span<const std::int32_t> rows, std::span<const float> vOf,
-                    UvList& uvs) {
+std::size_t stripQuadCount(const StripKind& kind, std::size_t rowCount) {
+  return gapsOf(rowCount) * quadsPerGap(kind);
+}
+
+void writeStripUvs(const StripKind& kind, std::span<const std::int32_t> rows, std::span<const float> vOf,
+                   UvCorner* out) {
   const std::size_t gaps = gapsOf(rows.size());
-  if (gaps == 0) return;
   const auto k = static_cast<std::size_t>(kind.columns);
-  const std::span<UvCorner> out = uvs.appendListsToWrite(gaps * quadsPerGap(kind), 4);
   std::size_t c = 0;
   const auto add = [&](std::size_t j, std::size_t next, float prevV, float curV) {
     const float u0 = kind.u[j];
@@ -57,6 +59,13 @@ void appendStripUvs(const StripKind& kind, std::span<const std::int32_t> rows, s
   }
 }
 
+void appendStripUvs(const StripKind& kind, std::span<const std::int32_t> rows, std::span<const float> vOf,
+                    UvList& uvs) {
+  const std::size_t quads = stripQuadCount(kind, rows.size());
+  if (quads == 0) return;
+  writeStripUvs(kind, rows, vOf, uvs.appendListsToWrite(quads, 4).data());
+}
+
 // First gap: k + 1 along-edges and k across-edges of each row (and the
 // closing one of each); every later gap: k + 1 along-edges and the current
 // row's across-edges.
@@ -73,19 +82,10 @@ std::size_t stripEdgeCount(const StripKind& kind, std::size_t rowCount) {
 // the current row's across-edge and the along-edge of column j. The
 // previous row's across-edges are new only in the strip's first gap; the
 // along-edge of column j > 0 was met as quad j − 1's second side.
-void appendStripQuads(const StripKind& kind, std::uint32_t first, std::size_t rowCount, PolygonLists& polygons,
-                      PolygonLists& cornerEdges, EdgePairs& edges) {
+void writeStripQuads(const StripKind& kind, std::uint32_t first, std::size_t rowCount, std::uint32_t* corners,
+                     std::uint32_t* sides, std::array<std::uint32_t, 2>* nextEdge, std::uint32_t number) {
   const std::size_t gaps = gapsOf(rowCount);
-  if (gaps == 0) return;
   const auto k = static_cast<std::uint32_t>(kind.columns);
-  const std::size_t quads = gaps * quadsPerGap(kind);
-  std::uint32_t* corners = polygons.appendListsToWrite(quads, 4).data();
-  std::uint32_t* sides = cornerEdges.appendListsToWrite(quads, 4).data();
-  // The strip's edges are written in place, numbered on from the last.
-  const std::size_t firstEdge = edges.size();
-  edges.resize(firstEdge + stripEdgeCount(kind, rowCount));
-  std::array<std::uint32_t, 2>* nextEdge = edges.data() + firstEdge;
-  auto number = static_cast<std::uint32_t>(firstEdge);
   const auto quad = [&](std::array<std::uint32_t, 4> vertices, std::array<std::uint32_t, 4> edgeNumbers) {
     std::copy(vertices.begin(), vertices.end(), corners);
     std::copy(edgeNumbers.begin(), edgeNumbers.end(), sides);
@@ -117,6 +117,18 @@ void appendStripQuads(const StripKind& kind, std::uint32_t first, std::size_t ro
     }
     across = nextAcross;
   }
+}
+
+void appendStripQuads(const StripKind& kind, std::uint32_t first, std::size_t rowCount, PolygonLists& polygons,
+                      PolygonLists& cornerEdges, EdgePairs& edges) {
+  const std::size_t quads = stripQuadCount(kind, rowCount);
+  if (quads == 0) return;
+  std::uint32_t* corners = polygons.appendListsToWrite(quads, 4).data();
+  std::uint32_t* sides = cornerEdges.appendListsToWrite(quads, 4).data();
+  // The strip's edges are written in place, numbered on from the last.
+  const std::size_t firstEdge = edges.size();
+  edges.resize(firstEdge + stripEdgeCount(kind, rowCount));
+  writeStripQuads(kind, first, rowCount, corners, sides, edges.data() + firstEdge, static_cast<std::uint32_t>(firstEdge));
 }
 
 }  // namespace sl::hair

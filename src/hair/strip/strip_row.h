@@ -3,6 +3,7 @@
 // numbered as edges.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -90,6 +91,12 @@ inline void rowVerticesLanes(const StripKind& kind, const Float3Lanes& p, const 
 // the V of every point) the kind's quads across, the closing one last.
 void appendStripUvs(const StripKind& kind, std::span<const std::int32_t> rows, std::span<const float> vOf,
                     UvList& uvs);
+// The same into out, room for four corners a quad of stripQuadCount.
+void writeStripUvs(const StripKind& kind, std::span<const std::int32_t> rows, std::span<const float> vOf,
+                   UvCorner* out);
+
+// The quads of a strip of rowCount rows.
+std::size_t stripQuadCount(const StripKind& kind, std::size_t rowCount);
 
 // The number of edges appendStripQuads numbers for a strip of rowCount rows.
 std::size_t stripEdgeCount(const StripKind& kind, std::size_t rowCount);
@@ -102,5 +109,10 @@ std::size_t stripEdgeCount(const StripKind& kind, std::size_t rowCount);
 // across-edges (and the closing one), per gap k + 1 along-edges.
 void appendStripQuads(const StripKind& kind, std::uint32_t first, std::size_t rowCount, PolygonLists& polygons,
                       PolygonLists& cornerEdges, EdgePairs& edges);
+// The same into corners and sides (four a quad of stripQuadCount) and edges
+// (stripEdgeCount of them), the first numbered firstEdge: strips laid out
+// apart may be written side by side.
+void writeStripQuads(const StripKind& kind, std::uint32_t first, std::size_t rowCount, std::uint32_t* corners,
+                     std::uint32_t* sides, std::array<std::uint32_t, 2>* edges, std::uint32_t firstEdge);
 
 }  // namespace sl::hair

@@ -16,6 +16,7 @@
 #include "hair/weights/distance_weights.h"
 #include "host/host_values.h"
 #include "host/mesh_view.h"
+#include "runtime/worker_pool.h"
 
 namespace sl::hair {
 namespace F = host::fields;
@@ -55,15 +56,16 @@ void fillGroupWeights(std::vector<float>& vertexWeights, Ref<host::Object> scalp
 }
 
 // The scalp vertices a root takes its weight from, in both searches' forms: nearest
-// first where that is the scan's choice, else the scan, built when a root first needs it.
+// first where that is the scan's choice, else the scan, built once the roots that need it are known.
 struct ScalpVertexSearch {
   std::span<const float3> positions;
   NearestPointIndex nearestFirst;
   std::optional<PointOrderTree> scanOrder;
 };
 
-void weighRootsSideBySide(std::span<const float3> roots, std::span<const int> weighed, ScalpVertexSearch& vertices,
-                          const std::vector<float>& vertexWeights, int k, int power, float limit, std::vector<float>& out);
+void weighRootsSideBySide(runtime::WorkerPool* pool, std::span<const float3> roots, std::span<const int> weighed,
+                          ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights, int k, int power,
+                          float limit, std::vector<float>& out);
 
 // Moves the vertices no farther than limit from the root to the front of
 // near and gives their number. The search keeps the nearest within a box of
@@ -75,18 +77,24 @@ int keptWithin(std::span<NearVertex> near, float limit) {
 }
 
 // The weight of a root from its nearest vertices, as many as kept found
-// (the scan finds them where kept is -1).
-float rootWeight(const float3& root, ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights,
-                 std::span<NearVertex> near, int kept, int power, float limit) {
-  const auto scan = [&vertices]() -> const PointOrderTree& {
-    if (!vertices.scanOrder) vertices.scanOrder.emplace(vertices.positions);
-    return *vertices.scanOrder;
-  };
-  if (kept < 0) kept = nearestVertices(scan(), root, limit, near);
+// (the scan finds them where kept is -1), or none when the root needs the
+// scan and it is not built yet: the caller builds it once and asks again with
+// the same near and kept.
+std::optional<float> rootWeight(const float3& root, const ScalpVertexSearch& vertices,
+                                const std::vector<float>& vertexWeights, std::span<NearVertex> near, int kept,
+                                int power, float limit) {
+  const PointOrderTree* scan = vertices.scanOrder ? &*vertices.scanOrder : nullptr;
+  if (kept < 0) {
+    if (scan == nullptr) return std::nullopt;
+    kept = nearestVertices(*scan, root, limit, near);
+  }
   if (limit > 0.0f) kept = keptWithin(near.first(static_cast<std::size_t>(kept)), limit);
   // A root with no vertex within the limit weighs as its nearest ones: the
   // limit thins the blend, it does not take a painted weight away.
-  if (kept == 0 && limit > 0.0f) kept = nearestVertices(scan(), root, kNoLimit, near);
+  if (kept == 0 && limit > 0.0f) {
+    if (scan == nullptr) return std::nullopt;
+    kept = nearestVertices(*scan, root, kNoLimit, near);
+  }
   std::array<float, kNearestVertices> distances{}, blend{};
   for (int i = 0; i < kept; ++i) distances[static_cast<std::size_t>(i)] = near[static_cast<std::size_t>(i)].distance;
   const auto n = static_cast<std::size_t>(kept);
@@ -102,7 +110,8 @@ float rootWeight(const float3& root, ScalpVertexSearch& vertices, const std::vec
 }  // namespace
 
 void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system, const char* groupName,
-                         int power, bool withChildren, float limit, std::vector<float>* result) {
+                         int power, bool withChildren, float limit, std::vector<float>* result,
+                         runtime::WorkerPool* pool) {
   fillGroupWeights(s.vertexWeightsG, scalp, groupName);
   const int vertexCount = host::walkableMeshOf(scalp).totvert;
   if (s.vertexWeightsG.empty() || result == nullptr) {
@@ -130,11 +139,11 @@ void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Partic
   // spatial order and searched side by side, a group of neighbours at a
   // time: one walk of the vertex tree serves the whole group, and a root
   // whose nearest vertices tie goes to the scan on its own.
-  weighRootsSideBySide(roots, weighed, vertices, s.vertexWeightsG, k, power, limit, *result);
+  weighRootsSideBySide(pool, roots, weighed, vertices, s.vertexWeightsG, k, power, limit, *result);
 }
 
-void computeHairWeights(HairState& s, HairWeightKind kind, Ref<host::Object> scalp, Ref<host::Object> holder,
-                        Ref<host::ParticleSystem> system, int power) {
+void computeHairWeights(HairState& s, runtime::WorkerPool& pool, HairWeightKind kind, Ref<host::Object> scalp,
+                        Ref<host::Object> holder, Ref<host::ParticleSystem> system, int power) {
   const WeightSetting setting = settingOf(kind);
   const SettingsGroup settings(holder);
   const SourceLocation at = SL_HERE(setting.function);
@@ -147,7 +156,7 @@ void computeHairWeights(HairState& s, HairWeightKind kind, Ref<host::Object> sca
   } else {
     table.clearCurrent();
   }
-  mapWeightsOntoHairs(s, scalp, system, group, power, withChildren, -1.0f, result);
+  mapWeightsOntoHairs(s, scalp, system, group, power, withChildren, -1.0f, result, &pool);
 }
 
 int markIgnoredFaces(HairState& s, Ref<host::Object> scalp, const char* groupName) {
@@ -186,25 +195,58 @@ int markIgnoredFaces(HairState& s, Ref<host::Object> scalp, const char* groupNam
 namespace {
 
 // Each root's weight, into out at the hair it weighs, searching the roots
-// kLanes at a time in a cheap spatial order: neighbours side by side.
-void weighRootsSideBySide(std::span<const float3> roots, std::span<const int> weighed, ScalpVertexSearch& vertices,
-                          const std::vector<float>& vertexWeights, int k, int power, float limit, std::vector<float>& out) {
+// kLanes at a time in a cheap spatial order: neighbours side by side. The
+// groups run in ranges on the pool's threads; the roots whose nearest
+// vertices tie wait for the scan, built once after, and are weighed then.
+void weighRootsSideBySide(runtime::WorkerPool* pool, std::span<const float3> roots, std::span<const int> weighed,
+                          ScalpVertexSearch& vertices, const std::vector<float>& vertexWeights, int k, int power,
+                          float limit, std::vector<float>& out) {
   constexpr std::size_t kGroup = PointOrderTree::kLanes;
+  constexpr std::size_t kGroupsPerRange = 32;
   const auto nearCount = static_cast<std::size_t>(std::clamp(k, 0, kNearestVertices));
   const std::vector<int> order = cellOrder(roots);
-  std::array<float3, kGroup> group;
-  std::array<NearVertex, kGroup * kNearestVertices> near{};
-  std::array<int, kGroup> kept{};
-  for (std::size_t first = 0; first < order.size(); first += kGroup) {
-    const std::size_t count = std::min(kGroup, order.size() - first);
-    for (std::size_t j = 0; j < count; ++j) group[j] = roots[static_cast<std::size_t>(order[first + j])];
-    vertices.nearestFirst.nearestUnlessTied(std::span(group).first(count), limit, nearCount, near, kept);
-    for (std::size_t j = 0; j < count; ++j) {
-      const auto i = static_cast<std::size_t>(order[first + j]);
-      const std::span<NearVertex> nearest(near.data() + j * nearCount, nearCount);
-      out[static_cast<std::size_t>(weighed[i])] = rootWeight(roots[i], vertices, vertexWeights, nearest, kept[j], power, limit);
+  const std::size_t groups = (order.size() + kGroup - 1) / kGroup;
+  runtime::WorkerPool serial(1);
+  runtime::WorkerPool& threads = pool != nullptr ? *pool : serial;
+  // A root that needs the scan, with what its search found.
+  struct Waiting {
+    std::size_t root;
+    int kept;
+    std::array<NearVertex, kNearestVertices> near;
+  };
+  std::vector<std::vector<Waiting>> waiting(threads.rangeCount(groups, kGroupsPerRange));
+  threads.forRanges(groups, kGroupsPerRange, [&](std::size_t r, std::size_t firstGroup, std::size_t endGroup) {
+    std::array<float3, kGroup> group;
+    std::array<NearVertex, kGroup * kNearestVertices> near{};
+    std::array<int, kGroup> kept{};
+    for (std::size_t first = firstGroup * kGroup; first < std::min(order.size(), endGroup * kGroup); first += kGroup) {
+      const std::size_t count = std::min(kGroup, order.size() - first);
+      for (std::size_t j = 0; j < count; ++j) group[j] = roots[static_cast<std::size_t>(order[first + j])];
+      vertices.nearestFirst.nearestUnlessTied(std::span(group).first(count), limit, nearCount, near, kept);
+      for (std::size_t j = 0; j < count; ++j) {
+        const auto i = static_cast<std::size_t>(order[first + j]);
+        const std::span<NearVertex> nearest(near.data() + j * nearCount, nearCount);
+        Waiting root{i, kept[j], {}};
+        std::copy(nearest.begin(), nearest.end(), root.near.begin());
+        if (const std::optional<float> w = rootWeight(roots[i], vertices, vertexWeights, nearest, kept[j], power, limit)) {
+          out[static_cast<std::size_t>(weighed[i])] = *w;
+        } else {
+          waiting[r].push_back(root);
+        }
+      }
     }
-  }
+  });
+  std::vector<Waiting> scanned;
+  for (const std::vector<Waiting>& list : waiting) scanned.insert(scanned.end(), list.begin(), list.end());
+  if (scanned.empty()) return;
+  vertices.scanOrder.emplace(vertices.positions);
+  threads.forEachRange(scanned.size(), kGroupsPerRange, [&](std::size_t first, std::size_t end) {
+    for (std::size_t t = first; t < end; ++t) {
+      Waiting& root = scanned[t];
+      out[static_cast<std::size_t>(weighed[root.root])] = *rootWeight(
+          roots[root.root], vertices, vertexWeights, std::span(root.near).first(nearCount), root.kept, power, limit);
+    }
+  });
 }
 
 }  // namespace

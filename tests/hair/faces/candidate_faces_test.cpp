@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "exports/worker_pool_instance.h"
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
 #include "hair/faces/candidate_faces.h"
@@ -187,7 +188,7 @@ TEST_F(ScalpFixture, ATurnedScalpFindsTheTurnedFacesAndNormals) {
     table.clear();
     for (const auto& points : resampled) table.append(points);
     const host::addr_t slot = system.addr();
-    faceNormalsAlongHairs(hairStateG, scalp, &slot, 3, 1, true);
+    faceNormalsAlongHairs(hairStateG, sl::runtime::workerPoolG(), scalp, &slot, 3, 1, true);
     Found found;
     for (int h = 0; h < 3; ++h) {
       found.candidates.push_back(candidates(h));
@@ -259,7 +260,7 @@ TEST_F(ScalpFixture, LargeScalpsSearchTheFacesTheSeedDraws) {
                         {12345, {50723, 50724, 50725, 51043, 51044, 51045, 51363, 51364, 51365}}};
   for (const Case& c : cases) {
     initCandidateFaces(s, system, 1);
-    findCandidateFaces(s, scalp, system, 1, 0.0f, true, c.seed);
+    findCandidateFaces(s, sl::runtime::workerPoolG(), scalp, system, 1, 0.0f, true, c.seed);
     EXPECT_EQ(candidates(0, s), c.expected) << c.seed;
   }
 }
@@ -285,7 +286,7 @@ TEST_F(ScalpFixture, NormalsAlongAHairInterpolateBetweenSamples) {
   // Resampled points: samples at 0, 2 and 3 (u = 1.33, n = 2, b = 2).
   hairStateG.resampledMapG.use(system.addr()) = {{{0.5f, 0.5f, 1}, {0.8f, 0.5f, 1}, {1.2f, 0.5f, 1}, {1.5f, 0.5f, 1}}};
   const host::addr_t slot = system.addr();
-  faceNormalsAlongHairs(hairStateG, scalp, &slot, 1, 1, false);
+  faceNormalsAlongHairs(hairStateG, sl::runtime::workerPoolG(), scalp, &slot, 1, 1, false);
   const auto& n = (*hairStateG.faceNormalMapG.current())[0];
   const float h = 0.70710678f;
   ASSERT_EQ(n.size(), 4u);

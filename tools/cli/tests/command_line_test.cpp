@@ -67,6 +67,8 @@ const BadRun kBadRuns[] = {
      "--tip-width: -0.1 is out of range (0 to 2000000)"},
     {"option without its value", kScene + kToObj + std::vector<std::string>{"--columns"}, kExitUsage,
      "--columns: needs a value"},
+    {"negative thread count", kScene + kToObj + std::vector<std::string>{"--threads", "-2"}, kExitUsage,
+     "--threads: -2 is out of range (0 or more)"},
     {"no output", kScene, kExitUsage, "-o OUT.obj or OUT.glb is missing"},
     {"output of another kind", kScene + std::vector<std::string>{"-o", "@/out.fbx"}, kExitUsage,
      "the output ends in .obj or .glb"},
@@ -195,6 +197,15 @@ TEST_F(CliTest, SameCardsFromObjAndHairFiles) {
   EXPECT_GT(fromObj.size(), 1000u);
   EXPECT_EQ(fromObj.substr(fromObj.find('\n')), fromHair.substr(fromHair.find('\n')));
   EXPECT_EQ(read("from_obj.mtl"), read("from_hair.mtl"));
+}
+
+TEST_F(CliTest, EveryThreadCountWritesTheSameCards) {
+  ASSERT_EQ(run(kScene + std::vector<std::string>{"-o", "@/one.obj", "-q", "--threads", "1"}).code, kExitDone);
+  for (const char* threads : {"0", "3"}) {
+    ASSERT_EQ(run(kScene + std::vector<std::string>{"-o", "@/more.obj", "-q", "--threads", threads}).code, kExitDone);
+    const std::string one = read("one.obj"), more = read("more.obj");
+    EXPECT_EQ(one.substr(one.find('\n')), more.substr(more.find('\n'))) << threads;
+  }
 }
 
 TEST_F(CliTest, ObjOutputOpensWithItsCounts) {
