@@ -22,6 +22,9 @@
 #                hairs in one Blender run (BLENDER_BENCH_HAIRS)
 #   make check-blender  run the add-on's tests in Blender (part of check)
 #   make bpy     install the pinned bpy releases into build/bpy-*
+#   make fuzz    fuzz the export families for FUZZ_SECONDS on FUZZ_JOBS cores
+#                from seed FUZZ_START (FUZZ_DIR=build/asan after make asan
+#                runs the sanitizer build); findings are printed with seeds
 #   make build-types  build every target in a Debug and in a Release tree,
 #                Linux and Windows (part of check: both stay warning-clean)
 #   make install PREFIX=DIR  build and install the command line in DIR/bin
@@ -33,7 +36,7 @@ WINDOWS_DIR := build/windows
 ASAN_DIR := build/asan
 export STRANDLOOM_WINEPREFIX := $(CURDIR)/$(WINDOWS_DIR)/wineprefix
 
-.PHONY: demo check deps deps-linux linux windows asan check-linux check-windows check-asan bench clean
+.PHONY: demo check deps fuzz deps-linux linux windows asan check-linux check-windows check-asan bench clean
 
 check: deps
 	$(MAKE) linux windows asan build-types
@@ -194,3 +197,13 @@ install:
 
 clean:
 	rm -rf build
+
+# Fuzzing for as long as asked, from a fresh seed unless FUZZ_START is given;
+# `strandloom_fuzz --seed N` runs a finding's case again in the foreground.
+FUZZ_SECONDS ?= 300
+FUZZ_JOBS ?= 4
+FUZZ_START ?= $(shell date +%s)
+FUZZ_DIR ?= $(LINUX_DIR)
+fuzz: $(FUZZ_DIR)/CMakeCache.txt
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target strandloom_fuzz
+	$(FUZZ_DIR)/tools/strandloom_fuzz --seconds $(FUZZ_SECONDS) --jobs $(FUZZ_JOBS) --start $(FUZZ_START)

@@ -32,8 +32,13 @@ class Setting:
     scale: float = 1.0  # the library's value is the readable one times this (widths: half)
 
 
-def _length(label, default, description, soft_max=0.1):
-    return FloatProperty(name=label, description=description, default=default, min=0.0, soft_max=soft_max,
+# The library's bound of every length setting, in scene units.
+MOST_LENGTH = 1e6
+
+
+def _length(label, default, description, soft_max=0.1, most=MOST_LENGTH):
+    return FloatProperty(name=label, description=description, default=default, min=0.0, max=most,
+                         soft_max=soft_max,
                          precision=4, step=0.01, subtype='DISTANCE', unit='LENGTH')
 
 
@@ -56,11 +61,11 @@ SETTINGS = (
                          default=True),
             topology=True),
     Setting("root_width", "fp根宽", _length("Root Width", 0.024, "Whole width of a strip at its root, edge to edge",
-                                           0.2), scale=0.5),
+                                           0.2, 2 * MOST_LENGTH), scale=0.5),
     Setting("middle_width", "fp中宽", _length("Middle Width", 0.036, "Whole width of a strip halfway along the "
-                                             "hair, edge to edge", 0.2), scale=0.5),
+                                             "hair, edge to edge", 0.2, 2 * MOST_LENGTH), scale=0.5),
     Setting("tip_width", "fp尾宽", _length("Tip Width", 0.008, "Whole width of a strip at its tip, edge to edge",
-                                          0.2), scale=0.5),
+                                          0.2, 2 * MOST_LENGTH), scale=0.5),
     Setting("width_exponent", "fp宽指数",
             FloatProperty(name="Width Exponent", description="How sharply the width changes from the middle towards "
                           "root and tip; 0 is linear", default=1.0, min=0.0, soft_max=4.0, max=16.0)),
@@ -110,7 +115,7 @@ SETTINGS = (
 # Settings the library reads that the add-on keeps at fixed values or that
 # the library and the request write.
 INTERNAL = (
-    ("ip毛发数", IntProperty(default=0)),
+    ("ip毛发数", IntProperty(default=0, min=0)),
     ("bp毛发数变了", IntProperty(default=0)),
     ("bp面点数变了", IntProperty(default=0)),
     ("bp毛seg数变了", IntProperty(default=0)),
@@ -123,15 +128,15 @@ INTERNAL = (
     ("bp分段数超过毛点", IntProperty(default=0)),
     ("bp自动弓方向", IntProperty(default=0)),
     ("bp修正与隔点线Λ", IntProperty(default=0)),
-    ("ip减栋数", IntProperty(default=0)),
-    ("iip曲点分段数", IntProperty(default=4)),
-    ("iip分段数增加", IntProperty(default=0)),
-    ("iip毛点数Max", IntProperty(default=0)),
-    ("fp最长毛", FloatProperty(default=0.0)),
-    ("fp节偏移", FloatProperty(default=1.0)),
-    ("fp宽因子", FloatProperty(default=1.0)),
-    ("fp自动宽因子", FloatProperty(default=0.3)),
-    ("fp扭曲距离阈值", FloatProperty(default=0.1)),
+    ("ip减栋数", IntProperty(default=0, min=-3, max=0)),
+    ("iip曲点分段数", IntProperty(default=4, min=4, max=32)),
+    ("iip分段数增加", IntProperty(default=0, min=-1000, max=1000)),
+    ("iip毛点数Max", IntProperty(default=1, min=1, max=1000000)),
+    ("fp最长毛", FloatProperty(default=0.0, min=0.0, max=MOST_LENGTH)),
+    ("fp节偏移", FloatProperty(default=1.0, min=0.0, max=2.0)),
+    ("fp宽因子", FloatProperty(default=1.0, min=0.0, max=100.0)),
+    ("fp自动宽因子", FloatProperty(default=0.3, min=0.0, max=2.0)),
+    ("fp扭曲距离阈值", FloatProperty(default=0.1, min=0.0, max=MOST_LENGTH)),
     ("sp权三角形", StringProperty(default="")),
     ("sp权mat", StringProperty(default="")),
 )

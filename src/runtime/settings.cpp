@@ -106,13 +106,23 @@ float* idpFloat(const char16_t* name, PropertySlot slot) {
 const char* idpString(const char16_t* name, PropertySlot slot, const SourceLocation& at) {
   const auto prop = findChild(slot, utf8Name(name, settingsG.stringName));
   if (!prop) return nullptr;
-  const auto* text = reinterpret_cast<const char*>(prop.get(F::IDProperty::data_pointer));
+  const char* text = idpText(prop);
   if (text == nullptr) return nullptr;
   if (text[0] != '\0') return text;
   if (wantsDiagnostic(at)) {
     consolef("------------行:%d ----函数:%s----文件:%s", at.line, s巜charU(at.function), s卝('\\', at.file));
   }
   consolef("\n");
+  return nullptr;
+}
+
+const char* idpText(Ref<host::IDProperty> prop) {
+  if (!prop) return nullptr;
+  const auto* text = reinterpret_cast<const char*>(prop.get(F::IDProperty::data_pointer));
+  const int len = prop.get(F::IDProperty::len);
+  if (text == nullptr || len <= 0) return nullptr;
+  if (std::memchr(text, '\0', static_cast<std::size_t>(len)) != nullptr) return text;
+  consolef("★★ idp文字 无终止 len=%d\n", len);
   return nullptr;
 }
 

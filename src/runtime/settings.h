@@ -27,6 +27,10 @@ host::Ref<host::IDProperty> idpGroupFind(const char16_t* name, PropertySlot slot
 std::int32_t* idpInt(const char16_t* name, PropertySlot slot, const SourceLocation& at);
 float* idpFloat(const char16_t* name, PropertySlot slot);
 const char* idpString(const char16_t* name, PropertySlot slot, const SourceLocation& at);
+// The text of a string property: its data read within IDProperty.len (the
+// host counts the terminator), or null when it has no data or no terminator
+// within that length.
+const char* idpText(host::Ref<host::IDProperty> prop);
 // The same search for a UTF-8 name; reports a missing group.
 host::Ref<host::IDProperty> idp巜s_(const char* name, PropertySlot slot, const SourceLocation& at);
 

@@ -64,8 +64,9 @@ std::int32_t groupHoldsName(const char* name, PropertySlot slot) {
     consolef("★★★ 卩属性  idp 二二 Ψ0 %d  要找的字= %s\n", 0, name);
     return 0;
   }
-  const std::size_t length = std::strlen(name);
-  if (length >= 64) return 0;  // no member name is that long
+  // Read within a member name's room: a longer name names no member.
+  const std::size_t length = strnlen(name, 64);
+  if (length >= 64) return 0;
   bool found = false;
   host::forEachInList<host::IDProperty>(Ref<host::IDProperty>(*slot).get(F::IDProperty::data_group),
                                         [&](Ref<host::IDProperty> member) {

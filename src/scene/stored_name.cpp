@@ -17,8 +17,10 @@ std::int32_t storeName(StoredName& name, const char* text) {
 }
 
 std::int32_t copyStoredName(const StoredName& name, char* out) {
-  const std::size_t n = std::strlen(name.bytes);
-  std::memcpy(out, name.bytes, n + 1);
+  constexpr std::size_t kRoom = kCopiedNameBytes - 1;
+  const std::size_t n = utf8PrefixLength(std::string_view(name.bytes, strnlen(name.bytes, kRoom + 1)), kRoom);
+  std::memcpy(out, name.bytes, n);
+  out[n] = '\0';
   return n == 0 ? 0 : static_cast<unsigned char>(name.bytes[n - 1]);
 }
 

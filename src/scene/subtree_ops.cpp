@@ -1,7 +1,12 @@
 #include "scene/subtree_ops.h"
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
+#include "diagnostics/text.h"
 #include "host/host_values.h"
 #include "runtime/host_context.h"
 #include "runtime/settings.h"
@@ -158,29 +163,71 @@ void unlinkFirstLegacyBase(Ref<host::Scene> scene) {
   scene.set(F::Scene::base, list);
 }
 
-void walkBasesBelow(Ref<host::Scene> scene, Ref<host::Base> base) {
-  const Ref<host::ViewLayer> layer = defaultViewLayer(scene);
-  VisitOnce walked(SL_U8("outline_delete_hierarchy"));
-  walked.enter(base.addr());
-  // The ancestor test climbs parents; a parent cycle ends the climb.
-  VisitOnce climbed(SL_U8("outline_delete_hierarchy"));
-  const auto hasAncestor = [&](addr_t object, addr_t ancestor) {
-    climbed.forget();
-    for (addr_t p = parentOf(object); p != 0 && climbed.enter(p); p = parentOf(p)) {
-      if (p == ancestor) return true;
+namespace {
+
+// Whether objects have one object among their ancestors, each parent chain
+// climbed once: an answer holds for every object met on the way up, so a
+// chain of n objects or n children of one parent costs n steps in all. A
+// parent cycle that does not pass the ancestor ends the climb as "no".
+class DescendantTest {
+ public:
+  explicit DescendantTest(addr_t ancestor) : ancestor_(ancestor) {}
+
+  bool below(addr_t object) {
+    path_.clear();
+    bool answer = false;
+    for (addr_t at = object;;) {
+      if (const auto known = answers_.find(at); known != answers_.end()) {
+        answer = known->second == Answer::yes;
+        break;
+      }
+      answers_[at] = Answer::climbing;
+      path_.push_back(at);
+      const addr_t parent = parentOf(at);
+      if (parent == ancestor_) {
+        answer = true;
+        break;
+      }
+      if (parent == 0) break;
+      if (const auto met = answers_.find(parent); met != answers_.end() && met->second == Answer::climbing) {
+        reportCycle();
+        break;
+      }
+      at = parent;
     }
-    return false;
-  };
-  std::vector<addr_t> pending{base.addr()};
-  while (!pending.empty()) {
-    const addr_t ancestor = objectOf(Ref<host::Base>(pending.back()));
-    pending.pop_back();
-    if (ancestor == 0) continue;
-    forEachBase(layer, [&](Ref<host::Base> below) {
-      const addr_t object = objectOf(below);
-      if (object != 0 && hasAncestor(object, ancestor) && walked.enter(below.addr())) pending.push_back(below.addr());
-    });
+    for (const addr_t o : path_) answers_[o] = answer ? Answer::yes : Answer::no;
+    return answer;
   }
+
+ private:
+  enum class Answer : std::uint8_t { climbing, yes, no };
+
+  void reportCycle() {
+    if (reported_) return;
+    reported_ = true;
+    consolef("★★ 父子层级有环, 已跳过 · %s\n", s巜charU(SL_U8("outline_delete_hierarchy")));
+  }
+
+  addr_t ancestor_;
+  std::unordered_map<addr_t, Answer> answers_;
+  std::vector<addr_t> path_;
+  bool reported_ = false;
+};
+
+}  // namespace
+
+std::vector<addr_t> walkBasesBelow(Ref<host::Scene> scene, Ref<host::Base> base) {
+  // Every base below one met on the walk is below base's object as well, so
+  // the walk meets exactly the bases whose objects descend from that object.
+  std::vector<addr_t> walked;
+  const addr_t ancestor = objectOf(base);
+  if (ancestor == 0) return walked;
+  DescendantTest test(ancestor);
+  forEachBase(defaultViewLayer(scene), [&](Ref<host::Base> below) {
+    const addr_t object = objectOf(below);
+    if (object != 0 && below.addr() != base.addr() && test.below(object)) walked.push_back(below.addr());
+  });
+  return walked;
 }
 
 }  // namespace sl::scene

@@ -3,6 +3,8 @@
 // properties, and unhiding or selecting through the host's flags.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 #include "scene/hierarchy_build.h"
@@ -45,7 +47,8 @@ void noteLinkedScene(HierarchyCache& cache, Context context);
 void unlinkFirstLegacyBase(Ref<host::Scene> scene);
 
 // outline_delete_hierarchy: visits the bases below base in the scene's
-// default view layer, each once; changes nothing.
-void walkBasesBelow(Ref<host::Scene> scene, Ref<host::Base> base);
+// default view layer, each once, in list order, and gives them; changes
+// nothing.
+std::vector<addr_t> walkBasesBelow(Ref<host::Scene> scene, Ref<host::Base> base);
 
 }  // namespace sl::scene

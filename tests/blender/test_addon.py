@@ -12,6 +12,7 @@ library is reported as a failure of that run."""
 
 import os
 import pathlib
+import re
 import struct
 import subprocess
 import sys
@@ -103,6 +104,29 @@ class SettingsGroupTest(unittest.TestCase):
                     self.assertTrue(member.startswith("sp"))
                     self.assertIs(type(value), str)
         self.assertNotEqual(stored["fp根宽"], 0.012, "half of 0.024 stored in 32 bits reads back rounded")
+
+    def test_every_ranged_member_has_the_librarys_range(self):
+        """The panel's range of a setting, in the library's form (a whole
+        width is twice the library's half width), or the range of a member
+        the add-on keeps itself, is the library's."""
+        source = (scenes.REPO / "src/hair/state/setting_ranges.cpp").read_text(encoding="utf-8")
+        constants = {"kMostLength": 1e6, "kMostInt": 2**31 - 1}
+        rows = re.findall(r'\{u"([^"]+)", ([-\w.]+), ([-\w.]+), (true|false)\}', source)
+        self.assertGreater(len(rows), 10)
+        readable = {s.member: s for s in settings.SETTINGS}
+        for member, least, most, whole in rows:
+            with self.subTest(member=member):
+                if member in readable:
+                    prop = settings.StrandloomHairSettings.bl_rna.properties[readable[member].name]
+                    scale = readable[member].scale
+                else:
+                    prop = settings.StrandloomSettings.bl_rna.properties[member]
+                    scale = 1.0
+                self.assertEqual(prop.type, 'INT' if whole == "true" else 'FLOAT')
+                for bound, hard in ((least, prop.hard_min), (most, prop.hard_max)):
+                    value = constants.get(bound, None)
+                    value = float(bound) if value is None else value
+                    self.assertAlmostEqual(hard * scale, value, delta=abs(value) * 1e-6)
 
     def test_readable_names_with_labels_units_ranges_and_defaults(self):
         properties = settings.StrandloomHairSettings.bl_rna.properties

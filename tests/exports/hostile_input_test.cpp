@@ -31,6 +31,7 @@
 
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
+#include "hair/state/setting_ranges.h"
 #include "runtime/host_context.h"
 #include "support/host_builders.h"
 #include "tests/support/capture.h"
@@ -695,8 +696,9 @@ std::vector<HostileCase> allCases() {
   });
   cases.push_back(nothingToBuild("HairCountNegative", [](HairScene& s) { s.setInt(u8"ip毛发数", -5); }));
   cases.push_back(nothingToBuild("HairCountMostNegative", [](HairScene& s) { s.setInt(u8"ip毛发数", INT_MIN); }));
-  cases.push_back(nothingToBuild("ColumnCountNegative", [](HairScene& s) { s.setInt(u8"iip栋数", -3); }));
-  cases.push_back(nothingToBuild("ColumnCountHuge", [](HairScene& s) { s.setInt(u8"iip栋数", INT_MAX); }));
+  // Column counts beyond 1 to 4 build as the nearest bound.
+  cases.push_back(saturatedCount("ColumnCountNegative", u8"iip栋数", -3, 1));
+  cases.push_back(saturatedCount("ColumnCountHuge", u8"iip栋数", INT_MAX, 4));
   cases.push_back(nothingToBuild("ParticleCountNegative", [](HairScene& s) {
     s.system.set(F::ParticleSystem::totpart, std::int32_t{-1});
     s.setInt(u8"ip毛发数", 0);
@@ -870,6 +872,68 @@ TEST_P(HostileInput, ReportsAndAnswersNeutrally) { runInChild(GetParam().body); 
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileInput, testing::ValuesIn(allCases()),
                          [](const testing::TestParamInfo<HostileCase>& c) { return c.param.name; });
+
+// Every ranged setting at its bounds and far beyond them, each in a child
+// process under the memory limit: a value beyond a bound builds what the
+// bound builds, after a console line that names the setting; a bound itself
+// is read silently.
+TEST(SettingRanges, BoundsAndFarBeyond) {
+  for (const hair::SettingRange& range : hair::settingRanges()) {
+    // The strand table writes the measured longest length over any value
+    // above the missing mark before a stage reads it.
+    if (std::u16string_view(range.name) == u"fp最长毛") continue;
+    const std::u16string wide(range.name);
+    std::u8string name;
+    for (const char16_t c : wide) {
+      char out[4];
+      int n = 0;
+      if (c < 0x80) {
+        out[n++] = static_cast<char>(c);
+      } else if (c < 0x800) {
+        out[n++] = static_cast<char>(0xC0 | (c >> 6));
+        out[n++] = static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        out[n++] = static_cast<char>(0xE0 | (c >> 12));
+        out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[n++] = static_cast<char>(0x80 | (c & 0x3F));
+      }
+      name.append(reinterpret_cast<const char8_t*>(out), static_cast<std::size_t>(n));
+    }
+    const std::string shown(name.begin(), name.end());
+    runInChild([&] {
+      const auto with = [&](double value) {
+        return request([&](HairScene& s) {
+          if (range.whole) {
+            s.setInt(name.c_str(), static_cast<std::int32_t>(value));
+          } else {
+            s.setFloat(name.c_str(), static_cast<float>(value));
+          }
+        });
+      };
+      const auto rangeLines = [&](const Request& r) {
+        std::size_t n = 0;
+        for (const std::string& line : linesOf(r.reports.console)) {
+          if (line.find("越界") == std::string::npos) continue;
+          EXPECT_NE(line.find(shown), std::string::npos) << line;
+          ++n;
+        }
+        return n;
+      };
+      const double farBelow = range.whole ? double{INT32_MIN} : -3e38;
+      const double farAbove = range.whole ? double{INT32_MAX} : 3e38;
+      for (const auto& [bound, far] : {std::pair{range.least, farBelow}, std::pair{range.most, farAbove}}) {
+        const Request at = with(bound);
+        EXPECT_EQ(rangeLines(at), 0u) << shown << " at " << bound;
+        if (far == bound) continue;
+        for (const double beyond : {far, bound + (far - bound) / 1e6}) {
+          const Request r = with(beyond);
+          EXPECT_EQ(r.counts, at.counts) << shown << " at " << beyond;
+          EXPECT_GE(rangeLines(r), 1u) << shown << " at " << beyond;
+        }
+      }
+    });
+  }
+}
 
 }  // namespace
 }  // namespace sl::test

@@ -88,12 +88,11 @@ TEST_F(DamagedInput, AHairCountAboveTheSystemsHairsBuildsTheHairsItHas) {
   EXPECT_EQ(hairStateG.faceNormalMapG.current()->size(), 2u);
 }
 
-// Finite settings so large that the positions overflow: neither the poured
-// mesh nor the in-place update ever receives a non-finite vertex.
+// Finite hair keys so far apart that the positions overflow (the settings
+// keep their ranges): neither the poured mesh nor the in-place update ever
+// receives a non-finite vertex.
 TEST_F(DamagedInput, PositionsThatOverflowNeverReachTheHostMesh) {
-  grow({lyingHair(1.5f, 5), lyingHair(3.5f, 5)});
-  real(u"fp根宽") = 3e38f;
-  real(u"fp宽因子") = 3e38f;
+  grow({{{-3e38f, 1.5f, 0.1f}, {0, 1.5f, 0.1f}, {3e38f, 1.5f, 0.1f}}, lyingHair(3.5f, 5)});
   test::Capture cap;
   prepareAndBuild();
   const auto& vertices = hairStateG.geometryG.vertices;

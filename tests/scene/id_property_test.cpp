@@ -7,11 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "diagnostics/report.h"
 #include "diagnostics/text.h"
 #include "host/block_allocator.h"
 #include "host/host_build.h"
 #include "scene/id_property_checks.h"
+#include "runtime/settings.h"
 #include "scene/stored_name.h"
+#include "support/guarded_memory.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace sl::test {
@@ -204,12 +207,72 @@ TEST_F(IdProperties, StoredNameIsCutToItsBuffer) {
   // A character the cut would split is left out whole.
   const std::string wide = std::string(254, 'a') + reinterpret_cast<const char*>(u8"名");
   EXPECT_EQ(scene::storeName(name, wide.c_str()), 254);
-  EXPECT_EQ(scene::copyStoredName(name, out), 'a');
-  EXPECT_EQ(std::strlen(out), 254u);
   const std::string fits = std::string(252, 'a') + reinterpret_cast<const char*>(u8"名");
   EXPECT_EQ(scene::storeName(name, fits.c_str()), 255);
-  EXPECT_EQ(scene::copyStoredName(name, out), 0x8D);  // the last byte of 名
 }
 
+// A string property's text is read within IDProperty.len, so a text without
+// a terminator there is refused rather than read on; and 卩属性 reads a name
+// within a member name's room.
+TEST_F(IdProperties, TextsAreReadWithinTheirLength) {
+  hostbuild::IdProps group(arena, add(u8"holder"));
+  const Prop text = group.addString(u8"sp权seg", u8"Group");
+  struct Case {
+    std::string bytes;
+    int len;
+    const char* read;
+  };
+  const Case cases[] = {
+      {std::string("Group\0", 6), 6, "Group"},
+      {"Group", 5, nullptr},               // no terminator within the length
+      {std::string("Gr\0", 3), 3, "Gr"},
+      {"Group", 0, nullptr},
+      {std::string("Group\0", 6), 4, nullptr},  // the terminator lies beyond
+  };
+  for (const Case& c : cases) {
+    GuardedMemory data(c.bytes.size());
+    std::memcpy(data.data(), c.bytes.data(), c.bytes.size());
+    text.set(F::IDProperty::data_pointer, reinterpret_cast<host::addr_t>(data.data()));
+    text.set(F::IDProperty::len, c.len);
+    const char* read = idpText(text);
+    if (c.read == nullptr) {
+      EXPECT_EQ(read, nullptr) << c.len;
+    } else {
+      EXPECT_STREQ(read, c.read);
+    }
+  }
+  text.set(F::IDProperty::data_pointer, host::addr_t{0});
+
+  host::addr_t groupSlot = group.ref().addr();
+  GuardedMemory name(64, 's');
+  EXPECT_EQ(卩属性(name.bytes(), reinterpret_cast<std::uint64_t>(&groupSlot)), 0);
+  EXPECT_EQ(卩属性(SL_U8("sp权seg"), reinterpret_cast<std::uint64_t>(&groupSlot)), 1);
+}
+
+// The add-on hands GetNameS an object name's room: 63 bytes and a terminator,
+// here against a no-access page. Longer stored names are cut there, before a
+// character the cut would split.
+TEST_F(IdProperties, FetchedNameFitsAnObjectNamesRoom) {
+  const std::string name = reinterpret_cast<const char*>(u8"名");
+  struct Case {
+    std::string stored;
+    std::string fetched;
+    int last;
+  };
+  const Case cases[] = {
+      {std::string(63, 'a'), std::string(63, 'a'), 'a'},
+      {std::string(64, 'b'), std::string(63, 'b'), 'b'},
+      {std::string(255, 'c'), std::string(63, 'c'), 'c'},
+      {std::string(60, 'd') + name, std::string(60, 'd') + name, 0x8D},  // 63 bytes: fits
+      {std::string(61, 'e') + name, std::string(61, 'e'), 'e'},          // 名 would end at byte 64
+      {std::string(62, 'f') + name + "g", std::string(62, 'f'), 'f'},
+  };
+  for (const Case& c : cases) {
+    GuardedMemory out(scene::kCopiedNameBytes);
+    SetNameS(c.stored.c_str());
+    EXPECT_EQ(GetNameS(out.bytes()), c.last) << c.stored;
+    EXPECT_EQ(std::string(out.bytes()), c.fetched);
+  }
+}
 }  // namespace
 }  // namespace sl::test

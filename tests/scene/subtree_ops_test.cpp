@@ -4,8 +4,12 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "host/host_values.h"
+#include "scene/subtree_ops.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace sl::test {
@@ -213,6 +217,66 @@ TEST_F(Subtree, LinkNotesTheSceneAndReportsANullObject) {
   outline_delete_hierarchy(0, scene(0), 0);
   卩泄漏();
   隐显o();
+}
+
+// outline_delete_hierarchy's walk meets the bases whose objects descend from
+// the base's object, each once, in list order: a long chain, a wide fan and a
+// parent cycle beside the subtree, each in one pass over the bases.
+class HierarchyWalk : public SceneTest {
+ protected:
+  std::vector<host::addr_t> walk(Object from) {
+    return scene::walkBasesBelow(file.scenes[0].scene, baseIn(from));
+  }
+  // The objects' bases, found in one pass over the list.
+  std::vector<host::addr_t> basesOf(const std::vector<Object>& objects) {
+    std::unordered_map<host::addr_t, host::addr_t> baseOf;
+    host::forEachInList<host::Base>(file.scenes[0].layer.get(F::ViewLayer::object_bases),
+                                    [&](host::Ref<host::Base> base) { baseOf[base.get(F::Base::object)] = base.addr(); });
+    std::vector<host::addr_t> out;
+    for (const Object o : objects) out.push_back(baseOf.at(o.addr()));
+    return out;
+  }
+  Object named(const char* prefix, std::size_t i, Object parent) {
+    std::string name(prefix);
+    name += std::to_string(i);
+    return add(std::u8string(name.begin(), name.end()), parent);
+  }
+};
+
+TEST_F(HierarchyWalk, ChainOfThreeThousand) {
+  std::vector<Object> chain{add(u8"c")};
+  for (std::size_t i = 1; i < 3000; ++i) chain.push_back(named("c", i, chain.back()));
+  EXPECT_EQ(walk(chain[0]), basesOf({chain.begin() + 1, chain.end()}));
+  EXPECT_EQ(walk(chain[2990]), basesOf({chain.begin() + 2991, chain.end()}));
+  EXPECT_TRUE(walk(chain.back()).empty());
+  EXPECT_EQ(cap.takeConsole(), "");
+}
+
+TEST_F(HierarchyWalk, ParentOfThirtyThousand) {
+  const Object parent = add(u8"p");
+  const Object other = add(u8"o");
+  std::vector<Object> children;
+  for (std::size_t i = 0; i < 30000; ++i) children.push_back(named("k", i, i % 2 == 0 ? parent : other));
+  std::vector<Object> even;
+  for (std::size_t i = 0; i < children.size(); i += 2) even.push_back(children[i]);
+  EXPECT_EQ(walk(parent), basesOf(even));
+}
+
+TEST_F(HierarchyWalk, CycleBesideTheSubtreeIsReportedOnce) {
+  const Object top = add(u8"t");
+  const Object x = add(u8"x", top);
+  const Object y = add(u8"y", x);
+  const Object p = add(u8"p");
+  const Object q = add(u8"q", p);
+  p.set(F::Object::parent, q.addr());  // p and q are each other's parent
+  const Object r = add(u8"r", q);
+  const Object z = add(u8"z", y);
+  EXPECT_EQ(walk(top), basesOf({x, y, z}));
+  EXPECT_EQ(cap.takeConsole(), "★★ 父子层级有环, 已跳过 · outline_delete_hierarchy\n");
+  EXPECT_EQ(walk(p), basesOf({q, r}));  // p itself is not walked again
+  cap.clear();
+  outline_delete_hierarchy(0, scene(0), baseIn(top).addr());
+  EXPECT_EQ(top.get(F::Object::parent), 0u);
 }
 
 }  // namespace

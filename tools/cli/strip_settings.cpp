@@ -14,6 +14,9 @@ namespace sl::cli {
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::infinity();
+// The library's bound of every length setting; a whole width is twice the
+// library's half width.
+constexpr double kMostLength = 1e6;
 constexpr std::string_view kLengthUnit = "scene units";
 
 std::vector<SettingRow> makeRows() {
@@ -23,15 +26,15 @@ std::vector<SettingRow> makeRows() {
        "rows of points along the longest hair; shorter hairs get fewer in proportion"},
       {"columns", K::count, u8"iip栋数", 2, 1, 4, true, {}, "N", "polygons", "polygons across each strip"},
       {"closed", K::flag, u8"bp三角形", 0, 0, 1, false, {}, {}, "", "close strips of two or more columns into tubes"},
-      {"root-width", K::length, u8"fp根宽", 0.024, 0, kNone, false, {}, "W", kLengthUnit,
+      {"root-width", K::length, u8"fp根宽", 0.024, 0, 2 * kMostLength, false, {}, "W", kLengthUnit,
        "whole width of a strip at its root, edge to edge"},
-      {"mid-width", K::length, u8"fp中宽", 0.036, 0, kNone, false, {}, "W", kLengthUnit,
+      {"mid-width", K::length, u8"fp中宽", 0.036, 0, 2 * kMostLength, false, {}, "W", kLengthUnit,
        "whole width of a strip halfway along the hair, edge to edge"},
-      {"tip-width", K::length, u8"fp尾宽", 0.008, 0, kNone, false, {}, "W", kLengthUnit,
+      {"tip-width", K::length, u8"fp尾宽", 0.008, 0, 2 * kMostLength, false, {}, "W", kLengthUnit,
        "whole width of a strip at its tip, edge to edge"},
       {"width-exponent", K::number, u8"fp宽指数", 1.0, 0, 16, false, {}, "E", "",
        "how sharply the width changes from the middle towards root and tip; 0 is linear"},
-      {"root-extension", K::length, u8"fp根延长", 0.01, 0, kNone, false, {}, "L", kLengthUnit,
+      {"root-extension", K::length, u8"fp根延长", 0.01, 0, kMostLength, false, {}, "L", kLengthUnit,
        "length by which strips reach back into the scalp at the root"},
       {"bow", K::number, u8"fp弓因子", 0.35, -4, 4, false, {}, "B", "half widths",
        "bulge across a strip, as a share of its half width"},
@@ -41,7 +44,7 @@ std::vector<SettingRow> makeRows() {
        "blend sharp turns of a strip's side direction along the hair"},
       {"angle-thinning", K::switched, u8"ip夹角精减fac", 170, 90, 180, true, u8"bp夹角精减", "DEG", "degrees",
        "leave out rows where the hair runs straighter than this angle (off by default)"},
-      {"remove-close", K::switched, u8"fp删除距离fac", 0.02, 0, kNone, false, u8"bp删除相近毛", "DIST", kLengthUnit,
+      {"remove-close", K::switched, u8"fp删除距离fac", 0.02, 0, kMostLength, false, u8"bp删除相近毛", "DIST", kLengthUnit,
        "leave out hairs that run closer to a neighbour than this mean distance (off by default)"},
       {"uv-scale", K::number, u8"fpUV缩放因子", 1.0, 0.01, 100, false, {}, "S", "",
        "spacing of the texture rows along a strip; 1 spaces them evenly"},

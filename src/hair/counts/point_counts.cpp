@@ -116,19 +116,19 @@ CountSettings readCountSettings(const SettingsGroup& g, Ref<host::ParticleSystem
   const SourceLocation at = SL_HERE(SL_U8("Δ毛发点数面数2"));
   CountSettings c{};
   c.withChildren = g.flag(u"bp要子级", at) && hasChildren(system);
-  c.hairs = clampedHairCount(*g.integer(u"ip毛发数", at), hairsHeld(system, c.withChildren));
-  c.pointsNow = *g.integer(u"iip毛点数Now", at);
+  c.hairs = clampedHairCount(g.boundedInt(u"ip毛发数", at), hairsHeld(system, c.withChildren));
+  c.pointsNow = g.boundedInt(u"iip毛点数Now", at);
   c.curves = *g.integer(u"bp分段数超过毛点", at) >= 1;
-  c.extraRows = *g.integer(u"iip分段数增加", at);
-  c.defaultColumns = *g.integer(u"iip栋数", at);
-  c.columnOffset = *g.integer(u"ip减栋数", at);
+  c.extraRows = g.boundedInt(u"iip分段数增加", at);
+  c.defaultColumns = g.boundedInt(u"iip栋数", at);
+  c.columnOffset = g.boundedInt(u"ip减栋数", at);
   c.angleTest = g.flag(u"bp夹角精减", at);
-  c.angleThreshold = *g.integer(u"ip夹角精减fac", at);
-  c.spacing = g.finiteReal(u"fp节偏移", 1.0f);
+  c.angleThreshold = g.boundedInt(u"ip夹角精减fac", at);
+  c.spacing = g.boundedReal(u"fp节偏移", 1.0f);
   c.segmentGroup = g.text(u"sp权seg", at);
   c.columnGroup = g.text(u"sp权栋", at);
-  c.subdivisions = *g.integer(u"iip曲点分段数", at);
-  c.longest = g.finiteReal(u"fp最长毛", longestStrandLength(lengths));
+  c.subdivisions = g.boundedInt(u"iip曲点分段数", at);
+  c.longest = g.boundedReal(u"fp最长毛", longestStrandLength(lengths));
   c.triangles = g.flag(u"bp三角形", at);
   return c;
 }
@@ -156,8 +156,9 @@ int maxHairPoints(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> hol
   const SettingsGroup g(holder);
   const SourceLocation at = SL_HERE(SL_U8("iΔ毛点数Max"));
   std::int32_t* pointsNow = g.integer(u"iip毛点数Now", at);
+  const int now = g.boundedInt(u"iip毛点数Now", at);
   std::int32_t* curvesOn = g.integer(u"bp分段数超过毛点", at);
-  const int subdivisions = *g.integer(u"iip曲点分段数", at);
+  const int subdivisions = g.boundedInt(u"iip曲点分段数", at);
   const bool withChildren = g.flag(u"bp要子级", at) && hasChildren(system);
 
   const bool hairChanged =
@@ -181,7 +182,7 @@ int maxHairPoints(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> hol
       *s.budgetMapG.current() = std::max(maximum, largestChildPointCount(*hair, system));
     }
   } else if (changed(s.stateMapG, ChangeFlag::segmentCount)) {
-    if (s.curveFitMapG.current() == nullptr && maximum < *pointsNow) {
+    if (s.curveFitMapG.current() == nullptr && maximum < now) {
       *curvesOn = 1;
       std::vector<卍贝兹>& fits = s.curveFitMapG.use(system.addr());
       const 卍头发* hair = s.hairMapG.current();
@@ -197,7 +198,7 @@ int maxHairPoints(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> hol
 
   if (adopt) {
     if (*pointsNow != maximum) *pointsNow = maximum;
-  } else if (s.budgetMapG.current() != nullptr && *s.budgetMapG.current() < *pointsNow) {
+  } else if (s.budgetMapG.current() != nullptr && *s.budgetMapG.current() < now) {
     *pointsNow = *s.budgetMapG.current();
   }
   return maximum;

@@ -29,7 +29,9 @@ constexpr int kHugeScalp = 500001;
 
 std::vector<int> searchSet(int faceCount, int hairCount, std::uint32_t drawSeed) {
   std::vector<int> faces;
-  const bool thin = faceCount >= hairCount && faceCount >= 4 * hairCount && faceCount >= kLargeScalp;
+  // In 64 bits: four times a count near the int limit must not wrap.
+  const std::int64_t faces64 = faceCount;
+  const bool thin = faces64 >= hairCount && faces64 >= 4 * std::int64_t{hairCount} && faceCount >= kLargeScalp;
   if (!thin) {
     faces.resize(static_cast<std::size_t>(std::max(0, faceCount)));
     for (int f = 0; f < faceCount; ++f) faces[static_cast<std::size_t>(f)] = f;
@@ -162,12 +164,13 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
   if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.rings.empty())
     rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp);
   const ScalpFaces& faces = s.scalpFacesG;
-  const std::vector<int> searched = searchSet(static_cast<int>(faces.centres.size()), hairCount, drawSeed);
+  // Not more hairs than the lists, which the system's hairs bound.
+  const int hairs = std::clamp(hairCount, 0, static_cast<int>(lists.size()));
+  const std::vector<int> searched = searchSet(static_cast<int>(faces.centres.size()), hairs, drawSeed);
   const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
   const FaceCentreIndex index(faces.centres, searched);
 
   // The nearest face at each sample point of each hair, hair by hair.
-  const int hairs = std::clamp(hairCount, 0, static_cast<int>(lists.size()));
   std::vector<std::size_t> firstSample(static_cast<std::size_t>(hairs) + 1, 0);
   for (std::size_t h = 0; h < static_cast<std::size_t>(hairs); ++h) {
     const std::size_t points = pointsOf(strands, h).size();

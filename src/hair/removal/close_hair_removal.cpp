@@ -121,7 +121,7 @@ void restoreProtected(HairState& state, Ref<host::Object> scalp, Ref<host::Objec
                       Ref<host::ParticleSystem> system, bool withChildren, float prefilter, 卍Bool& removed) {
   const SettingsGroup settings(holder);
   const Ref<host::IDProperty> setting = idpGroupFind(u"sp权remove", settings.slot(), SL_HERE(SL_U8("VBΔ删除相近毛")));
-  const auto* group = setting ? reinterpret_cast<const char*>(setting.get(F::IDProperty::data_pointer)) : nullptr;
+  const char* group = idpText(setting);
   if (group == nullptr || group[0] == '\0') return;
   std::vector<float> weights;
   mapWeightsOntoHairs(state, scalp, system, group, kProtectionPower, withChildren, prefilter, &weights);

@@ -1,6 +1,8 @@
 #include "hair/scalp/scalp_readers.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
@@ -48,15 +50,21 @@ Ref<host::KeyBlock> nthBlock(Ref<host::Key> key, int n) {
 }
 
 // Per group index of the scalp's vertex groups: whether the group has the name.
+// A vertex group's name lies in a 64-byte field: read within it, whether or
+// not it holds a terminator.
+constexpr std::size_t kGroupNameRoom = 64;
+
 std::vector<bool> groupsNamed(Ref<host::Object> scalp, const char* name, bool& any) {
   std::vector<bool> named;
   any = false;
   char wanted[kTextUnits];
   char seen[kTextUnits];
+  const std::string_view want(name, strnlen(name, kGroupNameRoom));
   host::forEachInList<host::bDeformGroup>(host::vertexGroupsOf(scalp), [&](Ref<host::bDeformGroup> group) {
-    const char* groupName = group.ptr(F::bDeformGroup::name);
-    if (!any) consolef("s组名= %s○dg->name= %s \n", s巜charU(name, wanted), s巜charU(groupName, seen));
-    const bool same = std::strncmp(groupName, name, 64) == 0 && std::strlen(name) < 64;
+    const char* field = group.ptr(F::bDeformGroup::name);
+    const std::string groupName(field, strnlen(field, kGroupNameRoom));
+    if (!any) consolef("s组名= %s○dg->name= %s \n", s巜charU(std::string(want).c_str(), wanted), s巜charU(groupName.c_str(), seen));
+    const bool same = want.size() < kGroupNameRoom && groupName == want;
     named.push_back(same);
     any = any || same;
   });

@@ -1,9 +1,11 @@
 #include "hair/state/settings_group.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "diagnostics/console.h"
 #include "diagnostics/text.h"
+#include "hair/state/setting_ranges.h"
 
 namespace sl::hair {
 
@@ -23,6 +25,35 @@ float SettingsGroup::finiteReal(const char16_t* name, float neutral) const {
   consolef("★%s 二二 %s 非有限, 按 %g 算\n", shown != nullptr ? shown : "◆", nonFiniteKind(value),
            static_cast<double>(neutral));
   return neutral;
+}
+
+int SettingsGroup::boundedInt(const char16_t* name, const SourceLocation& at) const {
+  const std::int32_t* cell = integer(name, at);
+  const SettingRange* range = rangeOf(name);
+  if (range == nullptr) return *cell;
+  const auto least = static_cast<std::int32_t>(range->least);
+  const auto most = static_cast<std::int32_t>(range->most);
+  const std::int32_t value = std::clamp(*cell, least, most);
+  if (value != *cell && has(name)) {
+    const char* shown = s巜wcU(name);
+    consolef("★%s = %d 越界 [%d, %d], 按 %d 算\n", shown != nullptr ? shown : "◆", *cell, least, most, value);
+  }
+  return value;
+}
+
+float SettingsGroup::boundedReal(const char16_t* name, float neutral) const {
+  const float read = finiteReal(name, neutral);
+  const SettingRange* range = rangeOf(name);
+  if (range == nullptr) return read;
+  const auto least = static_cast<float>(range->least);
+  const auto most = static_cast<float>(range->most);
+  const float value = std::clamp(read, least, most);
+  if (value != read && has(name)) {
+    const char* shown = s巜wcU(name);
+    consolef("★%s = %g 越界 [%g, %g], 按 %g 算\n", shown != nullptr ? shown : "◆", static_cast<double>(read),
+             static_cast<double>(least), static_cast<double>(most), static_cast<double>(value));
+  }
+  return value;
 }
 
 }  // namespace sl::hair

@@ -23,6 +23,12 @@ class SettingsGroup {
   // reads as neutral, so that it never reaches a position. A missing one
   // reads -999 as every float does.
   float finiteReal(const char16_t* name, float neutral) const;
+  // An int or float setting within its range (setting_ranges.h): a value
+  // outside it is reported in one console line and read as the nearest
+  // bound; a missing one, already reported by its lookup, reads as the
+  // bound nearest -999 silently. A damaged float reads as neutral first.
+  int boundedInt(const char16_t* name, const SourceLocation& at) const;
+  float boundedReal(const char16_t* name, float neutral) const;
   // Whether the group holds the setting (a missing one reads a shared cell).
   bool has(const char16_t* name) const { return bool(idpGroupFind(name, &group_, {-1, nullptr, nullptr})); }
   const char* text(const char16_t* name, const SourceLocation& at) const { return idpString(name, &group_, at); }

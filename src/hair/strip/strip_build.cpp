@@ -66,18 +66,18 @@ struct RowSettings {
 
 const char* groupName(const SettingsGroup& g, const char16_t* name, const SourceLocation& at) {
   const Ref<host::IDProperty> prop = idpGroupFind(name, g.slot(), at);
-  return prop ? reinterpret_cast<const char*>(prop.get(F::IDProperty::data_pointer)) : nullptr;
+  return idpText(prop);
 }
 
 BuildSettings readBuildSettings(const SettingsGroup& g, Ref<host::ParticleSystem> system,
                                 const std::vector<float>* strandLengths) {
   const SourceLocation at = SL_HERE(SL_U8("ΔΔ毛发构建点面4"));
   BuildSettings b{};
-  b.hairs = *g.integer(u"ip毛发数", at);
-  b.maxPoints = *g.integer(u"iip毛点数Max", at);
-  b.longest = g.finiteReal(u"fp最长毛", longestStrandLength(strandLengths));
+  b.hairs = g.boundedInt(u"ip毛发数", at);
+  b.maxPoints = g.boundedInt(u"iip毛点数Max", at);
+  b.longest = g.boundedReal(u"fp最长毛", longestStrandLength(strandLengths));
   b.removeClose = g.flag(u"bp删除相近毛", at);
-  b.removeDistance = g.finiteReal(u"fp删除距离fac", 0.0f);
+  b.removeDistance = g.boundedReal(u"fp删除距离fac", 0.0f);
   b.withChildren = g.flag(u"bp要子级", at) && hasChildren(system);
   b.hairs = clampedHairCount(b.hairs, hairsHeld(system, b.withChildren));
   b.materialGroup = groupName(g, u"sp权mat", at);
@@ -93,19 +93,19 @@ RowSettings readRowSettings(const SettingsGroup& g) {
   r.dropPoints = g.flag(u"bp夹角精减", at);
   r.smooth = g.flag(u"bp平滑Λ", at);
   // A damaged float reads as the value that leaves the strip as it is.
-  r.widthFactor = g.finiteReal(u"fp宽因子", 1.0f);
-  r.autoWidth = g.finiteReal(u"fp自动宽因子", 0.0f);
-  r.width = {g.finiteReal(u"fp根宽", 0.0f), g.finiteReal(u"fp中宽", 0.0f), g.finiteReal(u"fp尾宽", 0.0f),
-             g.finiteReal(u"fp宽指数", 1.0f)};
-  r.rootExtension = g.finiteReal(u"fp根延长", 0.0f);
-  r.bow = g.finiteReal(u"fp弓因子", 0.0f);
-  r.uvScale = uvScaleInAtlas(g.finiteReal(u"fpUV缩放因子", 1.0f));
+  r.widthFactor = g.boundedReal(u"fp宽因子", 1.0f);
+  r.autoWidth = g.boundedReal(u"fp自动宽因子", 0.0f);
+  r.width = {g.boundedReal(u"fp根宽", 0.0f), g.boundedReal(u"fp中宽", 0.0f), g.boundedReal(u"fp尾宽", 0.0f),
+             g.boundedReal(u"fp宽指数", 1.0f)};
+  r.rootExtension = g.boundedReal(u"fp根延长", 0.0f);
+  r.bow = g.boundedReal(u"fp弓因子", 0.0f);
+  r.uvScale = uvScaleInAtlas(g.boundedReal(u"fpUV缩放因子", 1.0f));
   // Read for the add-on's diagnostics only: the rows do not depend on them.
   g.integer(u"bp分段数超过毛点", at);
-  g.integer(u"ip夹角精减fac", at);
+  g.boundedInt(u"ip夹角精减fac", at);
   g.integer(u"bp自动弓方向", at);
   g.integer(u"bp修正与隔点线Λ", at);
-  g.finiteReal(u"fp扭曲距离阈值", 0.0f);
+  g.boundedReal(u"fp扭曲距离阈值", 0.0f);
   return r;
 }
 

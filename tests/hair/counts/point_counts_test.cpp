@@ -263,14 +263,15 @@ TEST_F(HairCounts, ExtremeIntSettingsSaturateTheCounts) {
   setting(u"iip分段数增加") = std::numeric_limits<int>::min();  // below 2 rows: 2
   EXPECT_EQ(rows(), std::vector<int>{2});
 
-  // Seven keys times a huge subdivision count: the budget stays above the
-  // current count instead of lowering it.
+  // Seven keys times a huge subdivision count: the count is read as its
+  // bound, 32, and the budget stays above the current count instead of
+  // lowering it.
   load({straightStrand({0, 0, 0}, {0, 0, 1}, 7)});
   setting(u"bp毛seg数变了") = 1;
   setting(u"iip毛点数Now") = 5;
   setting(u"iip曲点分段数") = 1 << 30;
   EXPECT_EQ(iΔ毛点数Max(holder.addr(), system.addr(), 0), 7);
-  EXPECT_EQ(*hairStateG.budgetMapG.current(), kIntMax);
+  EXPECT_EQ(*hairStateG.budgetMapG.current(), 7 * 32);
   EXPECT_EQ(setting(u"iip毛点数Now"), 5);
 }
 
@@ -279,9 +280,9 @@ TEST_F(HairCounts, AnExtremeColumnOffsetSaturates) {
   addVertexGroup(arena, scalp, u8"栋", {{0, 1.0f}});
   pp.addString(u8"sp权栋", u8"栋");
   load({straightStrand({0, 0, 0}, {0, 0, 1}, 3)});
-  setting(u"ip减栋数") = kIntMax;
+  setting(u"ip减栋数") = kIntMax;  // read as its bound 0: weight 1 gives four columns
   count();
-  EXPECT_EQ(*hairStateG.stripKindMapG.current(), std::vector<int>{kIntMax});
+  EXPECT_EQ(*hairStateG.stripKindMapG.current(), std::vector<int>{4});
   setting(u"ip减栋数") = std::numeric_limits<int>::min();  // at least one column
   count();
   EXPECT_EQ(*hairStateG.stripKindMapG.current(), std::vector<int>{1});

@@ -121,6 +121,21 @@ TEST_F(ScalpFixture, CandidatesAreTheRingsOfTheNearestFaces) {
   Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, -1, 0, 0.0f, 1);
   EXPECT_EQ(candidates(0), (std::vector<int>{3, 4}));
   EXPECT_EQ(candidates(1), (std::vector<int>{0, 1, 2, 3, 4}));
+  // Counts far beyond the system's hairs search its hairs; counts whose
+  // quadruple leaves the int range search none, as every negative count.
+  struct Count {
+    std::int32_t hairs;
+    std::vector<int> first;
+  };
+  const Count counts[] = {{INT32_MAX, {3, 4}}, {536870912, {3, 4}}, {-536870913, {0, 1}}, {INT32_MIN, {0, 1}}};
+  for (const Count& c : counts) {
+    standHairs({straightStrand({0.5f, 0.5f, 0}, {0.5f, 0.5f, 1}, 3), straightStrand({0.5f, 0.5f, 0}, {0.5f, 0.5f, 1}, 3)});
+    Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, 2, 0, 0.0f, 1);
+    standHairs({straightStrand({4.5f, 0.5f, 0}, {4.5f, 0.5f, 1}, 3), straightStrand({4.5f, 0.5f, 0}, {4.5f, 0.5f, 1}, 3)});
+    Δ毛得最近头皮面ξlast3_0(scalp.addr(), system.addr(), 0, c.hairs, 0, 0.0f, 1);
+    EXPECT_EQ(candidates(0), c.first) << c.hairs;
+    EXPECT_EQ(candidates(1), c.first) << c.hairs;
+  }
 }
 
 TEST_F(ScalpFixture, BoxLimitThatExcludesEveryFaceStillFindsTheNearest) {
@@ -209,6 +224,7 @@ TEST_F(ScalpFixture, MaskedFacesLeaveTheCandidates) {
 TEST(SearchSet, SmallScalpsSearchEveryFaceLargeOnesOneDrawnFromEachRun) {
   EXPECT_EQ(searchSet(5, 1, 7), (std::vector<int>{0, 1, 2, 3, 4}));
   EXPECT_EQ(searchSet(100001, 30000, 7).size(), 100001u);  // fewer than four faces a hair
+  EXPECT_EQ(searchSet(100001, -536870913, 7).size(), 5001u);  // four times the count in 64 bits
   struct Case {
     int faces;
     std::uint32_t seed;

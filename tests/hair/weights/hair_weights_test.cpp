@@ -6,6 +6,7 @@
 #include "hair/weights/distance_weights.h"
 #include "hair/weights/hair_weights.h"
 #include "runtime/settings.h"
+#include "support/guarded_memory.h"
 #include "tests/hair/hair_fixture.h"
 
 namespace sl::test {
@@ -334,6 +335,21 @@ TEST_F(FaceIgnoreMask, MissingNameGivesMinusOne) {
     EXPECT_EQ(iΔΔ权重面ξ忽略(u64(scalp), group), -1);
     EXPECT_EQ(cap.takeConsole(), "!!! c组名忽略=Ψ0 =0\n");
   }
+}
+
+// Group names are read within their 64-byte room: a group whose name field
+// holds no terminator, and a caller's name as long as the room, against a
+// no-access page.
+TEST_F(FaceIgnoreMask, NamesAreReadWithinTheirRoom) {
+  const int unterminated = addVertexGroup(arena, scalp, u8"x", {{3, 0.9f}});
+  Ref<host::bDeformGroup> group(host::vertexGroupsOf(scalp).first);
+  for (int g = 0; g < unterminated; ++g) group = Ref<host::bDeformGroup>(group.get(F::bDeformGroup::next));
+  std::memset(group.ptr(F::bDeformGroup::name), 'n', 64);
+
+  EXPECT_EQ(iΔΔ权重面ξ忽略(u64(scalp), SL_U8("忽略")), 3);
+  GuardedMemory full(64, 'n');
+  EXPECT_EQ(iΔΔ权重面ξ忽略(u64(scalp), full.bytes()), 0);
+  EXPECT_THAT(flags(), ElementsAre(0, 0, 0));
 }
 
 }  // namespace

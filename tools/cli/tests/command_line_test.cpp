@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "hair/state/setting_ranges.h"
 #include "tools/cli/command_line.h"
 #include "tools/cli/strip_settings.h"
 #include "tools/cli/tests/cli_fixture.h"
@@ -63,7 +64,7 @@ const BadRun kBadRuns[] = {
     {"overflowing number", kScene + kToObj + std::vector<std::string>{"--root-width", "1e999"}, kExitUsage,
      "--root-width: 1e999 is not a finite number"},
     {"negative width", kScene + kToObj + std::vector<std::string>{"--tip-width", "-0.1"}, kExitUsage,
-     "--tip-width: -0.1 is out of range (0 or more)"},
+     "--tip-width: -0.1 is out of range (0 to 2000000)"},
     {"option without its value", kScene + kToObj + std::vector<std::string>{"--columns"}, kExitUsage,
      "--columns: needs a value"},
     {"negative thread count", kScene + kToObj + std::vector<std::string>{"--threads", "-2"}, kExitUsage,
@@ -292,6 +293,31 @@ TEST(CommandLineHelp, ListsEverySettingWithItsUnitDefaultAndRange) {
     }
   }
   EXPECT_EQ(err.str(), "");
+}
+
+// Every number the command line takes has the range the library enforces;
+// a whole width is twice the library's half width.
+TEST(CommandLineHelp, RangesAreTheLibrarys) {
+  for (const SettingRow& row : settingRows()) {
+    if (row.kind == SettingKind::flag || row.kind == SettingKind::group) continue;
+    const bool wholeWidth = row.name == "root-width" || row.name == "mid-width" || row.name == "tip-width";
+    const double scale = wholeWidth ? 0.5 : 1.0;
+    const std::u8string member(row.member);
+    std::u16string wide;
+    for (std::size_t i = 0; i < member.size();) {
+      const auto c = static_cast<unsigned char>(member[i]);
+      const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : 2;
+      char16_t unit = extra == 0 ? c : extra == 1 ? (c & 0x1F) : (c & 0x0F);
+      for (int k = 1; k <= extra; ++k) unit = static_cast<char16_t>(unit << 6 | (member[i + static_cast<std::size_t>(k)] & 0x3F));
+      wide.push_back(unit);
+      i += static_cast<std::size_t>(extra) + 1;
+    }
+    const hair::SettingRange* range = hair::rangeOf(wide.c_str());
+    ASSERT_NE(range, nullptr) << row.name;
+    EXPECT_EQ(row.least * scale, range->least) << row.name;
+    EXPECT_EQ(row.most * scale, range->most) << row.name;
+    EXPECT_EQ(row.whole, range->whole) << row.name;
+  }
 }
 
 // The README's settings table is the table of the code, row by row.

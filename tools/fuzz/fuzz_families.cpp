@@ -1,0 +1,618 @@
+#include "tools/fuzz/fuzz_families.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exports/exports.h"
+#include "hair/state/setting_ranges.h"
+#include "support/guarded_memory.h"
+#include "support/armature_builders.h"
+#include "support/host_builders.h"
+#include "support/scene_builders.h"
+#include "support/view_builders.h"
+
+namespace sl::fuzz {
+namespace {
+using namespace hostbuild;
+namespace F = host::fields;
+using test::GuardedMemory;
+
+bool verboseG = false;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// ---- Drawing values
+
+bool chance(Rng& rng, double p) { return std::bernoulli_distribution(p)(rng); }
+
+int between(Rng& rng, int least, int most) { return std::uniform_int_distribution<int>(least, most)(rng); }
+
+template <class T>
+const T& pick(Rng& rng, std::span<const T> values) {
+  return values[static_cast<std::size_t>(between(rng, 0, static_cast<int>(values.size()) - 1))];
+}
+
+// A count as a damaged record may hold it: mostly small, sometimes at the
+// edges of the int range.
+std::int32_t count(Rng& rng, int usual) {
+  static constexpr std::int32_t kEdges[] = {0, -1, 1, 2, INT32_MAX, INT32_MIN, 1 << 20, 536870912, -536870913};
+  if (chance(rng, 0.8)) return between(rng, 0, usual);
+  return pick(rng, std::span<const std::int32_t>(kEdges));
+}
+
+// A coordinate: mostly ordinary, sometimes huge, tiny or not finite.
+float coordinate(Rng& rng, float scale) {
+  const double roll = std::uniform_real_distribution<double>(0, 1)(rng);
+  if (roll < 0.9) return std::uniform_real_distribution<float>(-scale, scale)(rng);
+  static constexpr float kOdd[] = {kNaN, kInf, -kInf, 3e38f, -3e38f, 1e-38f, 0.0f, -0.0f};
+  return pick(rng, std::span<const float>(kOdd));
+}
+
+Vec3 point(Rng& rng, float scale) { return {coordinate(rng, scale), coordinate(rng, scale), coordinate(rng, scale)}; }
+
+bool finite3(const float* p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+// A setting's value: inside its range, at a bound, just or far beyond one,
+// or for a float not finite at all.
+double settingValue(Rng& rng, const hair::SettingRange& range) {
+  const double far = range.whole ? double{INT32_MAX} : 3e38;
+  switch (between(rng, 0, 7)) {
+    case 0: return range.least;
+    case 1: return range.most;
+    case 2: return std::max(-far, range.least - 1);
+    case 3: return std::min(far, range.most + 1);
+    case 4: return -far;
+    case 5: return far;
+    case 6: return range.whole ? 0.0 : static_cast<double>(pick(rng, std::span<const float>({kNaN, kInf, -kInf})));
+    default: {
+      const double v = std::uniform_real_distribution<double>(range.least, std::min(range.most, 1e4))(rng);
+      return range.whole ? std::floor(v) : v;
+    }
+  }
+}
+
+std::u8string utf8Of(const char16_t* wide) {
+  std::u8string out;
+  for (const char16_t* c = wide; *c != 0; ++c) {
+    const auto u = static_cast<std::uint32_t>(*c);
+    if (u < 0x80) {
+      out.push_back(static_cast<char8_t>(u));
+    } else if (u < 0x800) {
+      out.push_back(static_cast<char8_t>(0xC0 | (u >> 6)));
+      out.push_back(static_cast<char8_t>(0x80 | (u & 0x3F)));
+    } else {
+      out.push_back(static_cast<char8_t>(0xE0 | (u >> 12)));
+      out.push_back(static_cast<char8_t>(0x80 | ((u >> 6) & 0x3F)));
+      out.push_back(static_cast<char8_t>(0x80 | (u & 0x3F)));
+    }
+  }
+  return out;
+}
+
+// Bytes of a text: letters, CJK characters, and now and then a broken
+// UTF-8 sequence.
+std::string text(Rng& rng, int most) {
+  static const std::string kPieces[] = {"a", "Z", "_", "名", "头皮", "\xE5", "\xC3\xA9", "\x80", " ", "9"};
+  std::string out;
+  const int n = between(rng, 0, most);
+  while (static_cast<int>(out.size()) < n) out += pick(rng, std::span<const std::string>(kPieces));
+  return out.substr(0, static_cast<std::size_t>(n));
+}
+
+// Makes the list at listBase loop back onto its first element.
+void loopList(addr_t listBase) {
+  host::ListBase list;
+  std::memcpy(&list, reinterpret_cast<const void*>(listBase), sizeof list);
+  if (list.last != 0 && list.first != 0) std::memcpy(reinterpret_cast<void*>(list.last), &list.first, sizeof(addr_t));
+}
+
+// ---- Hair: the add-on's whole call order
+
+std::vector<Strand> strands(Rng& rng) {
+  std::vector<Strand> out(static_cast<std::size_t>(between(rng, 0, 24)));
+  const float scale = chance(rng, 0.1) ? 1e30f : 4.0f;
+  for (Strand& s : out) {
+    const int keys = chance(rng, 0.1) ? between(rng, 0, 1) : between(rng, 2, 24);
+    const Vec3 root{std::uniform_real_distribution<float>(0, 6)(rng), std::uniform_real_distribution<float>(0, 6)(rng),
+                    0.05f};
+    if (keys >= 2 && chance(rng, 0.7)) {
+      s = straightStrand(root, {root[0] + 0.3f, root[1], 1.0f + std::uniform_real_distribution<float>(0, 2)(rng)}, keys);
+    } else {
+      for (int k = 0; k < keys; ++k) s.push_back(k == 0 ? root : point(rng, scale));
+    }
+    if (!s.empty() && chance(rng, 0.05)) s[static_cast<std::size_t>(between(rng, 0, static_cast<int>(s.size()) - 1))] = point(rng, 1e30f);
+  }
+  return out;
+}
+
+// A mesh sized from the build's counts, as the add-on sizes the strip mesh,
+// poured and checked: no non-finite vertex reaches it.
+void pourAndCheck(HostArena& arena, Ref<host::Object> strip, std::int32_t counts[4], std::int32_t hairs) {
+  constexpr std::int32_t kMost = 1 << 22;
+  if (std::min({counts[0], counts[1], counts[2], counts[3]}) < 0) fail("negative counts from the build");
+  if (std::max({counts[0], counts[1], counts[2], counts[3]}) > kMost) return;
+  const Ref<host::Mesh> mesh = makeSizedMesh(arena, counts[0], counts[1], counts[2], counts[3], true);
+  Δ应用点线面(0, mesh.addr());
+  SetUV(mesh.addr(), 0);
+  Δ创建渐变材质(0, strip.addr(), hairs, 0);
+  const Ref<host::MVert> vertices(meshArray(mesh, MeshArray::vertices));
+  for (std::int32_t v = 0; v < counts[0]; ++v) {
+    if (!finite3(vertices.at(v).ptr(F::MVert::co))) fail("a non-finite vertex reached the strip mesh");
+  }
+}
+
+void hairFamily(Rng& rng) {
+  HostArena arena;
+  const int columns = between(rng, 0, 8);
+  const Ref<host::Object> scalp = makeMeshObject(arena, u8"Scalp", gridShape(columns, between(rng, columns == 0 ? 0 : 1, 8)));
+  if (columns > 0 && chance(rng, 0.5)) {
+    std::vector<VertexWeight> weights;
+    for (std::uint32_t v = 0; v < static_cast<std::uint32_t>(columns + 1); ++v) {
+      weights.push_back({v, std::uniform_real_distribution<float>(-0.5f, 1.5f)(rng)});
+    }
+    addVertexGroup(arena, scalp, u8"G", weights);
+  }
+  const Ref<host::Object> strip = makeMeshObject(arena, u8"Strips", {});
+  const IdProps group = IdProps(arena, strip).addGroup(u8"pp毛发o");
+  SettingValues values = stripBuildSettings();
+  const std::vector<Strand> hairs = strands(rng);
+  std::int32_t hairCount = static_cast<std::int32_t>(hairs.size());
+  if (chance(rng, 0.15)) hairCount = count(rng, 40);
+  values.emplace_back(u8"ip毛发数", hairCount);
+  // Settings at and beyond their bounds; the names live as long as values.
+  std::vector<std::u8string> names;
+  names.reserve(hair::settingRanges().size());
+  for (const hair::SettingRange& range : hair::settingRanges()) {
+    if (!chance(rng, 0.3)) continue;
+    names.push_back(utf8Of(range.name));
+    values.emplace_back(names.back(), settingValue(rng, range));
+  }
+  for (const char8_t* flag : {u8"bp三角形", u8"bp删除相近毛", u8"bp随机方向", u8"bp平滑Λ", u8"bp夹角精减", u8"bp要子级",
+                              u8"bp毛seg数变了", u8"bp分段数超过毛点"}) {
+    if (chance(rng, 0.3)) values.emplace_back(flag, chance(rng, 0.5) ? 1 : 0);
+  }
+  // Later entries win: addSettings keeps the first of a name, so put them first.
+  std::reverse(values.begin(), values.end());
+  SettingValues unique;
+  for (const auto& v : values) {
+    if (std::none_of(unique.begin(), unique.end(), [&](const auto& u) { return u.first == v.first; })) unique.push_back(v);
+  }
+  addSettings(group, unique);
+  for (const auto& [name, value] : unique) {
+    if (name == u8"ip毛发数") hairCount = static_cast<std::int32_t>(value);
+  }
+  if (chance(rng, 0.2)) group.addString(u8"sp权栋", u8"G");
+  if (chance(rng, 0.2)) group.addString(u8"sp权seg", chance(rng, 0.5) ? u8"G" : u8"");
+  if (chance(rng, 0.1)) group.addString(u8"sp权remove", u8"G");
+
+  const Ref<host::ParticleSystem> system = makeHairSystem(arena, hairs);
+  // Counts the library can tell from the arrays: none beyond what is there.
+  if (chance(rng, 0.05)) {
+    system.set(F::ParticleSystem::totpart, std::min(count(rng, static_cast<int>(hairs.size())),
+                                                    static_cast<std::int32_t>(hairs.size())));
+  }
+  if (!hairs.empty() && chance(rng, 0.05)) {
+    const Ref<host::ParticleData> particles(system.get(F::ParticleSystem::particles));
+    particles.at(0).set(F::ParticleData::totkey, std::min(count(rng, 1), std::int32_t{0}));
+  }
+  if (chance(rng, 0.1)) addChildPaths(arena, system, strands(rng));
+
+  const std::uint64_t sc = scalp.addr(), h = strip.addr(), p = system.addr();
+  std::int32_t argument = chance(rng, 0.8) ? hairCount : count(rng, 40);
+  Δ灬G();
+  Δinit状态发0(h, p);
+  Δ〇G(p);
+  Δ凷V发(p);
+  fΔ创建粒子毛发1(h, p);
+  iΔ毛点数Max(h, p, chance(rng, 0.2) ? 1 : 0);
+  if (chance(rng, 0.3)) ΔΔ毛发权栋数(sc, h, p, between(rng, -2, 4));
+  if (chance(rng, 0.3)) ΔΔ毛发权seg(sc, h, p, between(rng, -2, 4));
+  if (chance(rng, 0.2)) iΔΔ权重面ξ忽略(sc, chance(rng, 0.5) ? "G" : "");
+  Δ毛发点数面数2(sc, h, p, chance(rng, 0.3) ? 1 : 0);
+  if (bΔV毛序V检测ξ面lastG是空0(p) != 0) Δ初始化V毛序V检测ξ面lastG3(argument, 0, p);
+  Δ毛得最近头皮面ξlast3_0(sc, p, 0, argument, 0, chance(rng, 0.2) ? coordinate(rng, 2) : 0.0f, 1);
+  if (chance(rng, 0.1)) Δ选择相近毛(sc, p, coordinate(rng, 1));
+
+  // The index arrays hold five entries for each hair the build can make
+  // (the hair count, at most the system's parents or children), exactly.
+  const auto systemHairs = static_cast<std::size_t>(std::max({iΔ多少根毛卩(p, 0), iΔ多少根毛卩(p, 1), 0}));
+  const std::size_t held =
+      std::max<std::size_t>(1, std::min(systemHairs, static_cast<std::size_t>(std::max(hairCount, 0))));
+  const std::size_t room = 5 * held * sizeof(std::int32_t);
+  GuardedMemory roots(room), tips(room), first(room), second(room);
+  std::int32_t* rows[2] = {reinterpret_cast<std::int32_t*>(first.data()), reinterpret_cast<std::int32_t*>(second.data())};
+  GuardedMemory countCells(4 * sizeof(std::int32_t));
+  auto* counts = reinterpret_cast<std::int32_t*>(countCells.data());
+  ΔΔ毛发构建点面4(sc, h, p, 0, between(rng, 0, 1), between(rng, 0, 1), reinterpret_cast<std::int32_t*>(roots.data()),
+                reinterpret_cast<std::int32_t*>(tips.data()), rows, &counts[0], &counts[1], &counts[2], &counts[3]);
+  if (verboseG) {
+    std::printf("hairs %zu, hair count %d: %d vertices, %d edges, %d loops, %d polygons\n", hairs.size(), hairCount,
+                counts[0], counts[1], counts[2], counts[3]);
+  }
+  pourAndCheck(arena, strip, counts, hairCount);
+  // A second build after a moved scalp takes the in-place path.
+  if (chance(rng, 0.3)) {
+    ΔΔ毛发构建点面4(sc, h, p, 0, 0, 0, reinterpret_cast<std::int32_t*>(roots.data()),
+                  reinterpret_cast<std::int32_t*>(tips.data()), rows, &counts[0], &counts[1], &counts[2], &counts[3]);
+  }
+  Δ灬G();
+}
+
+// ---- Hierarchy: objects, parents, bases and the subtree exports
+
+void hierarchyFamily(Rng& rng) {
+  HostArena arena;
+  SceneFile file = makeSceneFile(arena, between(rng, 1, 2));
+  std::vector<Ref<host::Object>> objects;
+  // Now and then thousands of objects: a chain, or a wide tree.
+  const bool large = chance(rng, 0.05);
+  const bool chain = large && chance(rng, 0.5);
+  const int n = large ? between(rng, 1000, 5000) : between(rng, 0, 60);
+  for (int i = 0; i < n; ++i) {
+    Ref<host::Object> parent;
+    if (chain && !objects.empty()) {
+      parent = objects.back();
+    } else if (!objects.empty() && !chance(rng, 0.3)) {
+      parent = objects[static_cast<std::size_t>(between(rng, 0, static_cast<int>(objects.size()) - 1))];
+    }
+    std::string name("o");
+    name += std::to_string(i);
+    const int scene = between(rng, 0, static_cast<int>(file.scenes.size()) - 1);
+    objects.push_back(addObject(arena, file.scenes[static_cast<std::size_t>(scene)].layer,
+                                std::u8string(name.begin(), name.end()), parent));
+    if (chance(rng, 0.1)) IdProps(arena, objects.back()).addInt(u8"ip隐显o", between(rng, -1, 2));
+    if (chance(rng, 0.1)) objects.back().set(F::Object::restrictflag, static_cast<char>(between(rng, 0, 7)));
+  }
+  // Parent cycles, dead objects and looping lists.
+  if (!objects.empty() && chance(rng, 0.3)) {
+    const auto a = objects[static_cast<std::size_t>(between(rng, 0, n - 1))];
+    const auto b = objects[static_cast<std::size_t>(between(rng, 0, n - 1))];
+    a.set(F::Object::parent, b.addr());
+  }
+  if (!objects.empty() && chance(rng, 0.1)) host::idOf(objects[0]).set(F::ID::us, std::int32_t{0});
+  if (chance(rng, 0.1)) loopList(file.scenes[0].layer.fieldAddr(F::ViewLayer::object_bases));
+
+  const std::uint64_t context = file.context.addr();
+  const auto any = [&]() -> std::uint64_t {
+    if (objects.empty() || chance(rng, 0.05)) return 0;
+    return objects[static_cast<std::size_t>(between(rng, 0, n - 1))].addr();
+  };
+  SetMain(context);
+  for (int call = between(rng, 1, 12); call > 0; --call) {
+    switch (between(rng, 0, 11)) {
+      case 0: 凷o(context); break;
+      case 1: 重凷o(context); break;
+      case 2: 凷Base(context, between(rng, 0, 1)); break;
+      case 3: {
+        std::uint64_t slot[3] = {};
+        VoPushChild(slot, any(), between(rng, 0, 1));
+        ::operator delete(reinterpret_cast<void*>(slot[0]));
+        break;
+      }
+      case 4: iΔ有无效物pare(any()); break;
+      case 5: {
+        GuardedMemory cells(2 * sizeof(std::int32_t));
+        显子数(any(), context, 0, reinterpret_cast<std::int32_t*>(cells.data()));
+        break;
+      }
+      case 6: 隐显o属性(any(), context, between(rng, -1, 2), between(rng, 0, 1), between(rng, 0, 1)); break;
+      case 7:
+        Θ(any(), context, between(rng, 0, 1), between(rng, 0, 1), between(rng, 0, 1), between(rng, 0, 1), between(rng, 0, 1));
+        break;
+      case 8: {
+        const auto object = any();
+        const Ref<host::Base> base = object != 0 ? baseOf(file.scenes[0].layer, Ref<host::Object>(object)) : Ref<host::Base>();
+        outline_delete_hierarchy(0, file.scenes[0].scene.addr(), base.addr());
+        break;
+      }
+      case 9: {
+        std::uint64_t slot[3] = {};
+        selected_objects(slot, context);
+        ::operator delete(reinterpret_cast<void*>(slot[0]));
+        break;
+      }
+      case 10: i凷空o(context, any()); break;
+      default: ΔΔ灬父子层级SLIB(); break;
+    }
+  }
+  ΔΔ灬父子层级SLIB();
+}
+
+// ---- ID properties and the stored name
+
+void propertyFamily(Rng& rng) {
+  HostArena arena;
+  const Viewport view = makeViewport(arena);
+  const IdProps top(arena, view.scene);
+  if (chance(rng, 0.7)) top.addInt(u8"ip属性检测s", between(rng, -3, 3));
+  std::vector<Ref<host::IDProperty>> texts;
+  for (int i = between(rng, 0, 12); i > 0; --i) {
+    const std::string name = text(rng, 63);
+    if (name.empty()) continue;
+    const std::u8string u8name(name.begin(), name.end());
+    if (chance(rng, 0.5)) {
+      texts.push_back(top.addString(u8name, std::u8string(u8name)));
+    } else {
+      top.addInt(u8name, between(rng, -5, 5));
+    }
+  }
+  // String data of exactly its stated length against the guard, some without
+  // the terminator the length promises.
+  std::vector<std::unique_ptr<GuardedMemory>> data;
+  for (const auto& t : texts) {
+    if (!chance(rng, 0.5)) continue;
+    const int len = between(rng, 1, 16);
+    data.push_back(std::make_unique<GuardedMemory>(static_cast<std::size_t>(len), 'x'));
+    if (chance(rng, 0.5)) data.back()->bytes()[len - 1] = '\0';
+    t.set(F::IDProperty::data_pointer, reinterpret_cast<addr_t>(data.back()->data()));
+    t.set(F::IDProperty::len, static_cast<std::int32_t>(len));
+  }
+  if (chance(rng, 0.1)) loopList(top.ref().fieldAddr(F::IDProperty::data_group));
+  const std::uint64_t context = view.context.addr();
+  host::addr_t slot = top.ref().addr();
+  for (int call = between(rng, 1, 10); call > 0; --call) {
+    switch (between(rng, 0, 5)) {
+      case 0: i1属性(context); break;
+      case 1: i〇属性(context); break;
+      case 2: i属性检测(context); break;
+      case 3: {
+        const std::string name = text(rng, 70);
+        GuardedMemory exact(name.size() + 1);
+        std::memcpy(exact.data(), name.c_str(), name.size() + 1);
+        卩属性(exact.bytes(), reinterpret_cast<std::uint64_t>(chance(rng, 0.1) ? nullptr : &slot));
+        break;
+      }
+      case 4: {
+        const std::string name = text(rng, 300);
+        GuardedMemory exact(name.size() + 1);
+        std::memcpy(exact.data(), name.c_str(), name.size() + 1);
+        SetNameS(exact.bytes());
+        break;
+      }
+      default: {
+        GuardedMemory out(64);
+        GetNameS(out.bytes());
+        if (strnlen(out.bytes(), 64) == 64) fail("GetNameS left its buffer without a terminator");
+        break;
+      }
+    }
+  }
+}
+
+// ---- Mesh queries
+
+void meshFamily(Rng& rng) {
+  HostArena arena;
+  MeshShape shape;
+  switch (between(rng, 0, 3)) {
+    case 0: shape = gridShape(between(rng, 0, 6), between(rng, 0, 6)); break;
+    case 1: shape = fanShape(between(rng, 0, 12)); break;
+    case 2: shape = polygonShape(between(rng, 0, 9)); break;
+    default: break;
+  }
+  for (Vec3& p : shape.positions) {
+    if (chance(rng, 0.05)) p = point(rng, 1e30f);
+  }
+  const Ref<host::Object> object = makeMeshObject(arena, u8"M", shape);
+  const Ref<host::Mesh> mesh(object.get(F::Object::data));
+  if (chance(rng, 0.2)) addLoopUVs(arena, mesh);
+  if (chance(rng, 0.1)) mesh.set(F::Mesh::totvert, -count(rng, 3) - 1);
+  if (chance(rng, 0.1)) mesh.set(F::Mesh::totpoly, std::min(mesh.get(F::Mesh::totpoly), std::int32_t{0}) - 1);
+  if (chance(rng, 0.05)) object.set(F::Object::type, static_cast<std::int16_t>(between(rng, -1, 30)));
+  if (chance(rng, 0.05)) setWorldMatrix(object, {kNaN, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  const std::uint64_t o = object.addr();
+  const int vertices = std::max(0, static_cast<int>(shape.positions.size()));
+  for (int call = between(rng, 1, 8); call > 0; --call) {
+    switch (between(rng, 0, 5)) {
+      case 0: i面数(o); break;
+      case 1: i三角面数(o); break;
+      case 2: {
+        if (mesh.get(F::Mesh::totvert) != vertices) break;  // sized by the caller from the mesh's count
+        GuardedMemory out(std::max<std::size_t>(1, static_cast<std::size_t>(vertices) * 3 * sizeof(float)));
+        mv_Lf3(o, between(rng, 0, 1), reinterpret_cast<float*>(out.data()));
+        break;
+      }
+      case 3: {
+        GuardedMemory out(16 * sizeof(float));
+        const std::uint64_t cell = chance(rng, 0.1) ? 0 : o;
+        o_f16(&cell, reinterpret_cast<float*>(out.data()));
+        break;
+      }
+      case 4: GetUV(mesh.addr(), between(rng, 0, 1)); break;
+      default: 凵meshG凸(); break;
+    }
+  }
+  凵meshG凸();
+}
+
+// ---- View projection on the bound 3D view
+
+void viewFamily(Rng& rng) {
+  HostArena arena;
+  const Viewport view = makeViewport(arena);
+  // Sizes the region's rectangle can hold: its corners stay within the ints.
+  const auto extent = [&](int usual) { return std::clamp(count(rng, usual), -(1 << 30), 1 << 30); };
+  setRegionRect(view.region, between(rng, -5, 5), between(rng, -5, 5), extent(1920), extent(1080));
+  Mat4 projection = chance(rng, 0.5) ? perspectiveProjection(0.8f, 1.5f, 0.01f, 100.0f)
+                                     : orthographicProjection(4.0f, 3.0f, -100.0f, 100.0f);
+  Mat4 viewmat = lookAt({coordinate(rng, 10), coordinate(rng, 10), coordinate(rng, 10)}, {0, 0, 0}, {0, 0, 1});
+  for (float& m : chance(rng, 0.2) ? projection : viewmat) {
+    if (chance(rng, 0.1)) m = coordinate(rng, 1e20f);
+  }
+  setViewMatrices(view.view, viewmat, projection, static_cast<ViewKind>(between(rng, 0, 2)));
+  if (chance(rng, 0.7)) setEventPosition(arena, view.window, count(rng, 2000), count(rng, 2000));
+  const std::uint64_t context = view.context.addr();
+  if (chance(rng, 0.9)) SetMain(context);
+  for (int call = between(rng, 1, 6); call > 0; --call) {
+    GuardedMemory a(3 * sizeof(float)), b(3 * sizeof(float)), mouse(2 * sizeof(std::int32_t)), m16(16 * sizeof(float));
+    const float depth[3] = {coordinate(rng, 10), coordinate(rng, 10), coordinate(rng, 10)};
+    const std::int32_t at[2] = {count(rng, 2000), count(rng, 2000)};
+    switch (between(rng, 0, 4)) {
+      case 0: region_2d_to_vector_3d(context, reinterpret_cast<float*>(a.data())); break;
+      case 1:
+        region_2d_to_location_3d(context, depth, reinterpret_cast<float*>(a.data()), reinterpret_cast<float*>(b.data()),
+                                 reinterpret_cast<std::int32_t*>(mouse.data()));
+        break;
+      case 2:
+        Δ鼠镜位(context, at, reinterpret_cast<float*>(a.data()), reinterpret_cast<float*>(m16.data()), coordinate(rng, 100));
+        break;
+      case 3:
+        location_3d_to_region_2d凸(view.region.addr(), view.view.addr(), depth, reinterpret_cast<float*>(mouse.data()));
+        break;
+      default: b凷rv3d(context, between(rng, 0, 1)); break;
+    }
+  }
+}
+
+// ---- Bone roll, bone matrices and chain alignment
+
+// n floats against the guard, drawn as coordinates.
+std::unique_ptr<GuardedMemory> floats(Rng& rng, std::size_t n, float scale) {
+  auto memory = std::make_unique<GuardedMemory>(n * sizeof(float));
+  auto* values = reinterpret_cast<float*>(memory->data());
+  for (std::size_t i = 0; i < n; ++i) values[i] = coordinate(rng, scale);
+  return memory;
+}
+
+float* as(const std::unique_ptr<GuardedMemory>& memory) { return reinterpret_cast<float*>(memory->data()); }
+
+void armatureFamily(Rng& rng) {
+  HostArena arena;
+  // Sound joints for the builders, damaged afterwards: bones of no length,
+  // joints not finite. Four or five joints: three bones at least.
+  std::vector<Vec3> joints;
+  for (int i = between(rng, 4, 5); i > 0; --i) {
+    const float step = static_cast<float>(joints.size()) + 1.0f;
+    joints.push_back({std::uniform_real_distribution<float>(-1, 1)(rng), step, std::uniform_real_distribution<float>(-1, 1)(rng)});
+  }
+  const std::vector<Ref<host::bPoseChannel>> pose = makePoseChain(arena, joints);
+  const std::vector<Ref<host::EditBone>> edit = makeEditChain(arena, joints);
+  const auto damage = [&](float* head, float* tail) {
+    if (chance(rng, 0.1)) std::memcpy(tail, head, 3 * sizeof(float));
+    if (chance(rng, 0.05)) head[between(rng, 0, 2)] = coordinate(rng, 1e30f);
+  };
+  for (const auto& c : pose) damage(c.ptr(F::bPoseChannel::pose_head), c.ptr(F::bPoseChannel::pose_tail));
+  for (const auto& e : edit) damage(e.ptr(F::EditBone::head), e.ptr(F::EditBone::tail));
+  if (chance(rng, 0.1)) pose[0].set(F::bPoseChannel::bone, addr_t{0});
+  const Ref<host::Object> armature = makeArmatureObject(arena, u8"Armature", kIdentity);
+  if (chance(rng, 0.3)) {
+    Mat4 m;
+    for (float& v : m) v = chance(rng, 0.5) ? 0.0f : coordinate(rng, 3);
+    setWorldMatrix(armature, kIdentity);
+    std::memcpy(armature.ptr(F::Object::obmat), m.data(), sizeof m);
+  }
+  const auto channel = [&](int i) { return pose[static_cast<std::size_t>(i) % pose.size()].addr(); };
+  for (int call = between(rng, 1, 8); call > 0; --call) {
+    switch (between(rng, 0, 9)) {
+      case 0: {
+        const auto m = floats(rng, 9, 1), vec = floats(rng, 3, 1), roll = floats(rng, 1, 1);
+        mat3_to_vec_roll_EXP(as(m), as(vec), as(roll));
+        break;
+      }
+      case 1: {
+        const auto m = floats(rng, 9, 1), vec = floats(rng, 3, 1), roll = floats(rng, 1, 1);
+        f33_axis丶roll(as(m), as(vec), as(roll));
+        break;
+      }
+      case 2: fΔ计算pb骨roll(channel(between(rng, 0, 3))); break;
+      case 3: {
+        const auto m = floats(rng, 9, 1);
+        const Ref<host::Bone> bone(pose[0].get(F::bPoseChannel::bone));
+        Δ应用pb骨roll(as(m), bone.addr());
+        break;
+      }
+      case 4: {
+        const auto out = floats(rng, 9, 1);
+        Δ得pb骨bone_mat(channel(between(rng, 0, 3)), as(out));
+        break;
+      }
+      case 5: {
+        const auto source = floats(rng, 16, 4), inverse = floats(rng, 16, 1);
+        ΔΔ反转f44一为f44二(as(source), as(inverse));
+        break;
+      }
+      case 6: Δ逆矩阵(armature.addr()); break;
+      case 7: Δ一pb骨对齐世界(channel(between(rng, 0, 3))); break;
+      case 8:
+        if (chance(rng, 0.5)) {
+          Δ二pb骨对齐地面(channel(0), channel(1));
+        } else {
+          Δ三pb骨对齐(0, 0, channel(0), channel(1), channel(2));
+        }
+        break;
+      default: {
+        const std::string axis = chance(rng, 0.5) ? "-X" : text(rng, 3);
+        GuardedMemory exact(axis.size() + 1);
+        std::memcpy(exact.data(), axis.c_str(), axis.size() + 1);
+        Δ3eb骨对齐roll(edit[0].addr(), edit[1].addr(), edit[2].addr(), exact.bytes());
+        break;
+      }
+    }
+  }
+}
+
+// ---- The context binding and the frame exports
+
+void contextFamily(Rng& rng) {
+  HostArena arena;
+  const Viewport view = makeViewport(arena);
+  // Contexts without some of their records, a view-layer name that names
+  // no layer or fills its field, a looping list of scenes.
+  if (chance(rng, 0.2)) view.context.set(F::bContext::data_scene, addr_t{0});
+  if (chance(rng, 0.2)) view.context.set(F::bContext::wm_window, addr_t{0});
+  if (chance(rng, 0.1)) view.context.set(F::bContext::data_main, addr_t{0});
+  if (chance(rng, 0.1)) view.context.set(F::bContext::wm_region, addr_t{0});
+  if (chance(rng, 0.2)) std::memset(view.window.ptr(F::wmWindow::view_layer_name), 'v', 64);
+  if (chance(rng, 0.1)) addScene(arena, view.main, u8"Second");
+  if (chance(rng, 0.1)) loopList(view.main.fieldAddr(F::Main::scenes));
+  const std::uint64_t context = chance(rng, 0.05) ? 0 : view.context.addr();
+  for (int call = between(rng, 1, 8); call > 0; --call) {
+    switch (between(rng, 0, 5)) {
+      case 0: SetMain(context); break;
+      case 1: iDiffMain(context); break;
+      case 2: iDiffScene(context); break;
+      case 3: {
+        std::uint64_t slot[3] = {};
+        bl版本(slot, context);
+        ::operator delete(reinterpret_cast<void*>(slot[0]));
+        break;
+      }
+      case 4: iGetData(); break;
+      default: b凷rv3d(context, between(rng, 0, 1)); break;
+    }
+  }
+}
+
+constexpr Family kFamilies[] = {
+    {"hair", hairFamily},
+    {"hierarchy", hierarchyFamily},
+    {"properties", propertyFamily},
+    {"mesh", meshFamily},
+    {"view", viewFamily},
+    {"armature", armatureFamily},
+    {"context", contextFamily},
+};
+
+}  // namespace
+
+std::span<const Family> families() { return kFamilies; }
+
+void setVerbose(bool verbose) { verboseG = verbose; }
+
+void fail(const std::string& what) {
+  std::fprintf(stderr, "\nfuzz check failed: %s\n", what.c_str());
+  std::fflush(nullptr);
+  std::_Exit(kCheckFailed);
+}
+
+}  // namespace sl::fuzz
