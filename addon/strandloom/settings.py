@@ -96,19 +96,23 @@ SETTINGS = (
             _length("Removal Distance", 0.02, "Mean distance to a neighbour below which a hair is left out"),
             topology=True),
     Setting("uv_scale", "fpUV缩放因子",
-            FloatProperty(name="UV Scale", description="Spacing of the texture rows along a strip; 1 spaces them "
-                          "evenly", default=1.0, min=0.01, soft_max=4.0, max=100.0)),
+            FloatProperty(name="UV Scale", description="Spacing of the texture rows along a strip: 1 spaces them "
+                          "evenly, lower values crowd them towards the middle of the strip; above 1 counts as 1, "
+                          "which keeps the texture inside its band", default=1.0, min=0.01, soft_max=1.0, max=100.0)),
     Setting("column_group", "sp权栋",
-            StringProperty(name="Columns Group", description="Scalp vertex group whose weight (0 to 1) gives each "
-                           "hair 1 to 4 columns"),
+            StringProperty(name="Columns Group", description="Scalp vertex group that sets each hair's columns by "
+                           "its weight at the root (from the up to 4 scalp vertices nearest the root, nearer ones "
+                           "weighing more): 1 column up to 0.25, 2 up to 0.5, 3 up to 0.75, 4 above; weight 0 gives "
+                           "1 column. Each column past the first widens the strip by 30 %"),
             topology=True),
     Setting("row_group", "sp权seg",
-            StringProperty(name="Rows Group", description="Scalp vertex group whose weight scales the rows of each "
-                           "hair"),
+            StringProperty(name="Rows Group", description="Scalp vertex group that scales each hair's rows by its "
+                           "weight at the root (from the up to 4 scalp vertices nearest the root): 1 keeps them, "
+                           "0.5 halves them; at least 2 rows"),
             topology=True),
     Setting("keep_group", "sp权remove",
-            StringProperty(name="Keep Group", description="Scalp vertex group whose hairs (weight above 0.7) are "
-                           "never removed as close"),
+            StringProperty(name="Keep Group", description="Scalp vertex group whose hairs are never removed as "
+                           "close where their weight at the root is above 0.7; lower weights do nothing"),
             topology=True),
 )
 

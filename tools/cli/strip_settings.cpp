@@ -49,9 +49,10 @@ std::vector<SettingRow> makeRows() {
       {"uv-scale", K::number, u8"fpUV缩放因子", 1.0, 0.01, 100, false, {}, "S", "",
        "spacing of the texture rows along a strip; 1 spaces them evenly"},
       {"column-group", K::group, u8"sp权栋", 0, 0, 0, false, {}, "NAME", "",
-       "scalp vertex group whose weight (0 to 1) gives each hair 1 to 4 columns"},
+       "scalp vertex group whose weight at each root gives its columns: 1 up to 0.25, 2 up to 0.5, 3 up to 0.75, "
+       "4 above (0 gives 1)"},
       {"row-group", K::group, u8"sp权seg", 0, 0, 0, false, {}, "NAME", "",
-       "scalp vertex group whose weight scales the rows of each hair"},
+       "scalp vertex group whose weight at each root scales its rows (1 keeps them, 0.5 halves them, at least 2)"},
       {"keep-group", K::group, u8"sp权remove", 0, 0, 0, false, {}, "NAME", "",
        "scalp vertex group whose hairs (weight above 0.7) are never removed as close"},
   };
