@@ -21,6 +21,7 @@
 #   make bench-blender  build, Update and the Python share of each, at 100k
 #                hairs in one Blender run (BLENDER_BENCH_HAIRS)
 #   make check-blender  run the add-on's tests in Blender (part of check)
+#   make bpy     install the pinned bpy releases into build/bpy-*
 #   make fuzz    fuzz the export families for FUZZ_SECONDS on FUZZ_JOBS cores
 #                from seed FUZZ_START (FUZZ_DIR=build/asan after make asan
 #                runs the sanitizer build); findings are printed with seeds
@@ -134,6 +135,8 @@ bench-anchor: deps
 # builds keep theirs for the debugger).
 .PHONY: addon check-blender bench-blender
 ADDON_ZIP := build/strandloom-addon.zip
+# The extension package that Blender 4.2 and later install.
+EXTENSION_ZIP := build/strandloom-extension.zip
 ADDON_LIB_DIR := build/addon
 addon: deps
 	$(MAKE) linux
@@ -143,18 +146,33 @@ addon: deps
 	strip --strip-unneeded -o $(ADDON_LIB_DIR)/libstrandloom64.so $(LINUX_DIR)/src/libstrandloom64.so
 	x86_64-w64-mingw32-strip --strip-unneeded -o $(ADDON_LIB_DIR)/strandloom64.dll $(WINDOWS_DIR)/src/strandloom64.dll
 	python3 addon/package.py $(ADDON_ZIP) $(ADDON_LIB_DIR)/libstrandloom64.so $(ADDON_LIB_DIR)/strandloom64.dll
+	python3 addon/extension.py $(EXTENSION_ZIP) $(ADDON_LIB_DIR)/libstrandloom64.so $(ADDON_LIB_DIR)/strandloom64.dll
 
 # A build and an Update of the same hair in one Blender, with the time
 # Python spends around the library's calls.
 BLENDER_BENCH_HAIRS ?= 100000
-bench-blender: linux
+bench-blender: linux bpy
 	blender -b --factory-startup --python-exit-code 1 --python bench/blender_update.py -- --hairs $(BLENDER_BENCH_HAIRS)
+	for env in $(BPY_ENVS); do \
+	  $$env/bin/python tests/blender/run_in_bpy.py bench/blender_update.py -- --hairs $(BLENDER_BENCH_HAIRS) || exit 1; \
+	done
 
 # The checks that drive the library run in a Blender of their own, started
 # by the test, so that a fault there fails the run instead of ending it.
-check-blender: addon
+# The later releases run as the bpy module, each in its own environment
+# under build/ (tools/bpy-versions.txt pins them).
+BPY_ENVS = $(shell bash tools/install_bpy.sh --list)
+check-blender: addon bpy
 	blender -b --factory-startup --python-exit-code 1 --python tools/probe_host_records.py
 	blender -b --factory-startup --python-exit-code 1 --python tests/blender/test_addon.py
+	for env in $(BPY_ENVS); do \
+	  $$env/bin/python tools/probe_host_records.py && \
+	  $$env/bin/python tests/blender/run_in_bpy.py tests/blender/test_addon.py || exit 1; \
+	done
+
+.PHONY: bpy
+bpy:
+	bash tools/install_bpy.sh
 
 # Every target in both build types the tests do not run in, so that
 # neither collects warnings (GCC's optimiser warns of more in Release).

@@ -71,11 +71,20 @@ void setIdName(Ref<host::ID> id, std::string_view code, std::u8string_view name)
 
 // ---- ID properties
 
+// Where the add-ons' registered properties live: apart from the user's own
+// from 5.0 on.
 Ref<host::IDProperty> IdProps::topLevelGroup(HostArena& arena, Ref<host::ID> id) {
-  if (const Ref<host::IDProperty> existing{id.get(F::ID::properties)}) return existing;
+  const bool apart = F::ID::system_properties.present();
+  if (const Ref<host::IDProperty> existing{apart ? id.get(F::ID::system_properties) : id.get(F::ID::properties)}) {
+    return existing;
+  }
   const auto group = arena.make<host::IDProperty>();
   group.set(F::IDProperty::type, static_cast<char>(IdPropType::Group));
-  id.set(F::ID::properties, group.addr());
+  if (apart) {
+    id.set(F::ID::system_properties, group.addr());
+  } else {
+    id.set(F::ID::properties, group.addr());
+  }
   return group;
 }
 

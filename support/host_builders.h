@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/custom_data.h"
 #include "host/host_values.h"
 #include "host/records.h"
 
@@ -78,12 +79,13 @@ consteval std::size_t fieldsEnd(std::size_t build) {
   using namespace ::sl::host;  // the field types of records.def are spelt unqualified
   std::size_t end = 0;
   constexpr std::size_t ABSENT = kAbsent;
-#define HOST_FIELD(rec, ident, hostName, off280, off34, ...)                                 \
+#define HOST_FIELD(rec, ident, hostName, off280, off34, off45, off50, ...)                                 \
   if constexpr (std::is_same_v<Rec, rec>) {                                                   \
-    const std::size_t off = build == 0 ? std::size_t{off280} : std::size_t{off34};           \
+    const std::size_t offs[] = {std::size_t{off280}, std::size_t{off34}, std::size_t{off45}, std::size_t{off50}}; \
+    const std::size_t off = offs[build];                                                      \
     if (off != ABSENT) end = std::max(end, off + fieldBytes<__VA_ARGS__>());                  \
   }
-#define HOST_RECORD_SIZE(rec, size280, size34)
+#define HOST_RECORD_SIZE(rec, size280, size34, size45, size50)
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
@@ -112,7 +114,9 @@ template <class Rec>
 consteval std::size_t blockSize() {
   if constexpr (host::hasRecordSize<Rec>) {
     static_assert(fieldsWithinRecordSize<Rec>(), "a field lies beyond the record's size");
-    return std::max(host::recordSizes<Rec>.byBuild[0], host::recordSizes<Rec>.byBuild[1]);
+    std::size_t size = 0;
+    for (const std::size_t own : host::recordSizes<Rec>.byBuild) size = std::max(size, own);
+    return size;
   } else {
     return fieldsEnd<Rec>();
   }
@@ -311,6 +315,9 @@ Ref<host::Mesh> makeSizedMesh(HostArena& arena, int vertices, int edges, int loo
 // Mesh's own pointers in 2.80, in CustomData layers of their type in 3.4.
 // Setting one in 3.4 adds the layer (or replaces its data); a null array
 // adds none. Reading gives 0 for an array the mesh does not have.
+// From 4.0 on makeMesh and makeSizedMesh lay the mesh out as the host's
+// named attributes ("position", ".edge_verts", ".corner_vert",
+// ".corner_edge" and the face offsets) instead.
 enum class MeshArray { vertices, edges, polygons, loops, uvs, deformVertices };
 void setMeshArray(HostArena& arena, Ref<host::Mesh> mesh, MeshArray array, addr_t data);
 addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array);
@@ -318,6 +325,13 @@ addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array);
 // polygon) added to the mesh's polygon layers, as the host keeps face
 // selection; 0 and nothing added in 2.80, which keeps it in MPoly.flag.
 addr_t addPolygonSelection(HostArena& arena, Ref<host::Mesh> mesh);
+// A layer of CustomData with its attribute name; none for a null array.
+void addNamedLayer(HostArena& arena, Ref<host::CustomData> data, host::LayerType type, addr_t array,
+                   std::u8string_view name);
+// From 4.0 on: a UV map "UVMap" (two floats a corner, zeros unless given),
+// and a zero-filled "material_index" (one int a face).
+float* addUvMap(HostArena& arena, Ref<host::Mesh> mesh, const std::vector<Vec2>& uvs = {});
+std::int32_t* addMaterialIndices(HostArena& arena, Ref<host::Mesh> mesh);
 
 // Objects at the origin: obmat and imat are the identity.
 Ref<host::Object> makeObject(HostArena& arena, std::u8string_view name, Ref<host::Mesh> mesh);

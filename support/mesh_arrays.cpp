@@ -126,6 +126,14 @@ addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array) {
   return host::activeLayerData(home.data(mesh), home.type);
 }
 
+void addNamedLayer(HostArena& arena, Ref<host::CustomData> data, LayerType type, addr_t array, std::u8string_view name) {
+  if (array == 0) return;
+  addLayer(arena, data, type, array);
+  for (std::int32_t i = 0; i < data.get(F::CustomData::totlayer); ++i) {
+    if (layerAt(data, i).get(F::CustomDataLayer::data) == array) setText(layerAt(data, i), F::CustomDataLayer::name, name);
+  }
+}
+
 addr_t addPolygonSelection(HostArena& arena, Ref<host::Mesh> mesh) {
   if (!F::Mesh::pdata.present()) return 0;
   const auto count = static_cast<std::size_t>(mesh.get(F::Mesh::totpoly));

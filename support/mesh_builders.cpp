@@ -4,10 +4,13 @@
 #include <numbers>
 #include <utility>
 
+#include "host/mesh_view.h"
+#include "host/object_matrix.h"
 #include "support/host_builders.h"
 
 namespace sl::hostbuild {
 namespace F = host::fields;
+using host::LayerType;
 
 namespace {
 
@@ -58,6 +61,62 @@ void writeEdges(HostArena& arena, Ref<host::Mesh> mesh, const Topology& topology
   mesh.set(F::Mesh::totedge, static_cast<std::int32_t>(topology.edges.size()));
 }
 
+// From 4.0 on: the named attributes and the face offsets, as the host
+// keeps them; null arrays for no elements.
+template <class T>
+T* valuesFor(HostArena& arena, std::size_t n) {
+  return n == 0 ? nullptr : arena.makeValues<T>(n);
+}
+
+struct AttributeArrays {
+  float* positions;
+  std::int32_t* edgeVerts;
+  std::int32_t* faceOffsets;
+  std::int32_t* cornerVerts;
+  std::int32_t* cornerEdges;
+};
+
+AttributeArrays addAttributes(HostArena& arena, Ref<host::Mesh> mesh, int vertices, int edges, int corners, int faces) {
+  const auto n = [](int count) { return static_cast<std::size_t>(count); };
+  const AttributeArrays a{valuesFor<float>(arena, 3 * n(vertices)), valuesFor<std::int32_t>(arena, 2 * n(edges)),
+                          valuesFor<std::int32_t>(arena, faces == 0 ? 0 : n(faces) + 1),
+                          valuesFor<std::int32_t>(arena, n(corners)), valuesFor<std::int32_t>(arena, n(corners))};
+  const auto add = [&](auto data, LayerType type, const void* array, std::u8string_view name) {
+    addNamedLayer(arena, mesh.sub(data), type, reinterpret_cast<addr_t>(array), name);
+  };
+  add(F::Mesh::vdata, LayerType::float3s, a.positions, u8"position");
+  add(F::Mesh::edata, LayerType::int32Pairs, a.edgeVerts, u8".edge_verts");
+  add(F::Mesh::ldata, LayerType::int32s, a.cornerVerts, u8".corner_vert");
+  add(F::Mesh::ldata, LayerType::int32s, a.cornerEdges, u8".corner_edge");
+  mesh.set(F::Mesh::poly_offset_indices, reinterpret_cast<addr_t>(a.faceOffsets));
+  mesh.set(F::Mesh::totvert, std::int32_t{vertices});
+  mesh.set(F::Mesh::totedge, std::int32_t{edges});
+  mesh.set(F::Mesh::totloop, std::int32_t{corners});
+  mesh.set(F::Mesh::totpoly, std::int32_t{faces});
+  return a;
+}
+
+void writeAttributes(HostArena& arena, Ref<host::Mesh> mesh, const MeshShape& shape, const Topology& topology) {
+  const auto count = [](std::size_t n) { return static_cast<int>(n); };
+  const AttributeArrays a = addAttributes(arena, mesh, count(shape.positions.size()), count(topology.edges.size()),
+                                          count(topology.loopEdges.size()), count(shape.faces.size()));
+  for (std::size_t i = 0; i < shape.positions.size(); ++i) copyVec(shape.positions[i].data(), 3, a.positions + 3 * i);
+  for (std::size_t i = 0; i < topology.edges.size(); ++i) {
+    a.edgeVerts[2 * i] = static_cast<std::int32_t>(topology.edges[i].first);
+    a.edgeVerts[2 * i + 1] = static_cast<std::int32_t>(topology.edges[i].second);
+  }
+  std::int32_t corner = 0;
+  for (std::size_t f = 0; f < shape.faces.size(); ++f) {
+    a.faceOffsets[f] = corner;
+    for (const std::uint32_t v : shape.faces[f]) {
+      a.cornerVerts[corner] = static_cast<std::int32_t>(v);
+      a.cornerEdges[corner] = static_cast<std::int32_t>(topology.loopEdges[static_cast<std::size_t>(corner)]);
+      ++corner;
+    }
+  }
+  if (!shape.faces.empty()) a.faceOffsets[shape.faces.size()] = corner;
+}
+
 void writeFaces(HostArena& arena, Ref<host::Mesh> mesh, const MeshShape& shape, const Topology& topology) {
   const auto polys = arena.makeArray<host::MPoly>(shape.faces.size());
   const auto loops = arena.makeArray<host::MLoop>(topology.loopEdges.size());
@@ -82,6 +141,8 @@ Ref<host::Object> makeObjectOfType(HostArena& arena, std::u8string_view name, st
   const auto object = makeDataBlock<host::Object>(arena, name);
   object.set(F::Object::type, type);
   object.set(F::Object::data, data);
+  // From 4.0 on the world matrix lives in the object's runtime data.
+  if (F::Object::runtime.present()) object.set(F::Object::runtime, arena.make<host::ObjectRuntime>().addr());
   setWorldMatrix(object, kIdentity);
   return object;
 }
@@ -188,6 +249,10 @@ MeshShape polygonShape(int corners, float radius) {
 Ref<host::Mesh> makeMesh(HostArena& arena, const MeshShape& shape, std::u8string_view name) {
   const auto mesh = makeDataBlock<host::Mesh>(arena, name);
   const Topology topology = topologyOf(shape);
+  if (host::meshesAsAttributes()) {
+    writeAttributes(arena, mesh, shape, topology);
+    return mesh;
+  }
   writeVertices(arena, mesh, shape.positions);
   writeEdges(arena, mesh, topology);
   writeFaces(arena, mesh, shape, topology);
@@ -203,11 +268,33 @@ Ref<host::MLoopUV> addLoopUVs(HostArena& arena, Ref<host::Mesh> mesh, const std:
   return loopUVs;
 }
 
+float* addUvMap(HostArena& arena, Ref<host::Mesh> mesh, const std::vector<Vec2>& uvs) {
+  const auto totloop = static_cast<std::size_t>(mesh.get(F::Mesh::totloop));
+  if (!uvs.empty() && uvs.size() != totloop) throw std::invalid_argument("one UV per corner");
+  float* map = valuesFor<float>(arena, 2 * totloop);
+  for (std::size_t i = 0; i < uvs.size(); ++i) copyVec(uvs[i].data(), 2, map + 2 * i);
+  addNamedLayer(arena, mesh.sub(F::Mesh::ldata), LayerType::float2s, reinterpret_cast<addr_t>(map), u8"UVMap");
+  return map;
+}
+
+std::int32_t* addMaterialIndices(HostArena& arena, Ref<host::Mesh> mesh) {
+  const auto faces = static_cast<std::size_t>(mesh.get(F::Mesh::totpoly));
+  auto* indices = valuesFor<std::int32_t>(arena, faces);
+  addNamedLayer(arena, mesh.sub(F::Mesh::pdata), LayerType::int32s, reinterpret_cast<addr_t>(indices),
+                u8"material_index");
+  return indices;
+}
+
 Ref<host::Mesh> makeSizedMesh(HostArena& arena, int vertices, int edges, int loops, int polygons, bool withUVs,
                               std::u8string_view name) {
   if (std::min({vertices, edges, loops, polygons}) < 0) throw std::invalid_argument("negative element count");
   const auto n = [](int count) { return static_cast<std::size_t>(count); };
   const auto mesh = makeDataBlock<host::Mesh>(arena, name);
+  if (host::meshesAsAttributes()) {
+    addAttributes(arena, mesh, vertices, edges, loops, polygons);
+    if (withUVs) addUvMap(arena, mesh);
+    return mesh;
+  }
   setMeshArray(arena, mesh, MeshArray::vertices, arena.makeArray<host::MVert>(n(vertices)).addr());
   setMeshArray(arena, mesh, MeshArray::edges, arena.makeArray<host::MEdge>(n(edges)).addr());
   setMeshArray(arena, mesh, MeshArray::loops, arena.makeArray<host::MLoop>(n(loops)).addr());
@@ -233,9 +320,9 @@ Ref<host::Object> makeMeshObject(HostArena& arena, std::u8string_view name, cons
 }
 
 void setWorldMatrix(Ref<host::Object> object, const Mat4& obmat) {
-  copyVec(obmat.data(), obmat.size(), object.ptr(F::Object::obmat));
+  copyVec(obmat.data(), obmat.size(), host::worldMatrixOf(object));
   const Mat4 imat = affineInverse(obmat);
-  copyVec(imat.data(), imat.size(), object.ptr(F::Object::imat));
+  copyVec(imat.data(), imat.size(), host::inverseWorldMatrixOf(object));
 }
 
 Mat4 translation(const Vec3& offset) {

@@ -3,7 +3,8 @@
 # is missing: the compilers (g++ brings the address and undefined-behaviour
 # sanitizer runtimes) and CMake, GoogleTest (headers for Linux, sources
 # for the Windows cross build), Google Benchmark, the mingw-w64 toolchain,
-# wine64, and the zh_CN.UTF-8 locale that gives wine the 936 code page.
+# wine64, the zh_CN.UTF-8 locale that gives wine the 936 code page, and
+# the system libraries of the bpy releases the Blender tests also run in.
 #
 #   install_deps.sh          everything (make check)
 #   install_deps.sh --linux  only what the Linux build needs (make demo): no
@@ -36,6 +37,14 @@ if [ "$linux_only" -eq 0 ]; then
   dpkg -s python3-numpy >/dev/null 2>&1 || need+=(python3-numpy)
   # A virtual X display for the window tests under wine.
   have Xvfb || need+=(xvfb)
+  # The later Blender releases run as the bpy module in virtual environments
+  # of Debian's Python 3.11 (tools/install_bpy.sh); the wheels carry their
+  # own libraries but load these X and GL ones from the system.
+  [ -f /usr/lib/python3.11/ensurepip/__init__.py ] || need+=(python3.11-venv)
+  for lib in libx11-6:libX11.so.6 libxi6:libXi.so.6 libxrender1:libXrender.so.1 libxfixes3:libXfixes.so.3 \
+             libxext6:libXext.so.6 libxkbcommon0:libxkbcommon.so.0 libsm6:libSM.so.6 libgl1:libGL.so.1; do
+    [ -e "/usr/lib/x86_64-linux-gnu/${lib#*:}" ] || need+=("${lib%%:*}")
+  done
 fi
 
 sudo=""

@@ -262,8 +262,8 @@ class _HeldState:
 
     def serves(self, strip, system_address, key):
         return (self.holder == strip.as_pointer() and self.system == system_address and
-                self.mesh == strip.data.as_pointer() and self.key == key and settings.GROUP in strip.keys() and
-                strip[settings.GROUP].to_dict() == self.group)
+                self.mesh == strip.data.as_pointer() and self.key == key and settings.GROUP in settings.stored_properties(strip).keys() and
+                settings.stored_properties(strip)[settings.GROUP].to_dict() == self.group)
 
 
 def _forget_held(*_args):
@@ -340,6 +340,10 @@ def _pour(lib, strip, counts, hairs):
     lib.export("Δ应用点线面")(0, mesh.as_pointer())
     mesh.uv_layers.new(name=UV_MAP)
     lib.export("SetUV")(mesh.as_pointer(), 0)
+    # From 4.0 on the faces' materials are an attribute that the host adds
+    # only once a face has another material than the first.
+    if bpy.app.version >= (4, 0, 0) and "material_index" not in mesh.attributes:
+        mesh.attributes.new("material_index", 'INT', 'FACE')
     lib.export("Δ创建渐变材质")(0, strip.as_pointer(), hairs, 0)
 
 
@@ -468,7 +472,7 @@ def build(scalp, system, strip):
     record.children = children
     _held = _HeldState(strip.as_pointer(), system_address, mesh.as_pointer(),
                        (topology_key, _weights_key(hair), _scalp_key(scalp), roots_key, counts),
-                       strip[settings.GROUP].to_dict())
+                       settings.stored_properties(strip)[settings.GROUP].to_dict())
     return BuildResult(strip, *counts, _strip_count(roots), hairs, children, positions_only,
                        time.perf_counter() - start)
 

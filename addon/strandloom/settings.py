@@ -205,6 +205,12 @@ class StrandloomStrip(bpy.types.PropertyGroup):
 HAIR_GROUP = "strandloom"
 
 
+def stored_properties(block):
+    """The ID properties that hold what add-ons register on a data-block:
+    apart from the user's own from Blender 5.0 on."""
+    return block.bl_system_properties_get() if bpy.app.version >= (5, 0, 0) else block
+
+
 def settings_of(strip):
     """The library's group on a strip object."""
     return getattr(strip, GROUP)
@@ -248,7 +254,7 @@ def check_stored(particle_settings):
     """Refuses settings stored on the hair as raw ID property items that are
     not what the setting holds (a text for a width, a NaN): Blender would
     silently read such an item as the default."""
-    raw = particle_settings.get(HAIR_GROUP)
+    raw = stored_properties(particle_settings).get(HAIR_GROUP)
     if raw is None or not hasattr(raw, "to_dict"):
         return
     for setting in SETTINGS:
@@ -279,8 +285,9 @@ def hand_over(particle_settings, strip, afresh=True):
     settings that shape the topology, which are unchanged, are left as the
     library wrote them."""
     check_stored(particle_settings)
-    if afresh and GROUP in strip.keys():
-        del strip[GROUP]
+    stored = stored_properties(strip)
+    if afresh and GROUP in stored.keys():
+        del stored[GROUP]
     hair = hair_settings(particle_settings)
     group = settings_of(strip)
     for setting in SETTINGS:
@@ -297,7 +304,7 @@ def take_over(strip, particle_settings):
     strip object's record names no hair settings: this version names them
     at its first request."""
     hair = hair_settings(particle_settings)
-    raw = strip.get(GROUP)
+    raw = stored_properties(strip).get(GROUP)
     if strip.strandloom_strip.hair is not None or hair.taken_over or raw is None or not hasattr(raw, "to_dict"):
         return False
     for setting in SETTINGS:

@@ -19,11 +19,11 @@ void readBoneMatrix(Ref<host::bPoseChannel> channel, float* out, const char* fun
 
 bool invertWorldMatrix(Ref<host::Object> object, const char* functionU8) {
   mat4 inverse;
-  if (!gaussJordanInverse(loadFloats<mat4>(object.ptr(F::Object::obmat)), inverse)) {
+  if (float* m = host::worldMatrixOf(object); m == nullptr || !gaussJordanInverse(loadFloats<mat4>(m), inverse)) {
     SL_REPORT(functionU8, "__", "◆", "obmat 主元 二二 Ψ0");
     return false;
   }
-  storeFloats(object.ptr(F::Object::obmat), inverse);
+  storeFloats(host::worldMatrixOf(object), inverse);
   return true;
 }
 

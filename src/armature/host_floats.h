@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "host/object_matrix.h"
 #include "host/records.h"
 #include "math/matrix.h"
 

@@ -34,10 +34,10 @@ void copyPoseToProxies(const PoseProxies& proxies, Ref<host::bPoseChannel> chann
   setLocation(proxies.pose, column(poseMat, 3));
   storeFloats(proxies.pose.ptr(F::Object::quat), mat3_to_quat(upperLeft(poseMat)));
 
-  storeFloats(proxies.channel.ptr(F::Object::obmat), loadFloats<mat4>(channel.ptr(F::bPoseChannel::chan_mat)));
+  if (float* m = host::worldMatrixOf(proxies.channel)) storeFloats(m, loadFloats<mat4>(channel.ptr(F::bPoseChannel::chan_mat)));
 
   const mat4 armMat = loadFloats<mat4>(bone.ptr(F::Bone::arm_mat));
-  storeFloats(proxies.rest.ptr(F::Object::obmat), armMat);
+  if (float* m = host::worldMatrixOf(proxies.rest)) storeFloats(m, armMat);
   setLocation(proxies.restHead, column(armMat, 3));
 
   setLocation(proxies.poseHead, loadFloats<float3>(channel.ptr(F::bPoseChannel::pose_head)));

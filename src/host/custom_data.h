@@ -1,7 +1,8 @@
-// The element layers of a Blender 3.4 mesh. From 3.4 on a mesh keeps its
-// vertices, edges, polygons, corners, UVs and deform weights in CustomData
-// layers (Mesh.vdata, edata, pdata, ldata), found by layer type; 2.80 keeps
-// them behind the Mesh's own array pointers.
+// The element layers of a mesh. From 3.4 on a mesh keeps its vertices,
+// edges, polygons, corners, UVs and deform weights in CustomData layers
+// (Mesh.vdata, edata, pdata, ldata), found by layer type, and from 4.0 on as
+// named attributes, found by type and name; 2.80 keeps them behind the Mesh's
+// own array pointers.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,11 @@ enum class LayerType : std::int32_t {
   polygons = 25,       // MPoly
   loops = 26,          // MLoop
   booleans = 50,       // bool, one byte per element (CD_PROP_BOOL)
+  // The generic attributes that hold a mesh's elements from 4.0 on.
+  int32s = 11,      // CD_PROP_INT32
+  int32Pairs = 46,  // CD_PROP_INT32_2D
+  float3s = 48,     // CD_PROP_FLOAT3
+  float2s = 49,     // CD_PROP_FLOAT2: the UV maps
 };
 
 // The number of layer types the host's type map holds (CustomData.typemap).

@@ -8,15 +8,9 @@ namespace F = fields;
 
 namespace {
 
-// The host keeps an array null only for no elements.
-template <class Rec>
-bool present(Ref<Rec> array, std::int32_t count) {
-  return count == 0 || array;
-}
-
 const char* vertexFault(const MeshView& m) {
   if (m.totvert < 0) return "me->totvert ＜ 0";
-  if (!present(m.verts, m.totvert)) return "me->mvert 二二 Ψ0";
+  if (m.totvert > 0 && !holdsVertices(m)) return "me->mvert 二二 Ψ0";
   return nullptr;
 }
 
@@ -24,9 +18,8 @@ const char* vertexFault(const MeshView& m) {
 // count from the host can wrap past the test.
 const char* polygonFault(const MeshView& m) {
   for (std::int32_t p = 0; p < m.totpoly; ++p) {
-    const Ref<MPoly> poly = m.polys.at(p);
-    const std::int64_t start = poly.get(F::MPoly::loopstart);
-    const std::int64_t corners = poly.get(F::MPoly::totloop);
+    const std::int64_t start = faceStart(m, p);
+    const std::int64_t corners = std::int64_t{faceSize(m, p)};
     if (start < 0) return "mp->loopstart ＜ 0";
     if (corners < 0) return "mp->totloop ＜ 0";
     if (start + corners > m.totloop) return "loopstart + totloop > me->totloop";
@@ -37,14 +30,14 @@ const char* polygonFault(const MeshView& m) {
 const char* loopFault(const MeshView& m) {
   const auto vertices = static_cast<std::uint32_t>(m.totvert);
   for (std::int32_t l = 0; l < m.totloop; ++l) {
-    if (m.loops.at(l).get(F::MLoop::v) >= vertices) return "ml->v >= me->totvert";
+    if (cornerVert(m, l) >= vertices) return "ml->v >= me->totvert";
   }
   return nullptr;
 }
 
 const char* polygonRecordFault(const MeshView& m) {
   if (m.totpoly < 0) return "me->totpoly ＜ 0";
-  if (!present(m.polys, m.totpoly)) return "me->mpoly 二二 Ψ0";
+  if (m.totpoly > 0 && !holdsFaces(m)) return "me->mpoly 二二 Ψ0";
   return nullptr;
 }
 
@@ -57,19 +50,18 @@ const char* cornerRangeFault(const MeshView& m) {
 const char* faceFault(const MeshView& m) {
   if (m.totpoly < 0) return "me->totpoly ＜ 0";
   if (m.totloop < 0) return "me->totloop ＜ 0";
-  if (!present(m.polys, m.totpoly)) return "me->mpoly 二二 Ψ0";
-  if (!present(m.loops, m.totloop)) return "me->mloop 二二 Ψ0";
+  if (m.totpoly > 0 && !holdsFaces(m)) return "me->mpoly 二二 Ψ0";
+  if (m.totloop > 0 && !holdsCorners(m)) return "me->mloop 二二 Ψ0";
   if (const char* fault = polygonFault(m)) return fault;
   return loopFault(m);
 }
 
 const char* edgeFault(const MeshView& m) {
   if (m.totedge < 0) return "me->totedge ＜ 0";
-  if (!present(m.edges, m.totedge)) return "me->medge 二二 Ψ0";
+  if (m.totedge > 0 && !holdsEdges(m)) return "me->medge 二二 Ψ0";
   const auto vertices = static_cast<std::uint32_t>(m.totvert);
   for (std::int32_t e = 0; e < m.totedge; ++e) {
-    const Ref<MEdge> edge = m.edges.at(e);
-    if (edge.get(F::MEdge::v1) >= vertices || edge.get(F::MEdge::v2) >= vertices) return "ed->v >= me->totvert";
+    if (edgeVert(m, e, 0) >= vertices || edgeVert(m, e, 1) >= vertices) return "ed->v >= me->totvert";
   }
   return nullptr;
 }
@@ -80,11 +72,17 @@ void dropFaces(MeshView& m) {
   m.polys = {};
   m.loops = {};
   m.loopUVs = {};
+  m.attributes.faceOffsets = nullptr;
+  m.attributes.cornerVerts = nullptr;
+  m.attributes.cornerEdges = nullptr;
+  m.attributes.uvs = nullptr;
+  m.attributes.materialIndices = nullptr;
 }
 
 void dropEdges(MeshView& m) {
   m.totedge = 0;
   m.edges = {};
+  m.attributes.edgeVerts = nullptr;
 }
 
 // Blender 3.4 keeps the arrays in the mesh's CustomData layers.
@@ -99,13 +97,37 @@ MeshView layerArrays(Ref<Mesh> mesh) {
           .polys = Ref<MPoly>(layer(F::Mesh::pdata, LayerType::polygons)),
           .loops = Ref<MLoop>(layer(F::Mesh::ldata, LayerType::loops)),
           .loopUVs = Ref<MLoopUV>(layer(F::Mesh::ldata, LayerType::uvs)),
-          .dverts = Ref<MDeformVert>(layer(F::Mesh::vdata, LayerType::deformVertices))};
+          .dverts = Ref<MDeformVert>(layer(F::Mesh::vdata, LayerType::deformVertices)),
+          .attributes = {}};
+}
+
+// From 4.0 on the arrays are named attributes of the mesh's CustomData.
+MeshView attributeArrays(Ref<Mesh> mesh) {
+  const auto named = [&](auto data, LayerType type, const char* name) {
+    return namedLayerData(mesh.sub(data), type, name);
+  };
+  MeshView view;
+  view.totvert = mesh.get(F::Mesh::totvert);
+  view.totedge = mesh.get(F::Mesh::totedge);
+  view.totpoly = mesh.get(F::Mesh::totpoly);
+  view.totloop = mesh.get(F::Mesh::totloop);
+  view.dverts = Ref<MDeformVert>(activeLayerData(mesh.sub(F::Mesh::vdata), LayerType::deformVertices));
+  MeshAttributes& a = view.attributes;
+  a.positions = reinterpret_cast<float*>(named(F::Mesh::vdata, LayerType::float3s, "position"));
+  a.edgeVerts = reinterpret_cast<std::int32_t*>(named(F::Mesh::edata, LayerType::int32Pairs, ".edge_verts"));
+  a.faceOffsets = reinterpret_cast<std::int32_t*>(mesh.get(F::Mesh::poly_offset_indices));
+  a.cornerVerts = reinterpret_cast<std::int32_t*>(named(F::Mesh::ldata, LayerType::int32s, ".corner_vert"));
+  a.cornerEdges = reinterpret_cast<std::int32_t*>(named(F::Mesh::ldata, LayerType::int32s, ".corner_edge"));
+  a.uvs = reinterpret_cast<float*>(activeLayerData(mesh.sub(F::Mesh::ldata), LayerType::float2s));
+  a.materialIndices = reinterpret_cast<std::int32_t*>(named(F::Mesh::pdata, LayerType::int32s, "material_index"));
+  return view;
 }
 
 }  // namespace
 
 MeshView meshArrays(Ref<Mesh> mesh) {
   if (!mesh) return {};
+  if (meshesAsAttributes()) return attributeArrays(mesh);
   if (!F::Mesh::mvert.present()) return layerArrays(mesh);
   return {.totvert = mesh.get(F::Mesh::totvert),
           .totedge = mesh.get(F::Mesh::totedge),
@@ -116,7 +138,8 @@ MeshView meshArrays(Ref<Mesh> mesh) {
           .polys = Ref<MPoly>(mesh.get(F::Mesh::mpoly)),
           .loops = Ref<MLoop>(mesh.get(F::Mesh::mloop)),
           .loopUVs = Ref<MLoopUV>(mesh.get(F::Mesh::mloopuv)),
-          .dverts = Ref<MDeformVert>(mesh.get(F::Mesh::dvert))};
+          .dverts = Ref<MDeformVert>(mesh.get(F::Mesh::dvert)),
+          .attributes = {}};
 }
 
 namespace {
@@ -131,11 +154,14 @@ CheckedMesh checkPart(const MeshView& mesh, MeshWalk walk) {
       part.totvert = mesh.totvert;
       part.verts = mesh.verts;
       part.dverts = mesh.dverts;
+      part.attributes.positions = mesh.attributes.positions;
       break;
     case MeshWalk::polygons:
       fault = polygonRecordFault(mesh);
       part.totpoly = mesh.totpoly;
       part.polys = mesh.polys;
+      part.attributes.faceOffsets = mesh.attributes.faceOffsets;
+      part.attributes.materialIndices = mesh.attributes.materialIndices;
       break;
     default:
       fault = cornerRangeFault(mesh);
@@ -143,6 +169,8 @@ CheckedMesh checkPart(const MeshView& mesh, MeshWalk walk) {
       part.totloop = mesh.totloop;
       part.polys = mesh.polys;
       part.loopUVs = mesh.loopUVs;
+      part.attributes.faceOffsets = mesh.attributes.faceOffsets;
+      part.attributes.uvs = mesh.attributes.uvs;
       break;
   }
   if (fault != nullptr) return {{}, fault};

@@ -10,18 +10,66 @@
 
 namespace sl::host {
 
+// From 4.0 on a mesh keeps its elements as named attributes: plain arrays
+// in the CustomData of their domain, and the faces as offsets into the
+// corners.
+struct MeshAttributes {
+  float* positions = nullptr;               // "position": x, y, z a vertex
+  std::int32_t* edgeVerts = nullptr;        // ".edge_verts": two vertices an edge
+  std::int32_t* faceOffsets = nullptr;      // Mesh.poly_offset_indices: totpoly + 1 corner starts
+  std::int32_t* cornerVerts = nullptr;      // ".corner_vert"
+  std::int32_t* cornerEdges = nullptr;      // ".corner_edge"
+  float* uvs = nullptr;                     // the active UV map: u, v a corner; null without one
+  std::int32_t* materialIndices = nullptr;  // "material_index"; null while every face has the first
+};
+
 struct MeshView {
   std::int32_t totvert = 0;
   std::int32_t totedge = 0;
   std::int32_t totpoly = 0;
   std::int32_t totloop = 0;
+  // Up to 3.4, the element records.
   Ref<MVert> verts;
   Ref<MEdge> edges;
   Ref<MPoly> polys;
   Ref<MLoop> loops;
   Ref<MLoopUV> loopUVs;     // one per loop; null without a UV layer
-  Ref<MDeformVert> dverts;  // one per vertex; null without vertex-group weights
+  Ref<MDeformVert> dverts;  // one per vertex; null without vertex-group weights (every build)
+  // From 4.0 on, the named attributes.
+  MeshAttributes attributes;
 };
+
+// Whether the active build keeps meshes as named attributes.
+inline bool meshesAsAttributes() { return fields::Mesh::poly_offset_indices.present(); }
+
+// The elements of a view by either build's route. The readers call these
+// on a view that checkMesh passed, for indices below its counts.
+inline bool holdsVertices(const MeshView& m) { return m.verts || m.attributes.positions != nullptr; }
+inline bool holdsEdges(const MeshView& m) { return m.edges || m.attributes.edgeVerts != nullptr; }
+inline bool holdsFaces(const MeshView& m) { return m.polys || m.attributes.faceOffsets != nullptr; }
+inline bool holdsCorners(const MeshView& m) { return m.loops || m.attributes.cornerVerts != nullptr; }
+inline bool holdsUvs(const MeshView& m) { return m.loopUVs || m.attributes.uvs != nullptr; }
+
+inline float* vertexCo(const MeshView& m, std::int32_t v) {
+  return m.attributes.positions != nullptr ? m.attributes.positions + 3 * static_cast<std::ptrdiff_t>(v)
+                                           : m.verts.at(v).ptr(fields::MVert::co);
+}
+inline std::int32_t faceStart(const MeshView& m, std::int32_t p) {
+  return m.attributes.faceOffsets != nullptr ? m.attributes.faceOffsets[p] : m.polys.at(p).get(fields::MPoly::loopstart);
+}
+inline std::int32_t faceSize(const MeshView& m, std::int32_t p) {
+  return m.attributes.faceOffsets != nullptr ? m.attributes.faceOffsets[p + 1] - m.attributes.faceOffsets[p]
+                                             : m.polys.at(p).get(fields::MPoly::totloop);
+}
+inline std::uint32_t cornerVert(const MeshView& m, std::int32_t l) {
+  return m.attributes.cornerVerts != nullptr ? static_cast<std::uint32_t>(m.attributes.cornerVerts[l])
+                                             : m.loops.at(l).get(fields::MLoop::v);
+}
+inline std::uint32_t edgeVert(const MeshView& m, std::int32_t e, int end) {
+  if (m.attributes.edgeVerts != nullptr) return static_cast<std::uint32_t>(m.attributes.edgeVerts[2 * e + end]);
+  const Ref<MEdge> edge = m.edges.at(e);
+  return end == 0 ? edge.get(fields::MEdge::v1) : edge.get(fields::MEdge::v2);
+}
 
 // Where the mesh keeps its counts and arrays, as they stand, unchecked. A
 // null mesh gives an empty view.

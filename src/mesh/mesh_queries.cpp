@@ -16,7 +16,7 @@ int fanTriangleCount(const host::MeshView& mesh) {
   // that would bound them. A sum beyond an int gives the largest int.
   std::int64_t triangles = 0;
   for (int p = 0; p < mesh.totpoly; ++p) {
-    triangles += std::max(0, mesh.polys.at(p).get(F::MPoly::totloop) - 2);
+    triangles += std::max(0, host::faceSize(mesh, p) - 2);
   }
   return static_cast<int>(std::min<std::int64_t>(triangles, std::numeric_limits<std::int32_t>::max()));
 }
@@ -31,7 +31,8 @@ void writeVertexPositions(Ref<host::Object> object, const host::MeshView& mesh, 
 }
 
 void copyWorldMatrix(Ref<host::Object> object, float* out) {
-  std::memcpy(out, object.ptr(F::Object::obmat), 16 * sizeof(float));
+  const mat4 matrix = hair::worldMatrix(object);
+  std::memcpy(out, &matrix, 16 * sizeof(float));
 }
 
 std::optional<MergeCounts> mergeCounts(const host::MeshView& mesh, std::int32_t copies) {

@@ -15,10 +15,11 @@ namespace {
 
 constexpr char kFaceSelected = 1 << 0;
 
-// Blender 3.4 keeps face selection in a boolean attribute of its own, which
-// only the host can add; 2.80 reads the face-selected bit.
+// Blender 3.4 and later keep face selection in a boolean attribute of its
+// own, which only the host can add; 2.80 reads the face-selected bit, which
+// 3.4 still carries and 4.0 has no record for.
 void selectEveryPolygon(Ref<host::Mesh> mesh, const host::MeshView& view) {
-  for (int p = 0; p < view.totpoly; ++p) {
+  for (int p = 0; p < view.totpoly && view.polys; ++p) {
     const Ref<host::MPoly> poly = view.polys.at(p);
     poly.set(F::MPoly::flag, static_cast<char>(poly.get(F::MPoly::flag) | kFaceSelected));
   }

@@ -14,7 +14,10 @@ std::size_t withHeadroom(std::size_t n) { return n + n / 5; }
 
 void reportNoEntries(int count) { consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", count); }
 
-UvCorner cornerUv(Ref<host::MLoopUV> uv) {
+// From 4.0 on a UV map holds the coordinates alone.
+UvCorner cornerUv(const host::MeshView& mesh, std::int32_t corner) {
+  if (mesh.attributes.uvs != nullptr) return {mesh.attributes.uvs[2 * corner], mesh.attributes.uvs[2 * corner + 1], 0};
+  const Ref<host::MLoopUV> uv = mesh.loopUVs.at(corner);
   const float* co = uv.ptr(F::MLoopUV::uv);
   return {co[0], co[1], uv.get(F::MLoopUV::flag)};
 }
@@ -30,13 +33,12 @@ void loadPolygonUvs(hair::UvList& list, CornerIndexTable& corners, const host::M
   corners.reserve(lists, static_cast<std::size_t>(mesh.totloop));
   std::uint32_t running = 0;
   for (int p = 0; p < mesh.totpoly; ++p) {
-    const Ref<host::MPoly> poly = mesh.polys.at(p);
-    const int start = poly.get(F::MPoly::loopstart);
-    const auto n = static_cast<std::size_t>(poly.get(F::MPoly::totloop));
+    const int start = host::faceStart(mesh, p);
+    const auto n = static_cast<std::size_t>(host::faceSize(mesh, p));
     const std::span<UvCorner> uvs = list.appendFilled(n, UvCorner{0.0f, 0.0f, 0});
     const std::span<std::uint32_t> numbers = corners.appendFilled(n, 0);
     for (std::size_t j = 0; j < n; ++j) {
-      uvs[j] = cornerUv(mesh.loopUVs.at(start + static_cast<std::ptrdiff_t>(j)));
+      uvs[j] = cornerUv(mesh, start + static_cast<std::int32_t>(j));
       numbers[j] = running++;
     }
   }
@@ -50,10 +52,9 @@ void loadFanUvs(hair::UvList& list, const host::MeshView& mesh) {
   }
   list.reserve(withHeadroom(static_cast<std::size_t>(triangles)), 3 * static_cast<std::size_t>(triangles));
   for (int p = 0; p < mesh.totpoly; ++p) {
-    const Ref<host::MPoly> poly = mesh.polys.at(p);
-    const Ref<host::MLoopUV> first = mesh.loopUVs.at(poly.get(F::MPoly::loopstart));
-    for (int j = 2; j < poly.get(F::MPoly::totloop); ++j) {
-      list.append({cornerUv(first), cornerUv(first.at(j - 1)), cornerUv(first.at(j))});
+    const int first = host::faceStart(mesh, p);
+    for (int j = 2; j < host::faceSize(mesh, p); ++j) {
+      list.append({cornerUv(mesh, first), cornerUv(mesh, first + j - 1), cornerUv(mesh, first + j)});
     }
   }
 }
@@ -62,7 +63,7 @@ void loadFanUvs(hair::UvList& list, const host::MeshView& mesh) {
 
 void loadUvList(hair::UvList& list, CornerIndexTable& corners, const host::MeshView& mesh, bool fanTriangles) {
   list.clear();
-  if (!mesh.loopUVs) {
+  if (!host::holdsUvs(mesh)) {
     corners.clear();
     return;
   }

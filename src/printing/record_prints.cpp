@@ -7,6 +7,7 @@
 #include "hair/scalp/scalp_readers.h"
 #include "host/host_values.h"
 #include "host/mesh_view.h"
+#include "host/object_matrix.h"
 #include "math/gauss_jordan_inverse.h"
 #include "printing/printed_names.h"
 #include "runtime/settings.h"
@@ -23,9 +24,9 @@ constexpr char kRule[] = "－－－－－－－－－－－－－\n";
 
 double wide(float v) { return static_cast<double>(v); }
 
-mat4 matrixAt(const float* p) {
-  mat4 m;
-  std::memcpy(&m, p, sizeof m);
+mat4 matrixAt(const float* p) {  // the unit matrix for an object without one
+  mat4 m = kUnitMat4;
+  if (p != nullptr) std::memcpy(&m, p, sizeof m);
   return m;
 }
 
@@ -137,11 +138,11 @@ void printArrayRecord(Ref<host::Object> object) {
 void printMatrixInverses(Ref<host::Object> object) {
   const char* name = host::idOf(object).ptr(F::ID::name);
   const int nameBytes = kIdNameBytes;
-  const mat4 obmat = matrixAt(object.ptr(F::Object::obmat));
+  const mat4 obmat = matrixAt(host::worldMatrixOf(object));
   consolef("%.*s o->obmat＝ \n", nameBytes, name);
   printMatrix(obmat);
   consolef("%.*s o->imat \n", nameBytes, name);
-  printMatrix(matrixAt(object.ptr(F::Object::imat)));
+  printMatrix(matrixAt(host::inverseWorldMatrixOf(object)));
   mat4 inverse;
   gaussJordanInverse(obmat, inverse);
   consolef("%.*s f44反 \n", nameBytes, name);
@@ -161,7 +162,7 @@ void printPoseChannel(Ref<host::bPoseChannel> channel) {
 int printObjectPlacement(Ref<host::Object> object) {
   const float* loc = object.ptr(F::Object::loc);
   consolef("物体丅%f   %f   %f\n", wide(loc[0]), wide(loc[1]), wide(loc[2]));
-  for (const auto& col : matrixAt(object.ptr(F::Object::obmat)).m) {
+  for (const auto& col : matrixAt(host::worldMatrixOf(object)).m) {
     for (const float v : col) consolef("矩阵＝%f  ", wide(v));
     consolef("\n");
   }

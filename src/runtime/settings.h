@@ -34,10 +34,14 @@ const char* idpText(host::Ref<host::IDProperty> prop);
 // The same search for a UTF-8 name; reports a missing group.
 host::Ref<host::IDProperty> idp巜s_(const char* name, PropertySlot slot, const SourceLocation& at);
 
-// The slot of a data-block's top-level properties.
+// The slot of a data-block's top-level properties that the add-ons register
+// and the library reads: apart from the user's own from 5.0 on.
 template <class Rec>
 PropertySlot topLevelSlot(host::Ref<Rec> block) {
-  return reinterpret_cast<PropertySlot>(host::idOf(block).fieldAddr(host::fields::ID::properties));
+  namespace F = host::fields;
+  const host::Ref<host::ID> id = host::idOf(block);
+  return reinterpret_cast<PropertySlot>(F::ID::system_properties.present() ? id.fieldAddr(F::ID::system_properties)
+                                                                           : id.fieldAddr(F::ID::properties));
 }
 
 }  // namespace sl

@@ -86,6 +86,12 @@ Ref<host::IDProperty> idpAddIfMissing(const char* nameU8, addr_t* slot, bool cre
   Ref<host::IDProperty> found;
   if (*slot != 0) found = idp巜s_(nameU8, slot, SL_HERE(SL_U8("idpAddIfMissing")));
   if (found || !create) return found;
+  // From 5.0 on a group keeps a map of its members by name beside their
+  // list, which only the host builds: there the add-on makes the property.
+  if (F::IDProperty::data_children_map.present()) {
+    SL_REPORT(SL_U8("idpAddIfMissing"), "__", "◆", "IDPropertyData.children_map");
+    return {};
+  }
   consolef("idpω是 Ψ0   %d ", 0);
   IdpTemplate value;
   if (type == IdPropType::Array) value.array = {3, IdPropType::Float};

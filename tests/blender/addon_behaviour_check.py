@@ -68,7 +68,7 @@ def hair_of(scalp):
 def with_children(scalp, per_parent=10):
     hair = scalp.particle_systems[0].settings
     hair.child_type = 'INTERPOLATED'
-    hair.child_nbr = per_parent
+    scenes.set_child_count(hair, per_parent)
     return scalp
 
 
@@ -272,7 +272,7 @@ class SettingsWithTheHairTest(unittest.TestCase):
         strip = new_object("Scalp_strips")
         record = strip.strandloom_strip
         record.scalp, record.system = self.scalp, self.system.name
-        strip[settings.GROUP] = {"iip栋数": 3, "fp根宽": 0.02, "fpUV缩放因子": 2.0, "sp权栋": "", "bp三角形": 1}
+        scenes.registered_properties(strip)[settings.GROUP] = {"iip栋数": 3, "fp根宽": 0.02, "fpUV缩放因子": 2.0, "sp权栋": "", "bp三角形": 1}
         with tempfile.TemporaryDirectory() as folder:
             path = str(pathlib.Path(folder) / "earlier.blend")
             bpy.ops.wm.save_as_mainfile(filepath=path)
@@ -369,7 +369,7 @@ class SmallThingsTest(unittest.TestCase):
 
     def test_raw_width_items_are_checked(self):
         strip = strandloom.hair_to_strips(self.scalp, root_width=0.02)
-        stored = self.scalp.particle_systems[0].settings[settings.HAIR_GROUP]
+        stored = scenes.registered_properties(self.scalp.particle_systems[0].settings)[settings.HAIR_GROUP]
         cases = (  # raw item on the hair, the message or the root width built
             ("wide", "Root Width .* holds 'wide', not a number"),
             (float("nan"), "not a finite number"),
@@ -377,6 +377,8 @@ class SmallThingsTest(unittest.TestCase):
         )
         for value, outcome in cases:
             with self.subTest(value=value):
+                # Blender 4.0 and later keep an item's type: it is made anew.
+                del stored["root_width"]
                 stored["root_width"] = value
                 if isinstance(outcome, str):
                     with self.assertRaisesRegex(request.RequestError, outcome):
@@ -387,7 +389,7 @@ class SmallThingsTest(unittest.TestCase):
         # The strip object's group is the library's copy, handed over afresh:
         # an item set there by hand (a double the library would misread) is
         # not what the strips are built from.
-        strip[settings.GROUP]["fp根宽"] = 2.0
+        scenes.registered_properties(strip)[settings.GROUP]["fp根宽"] = 2.0
         widths = Mesh(strandloom.hair_to_strips(self.scalp)).root_widths()
         self.assertLess(max(abs(w - 0.05) for w in widths), 1e-5)
 

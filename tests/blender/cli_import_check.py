@@ -117,7 +117,8 @@ def exported_hair(folder):
     exports = {"wm.obj_export": folder / "hair_c.obj"}
     bpy.ops.wm.obj_export(filepath=str(exports["wm.obj_export"]), export_selected_objects=True,
                           export_materials=False)
-    if hasattr(bpy.ops.export_scene, "obj"):
+    # The Python exporter that Blender 3.4 still has (gone from 4.0 on).
+    if "obj" in dir(bpy.ops.export_scene):
         exports["export_scene.obj"] = folder / "hair_py.obj"
         bpy.ops.export_scene.obj(filepath=str(exports["export_scene.obj"]), use_selection=True, use_materials=False)
     for exporter, path in exports.items():

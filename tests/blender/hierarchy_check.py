@@ -90,7 +90,12 @@ class HierarchyInBlender(unittest.TestCase):
 
     def test_created_property_reads_in_blender(self):
         export("ΔΔ创建字典属性")(0, self.b.as_pointer())
-        self.assertEqual(self.b["ip属性"], 0)
+        if bpy.app.version >= (5, 0, 0):
+            # A group there keeps a map of its members that only Blender
+            # builds: the library makes no property and says so.
+            self.assertNotIn("ip属性", self.b.keys())
+        else:
+            self.assertEqual(self.b["ip属性"], 0)
 
 
 if __name__ == "__main__":

@@ -23,6 +23,18 @@ def register_addon():
     return strandloom
 
 
+def registered_properties(block):
+    """The ID properties that hold what add-ons register, where the library
+    reads them: apart from the user's own from Blender 5.0 on."""
+    from strandloom import settings
+    return settings.stored_properties(block)
+
+
+def set_child_count(hair, per_parent):
+    """The viewport's interpolated children per parent (renamed in 4.0)."""
+    setattr(hair, "child_percent" if hasattr(hair, "child_percent") else "child_nbr", per_parent)
+
+
 def empty_scene():
     for obj in list(bpy.data.objects):
         bpy.data.objects.remove(obj)

@@ -130,6 +130,24 @@ class StripMeshTest(unittest.TestCase):
             self.assertTrue(all(0.005 - 1e-5 <= v <= 0.995 + 1e-5 for _, v in snapshot.uvs))
 
 
+class ChildHairTest(unittest.TestCase):
+    """A scalp whose hair has interpolated children."""
+
+    def test_strips_of_a_scalp_with_child_hairs(self):
+        scenes.empty_scene()
+        scalp = scenes.hair_scalp("Children", hairs=100)
+        hair = scalp.particle_systems[0].settings
+        hair.child_type = 'INTERPOLATED'
+        scenes.set_child_count(hair, 3)
+        hair.rendered_child_count = 3
+        strip = strandloom.hair_to_strips(scalp)
+        built = Snapshot(strip)
+        self.assertFalse(strip.data.validate(verbose=True), "Blender had to correct the strip mesh")
+        roots = built.root_vertices()
+        self.assertGreaterEqual(len(roots), 3 * 100, "a strip of two columns at least for every parent hair")
+        self.assertLess(max(abs(built.positions[v].length - 1.0) for v in roots), 0.03)
+
+
 class RebuildTest(unittest.TestCase):
     """A second run after a change: in place when the topology stays."""
 

@@ -1,6 +1,7 @@
 """The add-on in real Blender:
 
     blender -b --factory-startup --python-exit-code 1 --python tests/blender/test_addon.py
+    build/bpy-4.5/bin/python tests/blender/run_in_bpy.py tests/blender/test_addon.py
 
 Registration, the settings group, the panel and the errors run here. The
 checks that drive the library's strip build (strips_check.py), its hierarchy
@@ -29,12 +30,21 @@ strandloom = scenes.register_addon()
 from strandloom import library, panel, request, settings  # noqa: E402
 
 ADDON_ZIP = scenes.REPO / "build/strandloom-addon.zip"
+EXTENSION_ZIP = scenes.REPO / "build/strandloom-extension.zip"
 CHILD_TIMEOUT = 900
+
+
+def blender_command(script):
+    """Starts `script` in a Blender like this one: Blender itself, or the
+    Python whose bpy module this is."""
+    if bpy.app.binary_path:
+        return [bpy.app.binary_path, "-b", "--factory-startup", "--python-exit-code", "1", "--python", str(script)]
+    return [sys.executable, str(HERE / "run_in_bpy.py"), str(script)]
 
 
 def run_blender(script, env=None):
     """Runs `script` in a Blender of its own; gives (passed, report)."""
-    command = [bpy.app.binary_path, "-b", "--factory-startup", "--python-exit-code", "1", "--python", str(script)]
+    command = blender_command(script)
     done = subprocess.run(command, env={**os.environ, **(env or {})}, capture_output=True, text=True,
                           timeout=CHILD_TIMEOUT)
     if done.returncode < 0:
@@ -79,7 +89,7 @@ class SettingsGroupTest(unittest.TestCase):
 
     def test_every_member_is_stored_with_its_type(self):
         settings.hand_over(self.hair, self.strip)
-        stored = self.strip[settings.GROUP].to_dict()
+        stored = scenes.registered_properties(self.strip)[settings.GROUP].to_dict()
         self.assertEqual(set(stored), set(settings.member_names()))
         for member, value in stored.items():
             with self.subTest(member=member):
@@ -147,7 +157,7 @@ class SettingsGroupTest(unittest.TestCase):
     def test_settings_by_readable_name(self):
         settings.apply(self.hair, columns=3, root_width=0.02, closed=True)
         settings.hand_over(self.hair, self.strip)
-        group = self.strip[settings.GROUP]
+        group = scenes.registered_properties(self.strip)[settings.GROUP]
         self.assertEqual((group["iip栋数"], group["bp三角形"]), (3, 1))
         # The whole width the user gives, the half width the library reads.
         self.assertAlmostEqual(group["fp根宽"], 0.01, places=6)
@@ -264,6 +274,28 @@ class ZipTest(unittest.TestCase):
                 "BLENDER_USER_SCRIPTS": str(pathlib.Path(folder) / "scripts"),
                 "BLENDER_USER_CONFIG": str(pathlib.Path(folder) / "config"),
                 "STRANDLOOM_ADDON_ZIP": str(ADDON_ZIP)})
+        self.assertTrue(passed, report)
+
+
+class ExtensionTest(unittest.TestCase):
+    """The extension package, which Blender installs from 4.2 on."""
+
+    def test_the_package_names_the_platforms_of_its_libraries(self):
+        self.assertTrue(EXTENSION_ZIP.is_file(), f"{EXTENSION_ZIP} is missing: make addon writes it")
+        archive = zipfile.ZipFile(EXTENSION_ZIP)
+        names = set(archive.namelist())
+        self.assertLessEqual({"blender_manifest.toml", "__init__.py", "libstrandloom64.so"}, names)
+        manifest = archive.read("blender_manifest.toml").decode()
+        platforms = {"libstrandloom64.so": '"linux-x64"', "strandloom64.dll": '"windows-x64"'}
+        for library, platform in platforms.items():
+            self.assertEqual(library in names, platform in manifest, library)
+
+    def test_the_package_installs_and_loads_its_library(self):
+        if bpy.app.version < (4, 2, 0):
+            self.skipTest("Blender installs extension packages from 4.2 on")
+        with tempfile.TemporaryDirectory() as folder:
+            passed, report = run_blender(HERE / "extension_install_check.py", {
+                "BLENDER_USER_RESOURCES": folder, "STRANDLOOM_EXTENSION_ZIP": str(EXTENSION_ZIP)})
         self.assertTrue(passed, report)
 
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/object_matrix.h"
 #include "runtime/host_context.h"
 #include "runtime/settings.h"
 
@@ -18,10 +19,11 @@ namespace F = host::fields;
 
 // Records without a fixed size end at their last known field, embedded
 // records included; a fixed element size wins over the fields' end. A block
-// is large enough for the record in either served build.
+// is large enough for the record in every served build.
 static_assert(detail::fieldsEnd<host::Mesh>(0) == 1448 && detail::fieldsEnd<host::Mesh>(1) == 1652);
-static_assert(blockSize<host::Mesh> == 1652);
-static_assert(blockSize<host::Object> == 1094);
+static_assert(detail::fieldsEnd<host::Mesh>(2) == 1756 && detail::fieldsEnd<host::Mesh>(3) == 1932);
+static_assert(blockSize<host::Mesh> == 1932);
+static_assert(blockSize<host::Object> == 1296);
 static_assert(blockSize<host::View2D> == 80);
 static_assert(blockSize<host::ARegion> == 400);
 static_assert(blockSize<host::RegionView3D> == 882);
@@ -93,7 +95,7 @@ TEST(HostBuilders, PropertyMembersAreFoundByTheSettingsLookups) {
   EXPECT_EQ(std::string_view(group.ptr(F::IDProperty::name)), "pp\xe6\xaf\x9b\xe5\x8f\x91o");  // pp毛发o
   EXPECT_EQ(group.get(F::IDProperty::type), static_cast<char>(IdPropType::Group));
   EXPECT_EQ(group.get(F::IDProperty::len), 3);
-  EXPECT_EQ(Ref<host::IDProperty>(host::idOf(holder).get(F::ID::properties)).get(F::IDProperty::len), 2);
+  EXPECT_EQ(Ref<host::IDProperty>(*topLevelSlot(holder)).get(F::IDProperty::len), 2);
   EXPECT_EQ(count.get(F::IDProperty::type), static_cast<char>(IdPropType::Int));
   EXPECT_EQ(longest.get(F::IDProperty::type), static_cast<char>(IdPropType::Float));
   EXPECT_EQ(weights.get(F::IDProperty::type), static_cast<char>(IdPropType::String));
@@ -216,8 +218,8 @@ TEST(HostBuilders, WorldMatrixComesWithItsInverse) {
   // A turn about Z with a scale of 2, then a move.
   const Mat4 m{0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
   setWorldMatrix(object, m);
-  const float* obmat = object.ptr(F::Object::obmat);
-  const float* imat = object.ptr(F::Object::imat);
+  const float* obmat = host::worldMatrixOf(object);
+  const float* imat = host::inverseWorldMatrixOf(object);
   for (int c = 0; c < 4; ++c) {
     for (int r = 0; r < 4; ++r) {
       float product = 0.0f;

@@ -62,20 +62,20 @@ void markEdgesNumbered(BuiltGeometry& geometry) {
 }
 
 LoadedMesh loadedMeshOf(const host::MeshView& mesh, bool triangles, std::uint64_t revision) {
-  return {mesh.polys.addr(), mesh.loops.addr(), mesh.totpoly, mesh.totloop, triangles, revision};
+  const host::addr_t polys = mesh.polys ? mesh.polys.addr() : reinterpret_cast<host::addr_t>(mesh.attributes.faceOffsets);
+  const host::addr_t loops = mesh.loops ? mesh.loops.addr() : reinterpret_cast<host::addr_t>(mesh.attributes.cornerVerts);
+  return {polys, loops, mesh.totpoly, mesh.totloop, triangles, revision};
 }
 
 namespace {
 
 void fillMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles) {
   const int polyCount = mesh.totpoly;
-  const Ref<host::MPoly> polys = mesh.polys;
-  const Ref<host::MLoop> loops = mesh.loops;
 
   if (triangles) {
     // At most Mesh.totloop corners in all, so the sum stays an int.
     int fans = 0;
-    for (int f = 0; f < polyCount; ++f) fans += std::max(0, polys.at(f).get(F::MPoly::totloop) - 2);
+    for (int f = 0; f < polyCount; ++f) fans += std::max(0, host::faceSize(mesh, f) - 2);
     geometry.fanTriangles.clear();
     if (fans < 1) {
       consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", fans);
@@ -91,12 +91,11 @@ void fillMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool 
   }
   polygons.reserve(withHeadroom(static_cast<std::size_t>(polyCount)), static_cast<std::size_t>(mesh.totloop));
   for (int f = 0; f < polyCount; ++f) {
-    const Ref<host::MPoly> poly = polys.at(f);
-    const int start = poly.get(F::MPoly::loopstart);
-    const int corners = poly.get(F::MPoly::totloop);
+    const int start = host::faceStart(mesh, f);
+    const int corners = host::faceSize(mesh, f);
     const std::span<std::uint32_t> list = polygons.appendFilled(static_cast<std::size_t>(corners), 0);
     for (int c = 0; c < corners; ++c) {
-      list[static_cast<std::size_t>(c)] = loops.at(start + c).get(F::MLoop::v);
+      list[static_cast<std::size_t>(c)] = host::cornerVert(mesh, start + c);
       if (triangles && c >= 2) geometry.fanTriangles.push_back({list[0], list[static_cast<std::size_t>(c - 1)], list[static_cast<std::size_t>(c)]});
     }
   }

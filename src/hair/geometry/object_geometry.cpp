@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "hair/scalp/scalp_readers.h"
+#include "host/object_matrix.h"
 #include "runtime/worker_pool.h"
 
 namespace sl::hair {
@@ -12,8 +13,10 @@ namespace F = host::fields;
 using host::Ref;
 
 mat4 worldMatrix(Ref<host::Object> object) {
+  const float* matrix = host::worldMatrixOf(object);
+  if (matrix == nullptr) return kUnitMat4;
   mat4 m;
-  std::memcpy(&m, object.ptr(F::Object::obmat), sizeof m);
+  std::memcpy(&m, matrix, sizeof m);
   return m;
 }
 
@@ -26,22 +29,24 @@ VertexPositions::VertexPositions(Ref<host::Object> object, const host::MeshView&
       shape_ = reinterpret_cast<float*>(block.get(F::KeyBlock::data));
     }
   }
-  if (shape_ == nullptr) verts_ = mesh.verts;
+  if (shape_ == nullptr) mesh_ = mesh;
 }
 
 float* VertexPositions::at(int i) const {
-  return shape_ != nullptr ? shape_ + 3 * i : verts_.at(i).ptr(F::MVert::co);
+  return shape_ != nullptr ? shape_ + 3 * i : host::vertexCo(mesh_, i);
 }
 
 void VertexPositions::write(std::span<const float3> positions, runtime::WorkerPool* pool) const {
   const std::size_t n = std::min(positions.size(), static_cast<std::size_t>(std::max(count_, 0)));
   if (n == 0) return;
-  // One vertex record after the other: the coordinates at the same place in each.
-  std::byte* co = shape_ != nullptr ? nullptr : reinterpret_cast<std::byte*>(verts_.ptr(F::MVert::co));
-  const std::size_t stride = host::recordSize<host::MVert>();
+  // The shape key's positions, and from 4.0 on the mesh's, lie end to end;
+  // up to 3.4 one vertex record follows the other, the coordinates at the
+  // same place in each.
+  float* shape = shape_ != nullptr ? shape_ : mesh_.attributes.positions;
+  std::byte* co = shape != nullptr ? nullptr : reinterpret_cast<std::byte*>(mesh_.verts.ptr(F::MVert::co));
+  const std::size_t stride = shape != nullptr ? 0 : host::recordSize<host::MVert>();
   // Copies of what the writes read, which the bytes they write cannot alias.
   const float3* from = positions.data();
-  float* shape = shape_;
   const auto writeRange = [co, stride, from, shape](std::size_t first, std::size_t end) {
     if (shape != nullptr) {
       std::memcpy(shape + 3 * first, from + first, (end - first) * sizeof(float3));

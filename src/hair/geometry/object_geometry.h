@@ -39,7 +39,7 @@ class VertexPositions {
  private:
   int count_;
   float* shape_ = nullptr;
-  host::Ref<host::MVert> verts_;
+  host::MeshView mesh_;
 };
 
 }  // namespace sl::hair

@@ -23,10 +23,7 @@ constexpr char kSourceLabel[] = "BlenderLib/mesh/ZOZA_mesh集";
 bool holds(std::int32_t hostCount, std::size_t n) { return hostCount >= 0 && static_cast<std::size_t>(hostCount) == n; }
 
 // The host keeps a null array only for no elements.
-template <class Rec>
-bool present(Ref<Rec> array, std::size_t n) {
-  return n == 0 || array;
-}
+bool present(bool holds, std::size_t n) { return n == 0 || holds; }
 
 bool withEdges(const MeshWrite& write) { return write.cornerEdges != nullptr && write.edges != nullptr; }
 
@@ -82,17 +79,18 @@ const char* misfit(const host::MeshView& mesh, const MeshWrite& write) {
   // Settings that are finite but huge can still overflow a position; the
   // host mesh never receives one.
   if (!allFinite(write.vertices)) return "vertex 非有限 (NaN/inf)";
-  if (!present(mesh.verts, vertices)) return "me->mvert 二二 Ψ0";
+  if (!present(host::holdsVertices(mesh), vertices)) return "me->mvert 二二 Ψ0";
   if (!holds(mesh.totpoly, polygons)) return "me->totpoly != polygons";
-  if (!present(mesh.polys, polygons)) return "me->mpoly 二二 Ψ0";
+  if (!present(host::holdsFaces(mesh), polygons)) return "me->mpoly 二二 Ψ0";
   if (!holds(mesh.totloop, loops)) return "me->totloop != loops";
-  if (!present(mesh.loops, loops)) return "me->mloop 二二 Ψ0";
+  if (!present(host::holdsCorners(mesh), loops)) return "me->mloop 二二 Ψ0";
   if (!allBelow(write.polygons.items(), vertices)) return "polygon vertex >= vertices";
   if (write.materialIndices != nullptr && write.materialIndices->size() != polygons) return "materials != polygons";
   if (!withEdges(write)) return nullptr;
   const std::size_t edges = write.edges->size();
   if (!holds(mesh.totedge, edges)) return "me->totedge != edges";
-  if (!present(mesh.edges, edges)) return "me->medge 二二 Ψ0";
+  if (!present(host::holdsEdges(mesh), edges)) return "me->medge 二二 Ψ0";
+  if (host::meshesAsAttributes() && !present(mesh.attributes.cornerEdges != nullptr, loops)) return "me->mloop 二二 Ψ0";
   if (!sameShape(*write.cornerEdges, write.polygons)) return "corner edges != polygon corners";
   if (!allBelow(write.cornerEdges->items(), edges)) return "corner edge >= edges";
   if (!allBelow(*write.edges, vertices)) return "edge vertex >= vertices";
@@ -120,6 +118,9 @@ void writeEdges(const host::MeshView& mesh, const EdgePairs& edges, runtime::Wor
 void writePolygons(const host::MeshView& mesh, const MeshWrite& write);
 // MLoop.v and, with edges, e:
 void writeLoops(const host::MeshView& mesh, const MeshWrite& write);
+// From 4.0 on, in the named attributes instead of MPoly and MLoop:
+void writeFaceOffsets(const host::MeshView& mesh, const MeshWrite& write);
+void writeCornerAttributes(const host::MeshView& mesh, const MeshWrite& write);
 
 }  // namespace
 
@@ -148,6 +149,14 @@ bool writeMesh(Ref<host::Mesh> mesh, const MeshWrite& write) {
 namespace {
 
 void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices, runtime::WorkerPool* pool) {
+  if (host::meshesAsAttributes()) {
+    float* positions = mesh.attributes.positions;
+    const float* from = reinterpret_cast<const float*>(vertices.data());
+    writeInBlocks(pool, positions, 3 * vertices.size(), [positions, from](std::size_t begin, std::size_t end) {
+      std::memcpy(positions + begin, from + begin, (end - begin) * sizeof(float));
+    });
+    return;
+  }
   std::byte* co = firstField(mesh.verts, F::MVert::co);
   const std::size_t stride = host::recordSize<host::MVert>();
   // The writes take copies of what they read, which the record bytes they
@@ -159,6 +168,14 @@ void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertic
 }
 
 void writeEdges(const host::MeshView& mesh, const EdgePairs& edges, runtime::WorkerPool* pool) {
+  if (host::meshesAsAttributes()) {
+    std::int32_t* ends = mesh.attributes.edgeVerts;
+    const auto* from = reinterpret_cast<const std::uint32_t*>(edges.data());
+    writeInBlocks(pool, ends, 2 * edges.size(), [ends, from](std::size_t begin, std::size_t end) {
+      std::memcpy(ends + begin, from + begin, (end - begin) * sizeof(std::int32_t));
+    });
+    return;
+  }
   std::byte* v1 = firstField(mesh.edges, F::MEdge::v1);
   std::byte* v2 = firstField(mesh.edges, F::MEdge::v2);
   const std::size_t stride = host::recordSize<host::MEdge>();
@@ -174,6 +191,7 @@ void writeEdges(const host::MeshView& mesh, const EdgePairs& edges, runtime::Wor
 // Each polygon's corners follow the one before's in the loops, as they do in
 // the buffer, so a polygon's loopstart is where its corners begin there.
 void writePolygons(const host::MeshView& mesh, const MeshWrite& write) {
+  if (host::meshesAsAttributes()) return writeFaceOffsets(mesh, write);
   std::byte* loopstart = firstField(mesh.polys, F::MPoly::loopstart);
   std::byte* totloop = firstField(mesh.polys, F::MPoly::totloop);
   std::byte* matNr = firstField(mesh.polys, F::MPoly::mat_nr);
@@ -196,9 +214,40 @@ void writePolygons(const host::MeshView& mesh, const MeshWrite& write) {
   });
 }
 
+// From 4.0 on: each face's first corner, then the corner count after the
+// last face; the material indices where the mesh has them ("material_index",
+// which the host adds once a face has another material than the first).
+void writeFaceOffsets(const host::MeshView& mesh, const MeshWrite& write) {
+  std::int32_t* offsets = mesh.attributes.faceOffsets;
+  const std::uint32_t* firstCorner = write.polygons.items().data();
+  const std::size_t faces = write.polygons.size();
+  if (faces == 0) return;
+  const PolygonLists* polygons = &write.polygons;
+  writeInBlocks(write.pool, offsets, faces, [=](std::size_t begin, std::size_t end) {
+    for (std::size_t p = begin; p < end; ++p) offsets[p] = static_cast<std::int32_t>((*polygons)[p].data() - firstCorner);
+  });
+  offsets[faces] = static_cast<std::int32_t>(write.polygons.items().size());
+  std::int32_t* materials = mesh.attributes.materialIndices;
+  if (write.materialIndices == nullptr || materials == nullptr) return;
+  for (std::size_t p = 0; p < faces; ++p) materials[p] = static_cast<std::int16_t>((*write.materialIndices)[p]);
+}
+
+// From 4.0 on the corners' vertices and edges are arrays of their own.
+void writeCornerAttributes(const host::MeshView& mesh, const MeshWrite& write) {
+  const std::span<const std::uint32_t> corners = write.polygons.items();
+  const auto copy = [&](std::int32_t* to, const std::uint32_t* from) {
+    writeInBlocks(write.pool, to, corners.size(), [to, from](std::size_t begin, std::size_t end) {
+      std::memcpy(to + begin, from + begin, (end - begin) * sizeof(std::int32_t));
+    });
+  };
+  copy(mesh.attributes.cornerVerts, corners.data());
+  if (withEdges(write)) copy(mesh.attributes.cornerEdges, write.cornerEdges->items().data());
+}
+
 // The loops in buffer order: the polygons' corners end to end, with the
 // corner edges beside them (the same shape, as misfit checked).
 void writeLoops(const host::MeshView& mesh, const MeshWrite& write) {
+  if (host::meshesAsAttributes()) return writeCornerAttributes(mesh, write);
   const std::span<const std::uint32_t> corners = write.polygons.items();
   std::byte* v = firstField(mesh.loops, F::MLoop::v);
   std::byte* e = firstField(mesh.loops, F::MLoop::e);

@@ -34,16 +34,16 @@ inline constexpr std::size_t kBlocksPerRange = 4;
 // records) prepared first; the bytes themselves are left to write. With a
 // pool, ranges of blocks run on its threads, each thread writing records of
 // its own.
-template <class Rec, class Write>
-void writeInBlocks(runtime::WorkerPool* pool, host::Ref<Rec> array, std::size_t n, Write&& write) {
-  const std::size_t stride = host::recordSize<Rec>();
+// The elements are `stride` bytes apart from `first` on.
+template <class Write>
+void writeInBlocks(runtime::WorkerPool* pool, host::addr_t first, std::size_t stride, std::size_t n, Write&& write) {
   const std::size_t perBlock = std::max<std::size_t>(1, kWriteBlockBytes / stride);
   const auto writeBlocks = [&](std::size_t firstBlock, std::size_t endBlock) {
     for (std::size_t b = firstBlock; b < endBlock; ++b) {
       const std::size_t begin = b * perBlock;
       const std::size_t end = std::min(n, begin + perBlock);
       const std::size_t bytes = std::min((end - begin) * stride + kWriteBlockMargin, (n - begin) * stride);
-      platform::prepareForWriting(reinterpret_cast<void*>(array.addr() + begin * stride), bytes);
+      platform::prepareForWriting(reinterpret_cast<void*>(first + begin * stride), bytes);
       write(begin, end);
     }
   };
@@ -55,17 +55,26 @@ void writeInBlocks(runtime::WorkerPool* pool, host::Ref<Rec> array, std::size_t 
   }
 }
 
+template <class Rec, class Write>
+void writeInBlocks(runtime::WorkerPool* pool, host::Ref<Rec> array, std::size_t n, Write&& write) {
+  writeInBlocks(pool, array.addr(), host::recordSize<Rec>(), n, write);
+}
+
+// A plain array of values (the named attributes of a mesh from 4.0 on).
+template <class T, class Write>
+void writeInBlocks(runtime::WorkerPool* pool, T* array, std::size_t n, Write&& write) {
+  writeInBlocks(pool, reinterpret_cast<host::addr_t>(array), sizeof(T), n, write);
+}
+
 // The same for writes that go through the array in an order of their own
 // (one host polygon's corners after the other's): before writing records,
 // the block they begin is prepared, unless the last one prepared holds them.
-template <class Rec>
 class BlockPreparer {
  public:
-  BlockPreparer(host::Ref<Rec> array, std::size_t n)
-      : array_(array),
-        n_(n),
-        stride_(host::recordSize<Rec>()),
-        perBlock_(std::max<std::size_t>(1, kWriteBlockBytes / stride_)) {}
+  BlockPreparer(host::addr_t first, std::size_t stride, std::size_t n)
+      : first_(first), n_(n), stride_(stride), perBlock_(std::max<std::size_t>(1, kWriteBlockBytes / stride_)) {}
+  template <class Rec>
+  BlockPreparer(host::Ref<Rec> array, std::size_t n) : BlockPreparer(array.addr(), host::recordSize<Rec>(), n) {}
 
   // Before writing the records [begin, end) of the n.
   void before(std::size_t begin, std::size_t end) {
@@ -73,11 +82,11 @@ class BlockPreparer {
     begin_ = std::min(begin, n_);
     end_ = std::min(n_, std::max(end, begin_ + perBlock_));
     const std::size_t bytes = std::min((end_ - begin_) * stride_ + kWriteBlockMargin, (n_ - begin_) * stride_);
-    platform::prepareForWriting(reinterpret_cast<void*>(array_.addr() + begin_ * stride_), bytes);
+    platform::prepareForWriting(reinterpret_cast<void*>(first_ + begin_ * stride_), bytes);
   }
 
  private:
-  host::Ref<Rec> array_;
+  host::addr_t first_;
   std::size_t n_, stride_, perBlock_;
   std::size_t begin_ = 0, end_ = 0;  // the block prepared last
 };

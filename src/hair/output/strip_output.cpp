@@ -107,19 +107,15 @@ void applyBuiltGeometry(BuiltGeometry& g, Ref<host::Mesh> mesh, runtime::WorkerP
 
 void setUV(UvList& list, const host::MeshView& view, const UvList* source, runtime::WorkerPool* pool) {
   if (source != nullptr && source != &list && !source->empty()) list = *source;
-  if (list.empty() || !view.loopUVs || view.totpoly < 1) return;
+  if (list.empty() || !host::holdsUvs(view) || view.totpoly < 1) return;
   const std::size_t entries = std::min(list.size(), static_cast<std::size_t>(view.totpoly));
   // The strip build's own list already fits the mesh the add-on sized to it.
   // A misfit stops the writes; the lists from it on are fitted to totloop and
   // written, while those before it fit and stay, so what they wrote stands.
   const std::size_t fitting = writeLoopUvs(list, 0, entries, view, pool);
   if (fitting == entries) return;
-  const std::byte* totloop = firstField(view.polys, F::MPoly::totloop);
-  const std::size_t stride = host::recordSize<host::MPoly>();
   const auto cornersOf = [&](std::size_t p) {
-    std::int32_t corners;
-    std::memcpy(&corners, totloop + p * stride, sizeof corners);
-    return static_cast<std::size_t>(corners);
+    return static_cast<std::size_t>(host::faceSize(view, static_cast<std::int32_t>(p)));
   };
   list.resizeLists(entries, cornersOf, UvCorner{0.0f, 0.0f, 0});
   writeLoopUvs(list, fitting, entries, view, pool);
@@ -156,15 +152,26 @@ void applyMaterialIndices(const std::vector<int>& indices, const ListTable<int>&
   }
   const std::size_t hairs =
       std::min({static_cast<std::size_t>(std::max(hairCount, 0)), indices.size(), hairPolygons.size()});
-  std::byte* matNr = firstField(mesh.polys, F::MPoly::mat_nr);
-  const std::size_t stride = host::recordSize<host::MPoly>();
+  // From 4.0 on into "material_index", which the add-on adds to the strip
+  // mesh before it asks for the materials.
+  const bool attributes = host::meshesAsAttributes();
+  if (attributes && mesh.attributes.materialIndices == nullptr) {
+    consolef("★★ material_index 二二 Ψ0\n");
+    return;
+  }
+  std::byte* matNr = attributes ? nullptr : firstField(mesh.polys, F::MPoly::mat_nr);
+  const std::size_t stride = attributes ? 0 : host::recordSize<host::MPoly>();
   for (std::size_t h = 0; h < hairs; ++h) {
     if (indices[h] == -1) continue;
     const auto material = static_cast<std::int16_t>(indices[h]);
     // Polygon numbers from a build the mesh was not sized to are passed over.
     for (const int p : hairPolygons[h]) {
-      if (p >= 0 && p < mesh.totpoly)
+      if (p < 0 || p >= mesh.totpoly) continue;
+      if (attributes) {
+        mesh.attributes.materialIndices[p] = material;
+      } else {
         std::memcpy(matNr + static_cast<std::size_t>(p) * stride, &material, sizeof material);
+      }
     }
   }
 }

@@ -63,7 +63,7 @@ std::size_t writeRange(const UvList& uvs, std::size_t from, std::size_t end, con
   std::byte* flag = firstField(view.loopUVs, F::MLoopUV::flag);
   const std::size_t stride = host::recordSize<host::MLoopUV>();
   const bool whole = laidOutAsUvCorner();
-  BlockPreparer<host::MLoopUV> prepared(view.loopUVs, static_cast<std::size_t>(view.totloop));
+  BlockPreparer prepared(view.loopUVs, static_cast<std::size_t>(view.totloop));
   for (std::size_t p = from; p < end; ++p) {
     const std::int32_t start = polygons.start(p);
     const std::int32_t size = polygons.size(p);
@@ -86,6 +86,27 @@ std::size_t writeRange(const UvList& uvs, std::size_t from, std::size_t end, con
   return end;
 }
 
+// From 4.0 on a UV map holds two floats a corner; the corners' selection
+// lives in attributes of its own, which the strips leave as the host made
+// them.
+std::size_t writeUvMap(const UvList& uvs, std::size_t from, std::size_t entries, const host::MeshView& view) {
+  float* map = view.attributes.uvs;
+  BlockPreparer prepared(reinterpret_cast<host::addr_t>(map), 2 * sizeof(float), static_cast<std::size_t>(view.totloop));
+  for (std::size_t p = from; p < entries; ++p) {
+    const auto face = static_cast<std::int32_t>(p);
+    const std::span<const UvCorner> corners = uvs[p];
+    if (corners.size() != static_cast<std::size_t>(host::faceSize(view, face))) return p;
+    if (corners.empty()) continue;
+    const auto first = static_cast<std::size_t>(host::faceStart(view, face));
+    prepared.before(first, first + corners.size());
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+      map[2 * (first + c)] = corners[c].u;
+      map[2 * (first + c) + 1] = corners[c].v;
+    }
+  }
+  return entries;
+}
+
 // Polygons a thread takes at a time.
 constexpr std::size_t kPolygonsPerRange = 16384;
 
@@ -93,6 +114,7 @@ constexpr std::size_t kPolygonsPerRange = 16384;
 
 std::size_t writeLoopUvs(const UvList& uvs, std::size_t from, std::size_t entries, const host::MeshView& view,
                          runtime::WorkerPool* pool) {
+  if (host::meshesAsAttributes()) return writeUvMap(uvs, from, entries, view);
   const PolygonCorners polygons{firstField(view.polys, F::MPoly::loopstart), firstField(view.polys, F::MPoly::totloop),
                                 host::recordSize<host::MPoly>()};
   if (pool == nullptr || pool->threads() <= 1 || entries <= from) return writeRange(uvs, from, entries, view, polygons);

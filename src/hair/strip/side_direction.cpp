@@ -47,11 +47,11 @@ std::vector<float3> faceCorners(const SideInputs& in, int face, bool fromVertice
   if (face < 0 || face >= mesh.totpoly) return {};
   const VertexPositions shaped(in.scalp, mesh);
   const mat4 obmat = worldMatrix(in.scalp);
-  const Ref<host::MPoly> poly = mesh.polys.at(face);
+  const int start = host::faceStart(mesh, face);
   std::vector<float3> corners;
-  for (int c = 0; c < poly.get(F::MPoly::totloop); ++c) {
-    const auto v = mesh.loops.at(poly.get(F::MPoly::loopstart) + c).get(F::MLoop::v);
-    const float3 p = fromVertices ? position(mesh.verts.at(v).ptr(F::MVert::co)) : shaped.position(static_cast<int>(v));
+  for (int c = 0; c < host::faceSize(mesh, face); ++c) {
+    const auto v = static_cast<int>(host::cornerVert(mesh, start + c));
+    const float3 p = fromVertices ? position(host::vertexCo(mesh, v)) : shaped.position(v);
     corners.push_back(mul_m4_v3(obmat, p));
   }
   return corners;
