@@ -4,8 +4,9 @@
     build/bpy-4.5/bin/python tests/blender/run_in_bpy.py tests/blender/test_addon.py
 
 Registration, the settings group, the panel and the errors run here. The
-checks that drive the library's strip build (strips_check.py), its hierarchy
-exports (hierarchy_check.py), its mesh queries (mesh_check.py), the install
+checks that drive the library's strip build (strips_check.py; from hair
+curves, curves_check.py), its hierarchy exports (hierarchy_check.py), its
+mesh queries (mesh_check.py), the install
 of the zip (zip_install_check.py) and the import of the command line's cards
 (cli_import_check.py) run in Blenders of their own, so that a fault in the
 library is reported as a failure of that run."""
@@ -302,6 +303,13 @@ class ExtensionTest(unittest.TestCase):
 class LibraryStripsTest(unittest.TestCase):
     def test_strips_in_blender(self):
         passed, report = run_blender(HERE / "strips_check.py")
+        self.assertTrue(passed, report)
+        print(report[-4000:])
+
+
+class HairCurvesStripsTest(unittest.TestCase):
+    def test_hair_curves_become_strips(self):
+        passed, report = run_blender(HERE / "curves_check.py")
         self.assertTrue(passed, report)
         print(report[-4000:])
 
