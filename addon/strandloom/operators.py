@@ -24,6 +24,9 @@ class STRANDLOOM_OT_hair_to_strips(bpy.types.Operator):
         # tells the user what is missing.
         if context.mode in {'OBJECT', 'PARTICLE'}:
             return True
+        # Sculpting hair curves keeps their points where the build reads them.
+        if context.mode == 'SCULPT_CURVES':
+            return True
         cls.poll_message_set(MODE_ADVICE.get(context.mode, OTHER_MODE_ADVICE))
         return False
 
