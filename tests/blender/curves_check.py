@@ -98,6 +98,13 @@ class HairCurvesTest(unittest.TestCase):
         self.assertLess(after.largest_move(before, Vector((0.0, 0.0, 0.5))), 1e-4)
         self.assertFalse(self.strip.data.validate(verbose=True))
 
+    def test_the_button_updates_the_strips_of_the_active_curves(self):
+        bpy.context.view_layer.objects.active = self.curves
+        strips = len(bpy.data.objects)
+        self.assertEqual(bpy.ops.strandloom.hair_to_strips(), {'FINISHED'})
+        self.assertEqual(len(bpy.data.objects), strips, "the curves' strip object is reused")
+        self.assertEqual(self.strip.strandloom_strip.hairs, HAIRS)
+
     def test_a_curves_object_without_a_surface_is_refused(self):
         loose = bpy.data.objects.new("Loose", self.curves.data.copy())
         bpy.context.scene.collection.objects.link(loose)
