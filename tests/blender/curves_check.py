@@ -105,6 +105,31 @@ class HairCurvesTest(unittest.TestCase):
         self.assertEqual(len(bpy.data.objects), strips, "the curves' strip object is reused")
         self.assertEqual(self.strip.strandloom_strip.hairs, HAIRS)
 
+    def test_curves_written_through_the_attribute_api(self):
+        """A one-point curve makes no strip, nor does one with a point that
+        is not finite; the others do."""
+        if "add_curves" not in bpy.types.Curves.bl_rna.functions:
+            self.skipTest("this Blender adds curves only through operators")
+        data = bpy.data.hair_curves.new("Written")
+        written = bpy.data.objects.new("Written", data)
+        bpy.context.scene.collection.objects.link(written)
+        written.location = SCALP_AT
+        data.surface = self.scalp
+        sizes = (1, 4, 4, 4, 4)
+        data.add_curves(sizes)
+        points = [direction * (1.0 + 0.1 * k)
+                  for i, n in enumerate(sizes) for direction in [Vector((0.3 * i, 0.2, 1.0)).normalized()]
+                  for k in range(n)]
+        points[-1] = Vector((float("nan"), 0.0, 0.0))
+        for point, position in zip(data.attributes["position"].data, points):
+            point.vector = position
+        strip = strandloom.hair_to_strips(written)
+        built = Snapshot(strip)
+        self.assertFalse(strip.data.validate(verbose=True))
+        roots = built.root_vertices()
+        self.assertEqual(len(roots), 3 * 3)
+        self.assertLess(max(abs((built.positions[v] - SCALP_AT).length - 1.0) for v in roots), 0.03)
+
     def test_a_curves_object_without_a_surface_is_refused(self):
         loose = bpy.data.objects.new("Loose", self.curves.data.copy())
         bpy.context.scene.collection.objects.link(loose)
