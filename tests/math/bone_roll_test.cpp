@@ -67,7 +67,7 @@ TEST(BoneFrame, DirectionAndRollGiveTheHostsFrame) {
   for (const HostFrame& c : kHostFrames) {
     SCOPED_TRACE(testing::PrintToString(c.nor));
     mat3 m;
-    vec_roll_to_mat3_normalized(c.nor, c.roll, m);
+    vec_roll_to_mat3_normalized(c.nor, c.roll, m, RollRoutine::blender280);
     EXPECT_TRUE(nearColumns(m, c.columns, 2e-6f));
   }
 }
@@ -76,7 +76,7 @@ TEST(Mat3ToVecRoll, ReadsTheHostsRollBack) {
   for (const HostFrame& c : kHostFrames) {
     SCOPED_TRACE(testing::PrintToString(c.nor));
     float3 vec;
-    const auto roll = mat3_to_vec_roll(fromColumns(c.columns), &vec);
+    const auto roll = mat3_to_vec_roll(fromColumns(c.columns), &vec, RollRoutine::blender280);
     ASSERT_TRUE(roll.has_value());
     EXPECT_NEAR(*roll, c.hostRoll, 2e-6f);
     EXPECT_EQ(vec, c.columns[1]);
@@ -107,7 +107,7 @@ TEST(Mat3ToVecRoll, GivesTheHostsRollOfAnyRotation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.columns[1]));
-    const auto roll = mat3_to_vec_roll(fromColumns(c.columns), nullptr);
+    const auto roll = mat3_to_vec_roll(fromColumns(c.columns), nullptr, RollRoutine::blender280);
     ASSERT_TRUE(roll.has_value());
     EXPECT_NEAR(*roll, c.roll, 2e-6f);
   }
@@ -134,7 +134,7 @@ TEST(Mat3ToVecRoll, OnlyAColumnThatCannotBeNormalisedHasNoRoll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.y));
     float3 vec{9, 9, 9};
-    const auto roll = mat3_to_vec_roll(fromColumns({{1, 0, 0}, c.y, {0, 0, 1}}), &vec);
+    const auto roll = mat3_to_vec_roll(fromColumns({{1, 0, 0}, c.y, {0, 0, 1}}), &vec, RollRoutine::blender280);
     ASSERT_EQ(roll.has_value(), c.roll.has_value());
     if (c.roll) {
       EXPECT_NEAR(*roll, *c.roll, 2e-6f);
@@ -142,7 +142,7 @@ TEST(Mat3ToVecRoll, OnlyAColumnThatCannotBeNormalisedHasNoRoll) {
     EXPECT_EQ(std::memcmp(&vec, &c.y, sizeof vec), 0);
   }
   // A roll that is not finite is none either.
-  EXPECT_FALSE(mat3_to_vec_roll(fromColumns({{kNaN, 0, 0}, {0, 1, 0}, {0, 0, kNaN}}), nullptr).has_value());
+  EXPECT_FALSE(mat3_to_vec_roll(fromColumns({{kNaN, 0, 0}, {0, 1, 0}, {0, 0, kNaN}}), nullptr, RollRoutine::blender280).has_value());
 }
 
 TEST(InvertM3, InvertsByTheAdjugateAndKeepsItUndividedWhenSingular) {
