@@ -6,10 +6,10 @@
 Registration, the settings group, the panel and the errors run here. The
 checks that drive the library's strip build (strips_check.py), its hierarchy
 exports (hierarchy_check.py), its mesh queries (mesh_check.py), its bone
-rolls (roll_check.py), the install
-of the zip (zip_install_check.py) and the import of the command line's cards
-(cli_import_check.py) run in Blenders of their own, so that a fault in the
-library is reported as a failure of that run."""
+rolls (roll_check.py), the install of the zip (zip_install_check.py) and the
+import of the command line's cards (cli_import_check.py) run in Blenders of
+their own, so that a fault in the library is reported as a failure of that
+run."""
 
 import os
 import pathlib
