@@ -24,24 +24,11 @@ import scenes  # noqa: E402
 from strips_check import U_BANDS, Snapshot, strandloom  # noqa: E402
 from strandloom import request, settings  # noqa: E402
 
+
 def sphere_scalp(name, hairs=400, length=0.5, tangent=0.0, seed=1):
-    """A unit UV sphere, flat shaded as Blender adds it, growing straight hair:
-    along the face normals unless `tangent` leans it along the surface."""
-    bpy.ops.mesh.primitive_uv_sphere_add(segments=32, ring_count=16, radius=1.0)
-    scalp = bpy.context.object
-    scalp.name = name
-    scalp.modifiers.new("hair", 'PARTICLE_SYSTEM')
-    system = scalp.particle_systems[0]
-    system.seed = seed
-    hair = system.settings
-    hair.type = 'HAIR'
-    hair.count = hairs
-    hair.hair_length = length
-    hair.hair_step = 5
-    if tangent:
-        hair.use_advanced_hair = True
-        hair.tangent_factor = tangent
-    return scalp
+    """The test sphere with hair along its face normals unless `tangent`
+    leans it along the surface."""
+    return scenes.hair_scalp(name, hairs=hairs, seed=seed, length=length, tangent=tangent)
 
 
 def world_positions(strip):

@@ -40,9 +40,11 @@ def empty_scene():
         bpy.data.objects.remove(obj)
 
 
-def hair_scalp(name, hairs=300, location=(0.0, 0.0, 0.0), seed=1):
-    """A unit UV sphere growing `hairs` straight hairs that lean along the
-    surface, so that no hair runs along its scalp normal."""
+def hair_scalp(name, hairs=300, location=(0.0, 0.0, 0.0), seed=1, length=0.6, tangent=0.6):
+    """A unit UV sphere, flat shaded as Blender adds it, growing `hairs`
+    straight hairs of `length`: leaning along the surface by `tangent`, so
+    that no hair runs along its scalp normal, or along the face normals when
+    `tangent` is 0."""
     bpy.ops.mesh.primitive_uv_sphere_add(segments=32, ring_count=16, radius=1.0, location=location)
     scalp = bpy.context.object
     scalp.name = name
@@ -52,10 +54,11 @@ def hair_scalp(name, hairs=300, location=(0.0, 0.0, 0.0), seed=1):
     hair = system.settings
     hair.type = 'HAIR'
     hair.count = hairs
-    hair.hair_length = 0.6
+    hair.hair_length = length
     hair.hair_step = 5
-    hair.use_advanced_hair = True
-    hair.tangent_factor = 0.6
+    if tangent:
+        hair.use_advanced_hair = True
+        hair.tangent_factor = tangent
     return scalp
 
 
