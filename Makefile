@@ -104,8 +104,11 @@ demo: deps-linux
 # (demo, 3k, 10k, 100k or HAIRSxKEYSxFACES, comma-separated) at each of
 # BENCH_THREADS (0: all), beside the library of BENCH_TODAY_REV (the build
 # before the worker pool, from git; empty leaves it out) on one thread, the
-# runs alternating.
+# runs alternating. Each names the host build whose record layouts it
+# measured: those of BENCH_HOST_BUILDS (280 or 304, the builds whose meshes
+# the sample builds; a run per build listed, space-separated).
 BENCH_DIR := build/bench
+BENCH_HOST_BUILDS ?= 280
 BENCH_SIZES ?= demo,3k,10k,100k
 BENCH_THREADS ?= 1,0
 BENCH_TODAY_REV ?= e5518fb
@@ -120,8 +123,10 @@ bench: deps $(if $(BENCH_TODAY_REV),$(BENCH_TODAY))
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRANDLOOM_TESTS=OFF -DSTRANDLOOM_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target strandloom_bench strandloom_call_order
 	$(BENCH_DIR)/bench/strandloom_bench
-	$(BENCH_DIR)/bench/strandloom_call_order --sizes $(BENCH_SIZES) --threads $(BENCH_THREADS) \
-	  $(if $(BENCH_TODAY_REV),--today $(BENCH_TODAY))
+	for build in $(BENCH_HOST_BUILDS); do \
+	  $(BENCH_DIR)/bench/strandloom_call_order --sizes $(BENCH_SIZES) --threads $(BENCH_THREADS) \
+	    --host-build $$build $(if $(BENCH_TODAY_REV),--today $(BENCH_TODAY)) || exit 1; \
+	done
 
 # The call order and Blender's node-based ribbons on the same strands.
 ANCHOR_SIZE ?= 10k

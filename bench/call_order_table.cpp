@@ -4,6 +4,7 @@
 // growth of each stage from one size to the next.
 //
 //   strandloom_call_order [--library FILE] [--today FILE] [--threads LIST] [--sizes LIST] [--runs N]
+//                         [--host-build VERSION]
 //
 // LIST is a comma-separated list of demo, 3k, 10k, 100k or HAIRSxKEYSxFACES
 // (default: all four named sizes). Every run grows a fresh sample and starts
@@ -17,7 +18,10 @@
 // thread. The runs of the libraries and counts alternate, one of each in
 // turn, so that a machine whose speed changes over the runs treats them
 // alike, after one run of the first that counts for none. The library's
-// console lines go to /dev/null while it runs.
+// console lines go to /dev/null while it runs. --host-build names the served
+// host build (280, 304, 405 or 500; default 280) whose record layouts the
+// sample is built in and the libraries read by; a --today library that
+// cannot be told one reads only 2.80's and is left out of the others.
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -34,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/host_build.h"
 #include "host/records.h"
 #include "tools/sample/call_order.h"
 #include "tools/sample/export_library.h"
@@ -54,6 +59,7 @@ struct Options {
   std::vector<int> threads{1, 0};
   std::vector<NamedSize> sizes;
   std::optional<int> runs;
+  std::int32_t hostVersion = 280;
 };
 
 std::optional<std::vector<int>> threadList(const std::string& list);
@@ -129,6 +135,10 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       options.threads = std::move(*threads);
     } else if (flag == "--sizes") {
       sizes = value;
+    } else if (flag == "--host-build") {
+      const auto version = countOf(value, 0);
+      if (!version || !host::hostBuildOfVersion(*version)) return std::nullopt;
+      options.hostVersion = *version;
     } else if (flag == "--runs") {
       options.runs = countOf(value, 1);
       if (!options.runs) return std::nullopt;
@@ -446,22 +456,41 @@ void printComparison(std::FILE* out, const std::vector<Variant>& variants,
   }
 }
 
+// Tells the library the host build it reads by; a library that cannot be
+// told reads 2.80's records only.
+bool tellHostBuild(const ExportTable& exports, std::int32_t version) {
+  if (exports.selectHostVersion == nullptr) return version == 280;
+  return exports.selectHostVersion(version) == 1;
+}
+
 int run(const Options& options) {
   const CoreMask mask;
   std::FILE* out = tableStreamSilencingStdout();
+  const host::HostBuild build = *host::hostBuildOfVersion(options.hostVersion);
+  host::selectHostBuild(build);
   const ExportLibrary library(options.library);
   const ExportTable exports = library.exports();
+  if (!tellHostBuild(exports, options.hostVersion)) throw std::runtime_error("the library does not serve that host build");
   std::optional<ExportLibrary> todayLibrary;
   ExportTable todayExports;
   std::vector<Variant> variants;
+  std::fprintf(out, "host build: %s record layouts (--host-build %d)\n", host::hostBuildName(build),
+               static_cast<int>(options.hostVersion));
   if (options.today) {
     todayLibrary.emplace(*options.today);
     todayExports = todayLibrary->exports();
-    variants.push_back({"today, 1 thread", &todayExports, 1});
+    if (tellHostBuild(todayExports, options.hostVersion)) {
+      variants.push_back({"today, 1 thread", &todayExports, 1});
+    } else {
+      std::fprintf(out, "today: %s left out, it reads only %s records\n", options.today->c_str(),
+                   host::hostBuildName(host::HostBuild::blender280));
+    }
   }
   for (int threads : options.threads) variants.push_back({threadLabel(threads), &exports, threads});
   std::fprintf(out, "strandloom call order: %s, one thread on cpu %d\n", options.library.c_str(), mask.cpu());
-  if (options.today) std::fprintf(out, "today: %s, one thread on cpu %d\n", options.today->c_str(), mask.cpu());
+  if (!variants.empty() && variants.front().exports == &todayExports) {
+    std::fprintf(out, "today: %s, one thread on cpu %d\n", options.today->c_str(), mask.cpu());
+  }
   std::fprintf(out, "the runs alternate: ");
   for (const Variant& v : variants) std::fprintf(out, "%s%s", v.label.c_str(), &v == &variants.back() ? "\n" : ", ");
   std::fflush(out);
@@ -503,7 +532,7 @@ int main(int argc, char** argv) {
     if (!options) {
       std::fprintf(stderr,
                    "usage: %s [--library FILE] [--today FILE] [--threads 1,0] [--sizes demo,3k,10k,100k,HAIRSxKEYSxFACES] "
-                   "[--runs N]\n", argv[0]);
+                   "[--runs N] [--host-build 280|304|405|500]\n", argv[0]);
       return 2;
     }
     return run(*options);

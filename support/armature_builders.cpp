@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "armature/bone_roll.h"
 #include "math/vec_roll_to_mat3.h"
 
 namespace sl::hostbuild {
@@ -29,7 +30,8 @@ Ref<host::Bone> makeBone(HostArena& arena, const Vec3& head, const Vec3& tail, f
   const float len = length(d);
   if (len == 0.0f) throw std::invalid_argument("a bone needs a head and a tail apart");
   mat3 frame;
-  vec_roll_to_mat3_normalized(d * (1.0f / len), roll, frame);
+  // The frame of the host build the test reads by.
+  vec_roll_to_mat3_normalized(d * (1.0f / len), roll, frame, armature::hostRollRoutine());
 
   const auto bone = arena.make<host::Bone>();
   bone.set(F::Bone::roll, roll);

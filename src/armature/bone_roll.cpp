@@ -4,6 +4,7 @@
 
 #include "armature/host_floats.h"
 #include "diagnostics/report.h"
+#include "host/host_build.h"
 #include "math/mat3_to_vec_roll.h"
 
 namespace sl::armature {
@@ -14,12 +15,16 @@ constexpr char kSourceLabel[] = "armature/bone_roll.cpp";
 
 // The roll of m, or nothing, reported, when its column 1 gives no direction.
 std::optional<float> reportedRoll(const mat3& m, float3* vec, const char* functionU8) {
-  const std::optional<float> roll = mat3_to_vec_roll(m, vec);
+  const std::optional<float> roll = mat3_to_vec_roll(m, vec, hostRollRoutine());
   if (!roll) SL_REPORT(functionU8, "__", "◆", "f33[1] 二二 Ψ0");
   return roll;
 }
 
 }  // namespace
+
+RollRoutine hostRollRoutine() noexcept {
+  return host::activeHostBuild() == host::HostBuild::blender280 ? RollRoutine::blender280 : RollRoutine::blender30;
+}
 
 float rollOfMatrix(const mat3& m, float3* vec, const char* functionU8) {
   return reportedRoll(m, vec, functionU8).value_or(0.0f);

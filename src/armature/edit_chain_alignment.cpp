@@ -1,6 +1,7 @@
 #include "armature/edit_chain_alignment.h"
 
 #include "armature/chain_plane.h"
+#include "armature/bone_roll.h"
 #include "armature/host_floats.h"
 #include "math/axis_frame.h"
 #include "math/mat3_to_vec_roll.h"
@@ -29,7 +30,7 @@ void setRollOfFrame(EditBone bone, const float3& y, const float3& z) {
   }
   mat3 frame;
   if (!mat3_from_axes(frame, nullptr, &y, &z, kNoReorthogonalising, nullptr)) return;
-  if (const auto roll = mat3_to_vec_roll(frame, nullptr)) bone.set(F::EditBone::roll, *roll);
+  if (const auto roll = mat3_to_vec_roll(frame, nullptr, hostRollRoutine())) bone.set(F::EditBone::roll, *roll);
 }
 
 void rollPair(EditBone first, EditBone second, bool flipZ) {

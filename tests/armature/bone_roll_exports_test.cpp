@@ -7,6 +7,7 @@
 
 #include "exports/exports.h"
 #include "tests/armature/armature_expect.h"
+#include "support/host_build_scope.h"
 #include "tests/support/capture.h"
 
 namespace sl {
@@ -70,6 +71,40 @@ TEST(RollExports, GiveTheDirectionAndRollOfAMatrix) {
     }
   }
   EXPECT_TRUE(cap.boxes().empty());
+}
+
+// Near −Y each host build reads a roll by its own routine: a rotation with
+// roll 0.7 about (0.003, −1, −0.002) and one with roll −2.5 about
+// (2e-4, −1, 2e-4), built apart from the host; Blender 3.4.1, 4.5.18 and
+// 5.0.1 read these rolls from them (AxisRollFromMatrix), 2.80's routine
+// reads others.
+constexpr Mat3 kNearMinusY[] = {
+    {-0.8888272047042847f, -0.003582938574254513f, 0.45822855830192566f, 0.002999980468302965f, -0.9999935030937195f,
+     -0.001999987056478858f, 0.45823273062705994f, -0.0004029660776723176f, 0.888832151889801f},
+    {-0.5984721183776855f, 4.053429438499734e-05f, 0.8011435866355896f, 0.00019999999494757503f, -0.9999999403953552f,
+     0.00019999999494757503f, 0.8011435866355896f, 0.00027992314426228404f, 0.5984721183776855f},
+};
+struct BuildRolls {
+  host::HostBuild build;
+  float rolls[2];
+};
+const BuildRolls kBuildRolls[] = {
+    {host::HostBuild::blender280, {-1.65199947f, 0.641592622f}},  // the second half a turn off
+    {host::HostBuild::blender34, {0.7000000476837158f, -2.5f}},
+    {host::HostBuild::blender45, {0.7000000476837158f, -2.5f}},
+    {host::HostBuild::blender50, {0.7000000476837158f, -2.5f}},
+};
+
+TEST(RollExports, ReadTheRollNearMinusYByTheSelectedHostBuild) {
+  for (const BuildRolls& b : kBuildRolls) {
+    SCOPED_TRACE(host::hostBuildName(b.build));
+    hostbuild::HostBuildScope scope(b.build);
+    for (std::size_t i = 0; i < std::size(kNearMinusY); ++i) {
+      float roll = 9;
+      mat3_to_vec_roll_EXP(kNearMinusY[i].data(), nullptr, &roll);
+      EXPECT_NEAR(roll, b.rolls[i], 2e-5f) << "matrix " << i;
+    }
+  }
 }
 
 TEST(RollExports, AMatrixWithoutDirectionGivesRollZeroAndReports) {

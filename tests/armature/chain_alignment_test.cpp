@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "armature/bone_roll.h"
 #include "exports/exports.h"
 #include "math/vec_roll_to_mat3.h"
 #include "tests/armature/armature_expect.h"
@@ -260,7 +261,7 @@ struct EditChain {
     const Dvec d = test::unitD(between(head(i), tail(i)));
     mat3 m;
     vec_roll_to_mat3_normalized({static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])},
-                                roll(i), m);
+                                roll(i), m, armature::hostRollRoutine());
     return column(m, 2);
   }
 

@@ -6,8 +6,8 @@
 Registration, the settings group, the panel and the errors run here. The
 checks that drive the library's strip build (strips_check.py; from hair
 curves, curves_check.py), its hierarchy exports (hierarchy_check.py), its
-mesh queries (mesh_check.py), the install
-of the zip (zip_install_check.py) and the import of the command line's cards
+mesh queries (mesh_check.py), its bone rolls (roll_check.py), the install of
+the zip (zip_install_check.py) and the import of the command line's cards
 (cli_import_check.py) run in Blenders of their own, so that a fault in the
 library is reported as a failure of that run."""
 
@@ -363,6 +363,15 @@ class LibraryHierarchyTest(unittest.TestCase):
         passed, report = run_blender(HERE / "hierarchy_check.py")
         self.assertTrue(passed, report)
         print(report[-4000:])
+
+
+class LibraryRollTest(unittest.TestCase):
+    """Bone rolls by this Blender's own routine (roll_check.py)."""
+
+    def test_rolls_in_blender(self):
+        passed, report = run_blender(HERE / "roll_check.py")
+        self.assertTrue(passed, report)
+        print(report[-2000:])
 
 
 class CommandLineImportTest(unittest.TestCase):

@@ -67,7 +67,7 @@ TEST(BoneFrame, DirectionAndRollGiveTheHostsFrame) {
   for (const HostFrame& c : kHostFrames) {
     SCOPED_TRACE(testing::PrintToString(c.nor));
     mat3 m;
-    vec_roll_to_mat3_normalized(c.nor, c.roll, m);
+    vec_roll_to_mat3_normalized(c.nor, c.roll, m, RollRoutine::blender280);
     EXPECT_TRUE(nearColumns(m, c.columns, 2e-6f));
   }
 }
@@ -76,7 +76,7 @@ TEST(Mat3ToVecRoll, ReadsTheHostsRollBack) {
   for (const HostFrame& c : kHostFrames) {
     SCOPED_TRACE(testing::PrintToString(c.nor));
     float3 vec;
-    const auto roll = mat3_to_vec_roll(fromColumns(c.columns), &vec);
+    const auto roll = mat3_to_vec_roll(fromColumns(c.columns), &vec, RollRoutine::blender280);
     ASSERT_TRUE(roll.has_value());
     EXPECT_NEAR(*roll, c.hostRoll, 2e-6f);
     EXPECT_EQ(vec, c.columns[1]);
@@ -107,7 +107,7 @@ TEST(Mat3ToVecRoll, GivesTheHostsRollOfAnyRotation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.columns[1]));
-    const auto roll = mat3_to_vec_roll(fromColumns(c.columns), nullptr);
+    const auto roll = mat3_to_vec_roll(fromColumns(c.columns), nullptr, RollRoutine::blender280);
     ASSERT_TRUE(roll.has_value());
     EXPECT_NEAR(*roll, c.roll, 2e-6f);
   }
@@ -119,30 +119,37 @@ TEST(Mat3ToVecRoll, OnlyAColumnThatCannotBeNormalisedHasNoRoll) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   constexpr float kQuarterPi = 0.785398163f;
+  // The rolls by 2.80's routine and by 3.0's (Blender 3.4.1 and 5.0.1 read
+  // 0 from the first matrix, which is no rotation).
   struct Case {
     float3 y;
     std::optional<float> roll;
+    std::optional<float> roll30;
   };
   const Case cases[] = {
-      {{1e-4f, 0, 1e-4f}, -kQuarterPi},  // squared length 2e-8
-      {{0, 1e-5f, 0}, 0.0f},
-      {{0, 0, 0}, std::nullopt},
-      {{1e-30f, 0, 0}, std::nullopt},  // its squared length is no float
-      {{0, kInf, 0}, std::nullopt},
-      {{0, kNaN, 0}, std::nullopt},
+      {{1e-4f, 0, 1e-4f}, -kQuarterPi, 0.0f},  // squared length 2e-8
+      {{0, 1e-5f, 0}, 0.0f, 0.0f},
+      {{0, 0, 0}, std::nullopt, std::nullopt},
+      {{1e-30f, 0, 0}, std::nullopt, std::nullopt},  // its squared length is no float
+      {{0, kInf, 0}, std::nullopt, std::nullopt},
+      {{0, kNaN, 0}, std::nullopt, std::nullopt},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.y));
-    float3 vec{9, 9, 9};
-    const auto roll = mat3_to_vec_roll(fromColumns({{1, 0, 0}, c.y, {0, 0, 1}}), &vec);
-    ASSERT_EQ(roll.has_value(), c.roll.has_value());
-    if (c.roll) {
-      EXPECT_NEAR(*roll, *c.roll, 2e-6f);
+  for (const RollRoutine routine : {RollRoutine::blender280, RollRoutine::blender30}) {
+    SCOPED_TRACE(routine == RollRoutine::blender280 ? "2.80" : "3.0");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::PrintToString(c.y));
+      float3 vec{9, 9, 9};
+      const auto roll = mat3_to_vec_roll(fromColumns({{1, 0, 0}, c.y, {0, 0, 1}}), &vec, routine);
+      const std::optional<float> expected = routine == RollRoutine::blender280 ? c.roll : c.roll30;
+      ASSERT_EQ(roll.has_value(), expected.has_value());
+      if (expected) {
+        EXPECT_NEAR(*roll, *expected, 2e-6f);
+      }
+      EXPECT_EQ(std::memcmp(&vec, &c.y, sizeof vec), 0);
     }
-    EXPECT_EQ(std::memcmp(&vec, &c.y, sizeof vec), 0);
+    // A roll that is not finite is none either.
+    EXPECT_FALSE(mat3_to_vec_roll(fromColumns({{kNaN, 0, 0}, {0, 1, 0}, {0, 0, kNaN}}), nullptr, routine).has_value());
   }
-  // A roll that is not finite is none either.
-  EXPECT_FALSE(mat3_to_vec_roll(fromColumns({{kNaN, 0, 0}, {0, 1, 0}, {0, 0, kNaN}}), nullptr).has_value());
 }
 
 TEST(InvertM3, InvertsByTheAdjugateAndKeepsItUndividedWhenSingular) {

@@ -54,7 +54,7 @@ TEST(VecRollToMat3Normalized, MatchesHandDerivedFrames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     mat3 m;
-    vec_roll_to_mat3_normalized(c.nor, c.roll, m);
+    vec_roll_to_mat3_normalized(c.nor, c.roll, m, RollRoutine::blender280);
     EXPECT_TRUE(nearColumns(m, c.columns, c.tol));
   }
   EXPECT_TRUE(cap.boxes().empty());
@@ -76,7 +76,7 @@ TEST(VecRollToMat3Normalized, ReportsADirectionNeitherUnitNorZero) {
     SCOPED_TRACE(testing::PrintToString(c.nor));
     test::Capture cap;
     mat3 m;
-    vec_roll_to_mat3_normalized(c.nor, 0, m);
+    vec_roll_to_mat3_normalized(c.nor, 0, m, RollRoutine::blender280);
     ASSERT_EQ(cap.boxes().size(), c.reported ? 1u : 0u);
     if (!c.reported) continue;
     EXPECT_EQ(cap.boxes()[0].title, "assertion failure");

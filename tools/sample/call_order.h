@@ -33,6 +33,9 @@ struct ExportTable {
   decltype(&Δ灬G) dropHairState = nullptr;
   // The thread count; null for a library of a build before it.
   decltype(&iΔ线程数) setThreads = nullptr;
+  // The host build the library reads records by; null for a library of a
+  // build before it, which reads only 2.80's.
+  decltype(&iΔ宿主版本) selectHostVersion = nullptr;
 };
 
 // Calls fn(name, member) for every member of the table with its export name.

@@ -50,6 +50,7 @@ ExportTable ExportLibrary::exports() const {
   });
   if (!missing.empty()) throw std::runtime_error("the library lacks " + missing);
   table.setThreads = reinterpret_cast<decltype(table.setThreads)>(find(u8"iΔ线程数"));
+  table.selectHostVersion = reinterpret_cast<decltype(table.selectHostVersion)>(find(u8"iΔ宿主版本"));
   return table;
 }
 
