@@ -1,13 +1,13 @@
-"""Hair to Strips: particle hair made into polygon strips (hair cards) by the
-native strandloom library shipped beside this package."""
+"""Hair to Strips: particle hair and hair curves made into polygon strips
+(hair cards) by the native strandloom library shipped beside this package."""
 
 bl_info = {
     "name": "Strandloom Hair Strips",
     "author": "strandloom developers",
     "version": (1, 0, 0),
     "blender": (3, 4, 0),
-    "location": "Properties > Particles > Hair Strips",
-    "description": "Makes particle hair into polygon strips with widths, bow and UVs",
+    "location": "Properties > Particles (or a hair curves object's Data) > Hair Strips",
+    "description": "Makes particle hair and hair curves into polygon strips (cards)",
     "doc_url": "https://github.com/strandloom/strandloom#the-blender-add-on",
     "tracker_url": "https://github.com/strandloom/strandloom#reporting-problems",
     "category": "Object",

@@ -1,5 +1,6 @@
 """The strip settings in the Particles tab of the Properties editor, beside
-the hair system they are built from and kept with (on its ParticleSettings)."""
+the hair system they are built from and kept with (on its ParticleSettings),
+and in the data tab of a hair curves object (kept on its Curves)."""
 
 import bpy
 
@@ -56,6 +57,48 @@ class STRANDLOOM_PT_hair_strips(bpy.types.Panel):
             column.prop_search(hair, name, scalp, "vertex_groups")
 
 
-CLASSES = (STRANDLOOM_PT_hair_strips,)
+class STRANDLOOM_PT_curves_strips(bpy.types.Panel):
+    bl_label = "Hair Strips"
+    bl_space_type = 'PROPERTIES'
+    bl_region_type = 'WINDOW'
+    bl_context = "data"
+
+    @classmethod
+    def poll(cls, context):
+        obj = context.object
+        return obj is not None and obj.type == 'CURVES'
+
+    def draw(self, context):
+        layout = self.layout
+        layout.use_property_split = True
+        curves_object = context.object
+        scalp = curves_object.data.surface
+        if scalp is None or scalp.type != 'MESH':
+            layout.label(text="Set the scalp mesh as Surface to make strips", icon='INFO')
+        strip = request.curves_strip_of(curves_object)
+        row = layout.row()
+        row.enabled = scalp is not None and scalp.type == 'MESH'
+        row.operator("strandloom.hair_to_strips", text="Hair to Strips" if strip is None else "Update Strips",
+                     icon='OUTLINER_OB_MESH')
+        if strip is not None:
+            layout.label(text=f"Strip object: {strip.name} ({strip.strandloom_strip.hairs} hairs)")
+        hair = settings.hair_settings(curves_object.data)
+        for heading, names in SECTIONS:
+            column = layout.column(heading=heading)
+            for name in names:
+                # Hair curves have no interpolated children: each curve is a hair.
+                if name == "use_children":
+                    continue
+                sub = column.row()
+                switch = ENABLED_BY.get(name)
+                sub.active = switch is None or bool(getattr(hair, switch))
+                sub.prop(hair, name)
+        if scalp is not None and scalp.type == 'MESH':
+            column = layout.column(heading="Weights")
+            for name in VERTEX_GROUPS:
+                column.prop_search(hair, name, scalp, "vertex_groups")
+
+
+CLASSES = (STRANDLOOM_PT_hair_strips, STRANDLOOM_PT_curves_strips)
 
 register, unregister = bpy.utils.register_classes_factory(CLASSES)

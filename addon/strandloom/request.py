@@ -284,10 +284,10 @@ def _watch_updates(_scene, depsgraph):
             return
 
 
-def _build_again(lib, scalp, strip, system, hairs):
+def _build_again(lib, scalp, strip, p, hairs):
     """The strip build alone on the held hair state."""
     call = lib.export
-    s, h, p = scalp.as_pointer(), strip.as_pointer(), system.as_pointer()
+    s, h = scalp.as_pointer(), strip.as_pointer()
     call("Δinit状态发0")(h, p)
     return _build_call(call, s, h, p, hairs)
 
@@ -300,11 +300,11 @@ def _build_call(call, s, h, p, hairs):
     return tuple(c.value for c in counts), lists
 
 
-def _run_library(lib, scalp, strip, system, hairs, weighted_rows):
-    """The calls of one request, in their order; gives the four counts and
-    the index lists of the build."""
+def _run_library(lib, scalp, strip, p, hairs, weighted_rows):
+    """The calls of one request, in their order on the hair system record at
+    p; gives the four counts and the index lists of the build."""
     call = lib.export
-    s, h, p = scalp.as_pointer(), strip.as_pointer(), system.as_pointer()
+    s, h = scalp.as_pointer(), strip.as_pointer()
     # The library keeps live addresses of the settings and of the evaluated
     # system between calls; Blender reallocates both on undo, file loads and
     # re-evaluation, so a request starts the hair state afresh unless the
@@ -396,32 +396,57 @@ def loaded_library():
         raise RequestError(str(error)) from error
 
 
-def build(scalp, system, strip):
-    """Makes `system` of `scalp` into strips on `strip`."""
+@dataclass
+class _Source:
+    """What a build reads its hair from: the data-block that keeps the
+    settings, the address of the hair system record the library reads, the
+    hairs, whether they are child hairs, and what else shapes their points."""
+    block: bpy.types.ID
+    name: str
+    address: int
+    hairs: int
+    children: bool
+    shape: object
+
+
+def _particle_source(scalp, system, strip, depsgraph):
+    evaluated = _evaluated_system(scalp, system, depsgraph)
+    settings.take_over(strip, system.settings)
+    strip.strandloom_strip.hair = system.settings
+    hairs, children = _hairs_to_build(system, evaluated, settings.hair_settings(system.settings))
+    return _Source(system.settings, system.name, evaluated.as_pointer(), hairs, children,
+                   evaluated.settings.hair_step)
+
+
+def build(scalp, system, strip, source_of=None):
+    """Makes `system` of `scalp` into strips on `strip`; from hair curves
+    when a source is given (see curves_source)."""
     global _held
     start = time.perf_counter()
     _check_strip(strip, scalp)
     lib = loaded_library()
     lib.export("iΔ线程数")(library.host_threads())
     depsgraph = bpy.context.evaluated_depsgraph_get()
-    evaluated = _evaluated_system(scalp, system, depsgraph)
     record = strip.strandloom_strip
-    settings.take_over(strip, system.settings)
-    record.hair = system.settings
-    hair = settings.hair_settings(system.settings)
-    hairs, children = _hairs_to_build(system, evaluated, hair)
+    if source_of is None:
+        source = _particle_source(scalp, system, strip, depsgraph)
+    else:
+        source = source_of(lib, depsgraph)
+    block = source.block
+    hair = settings.hair_settings(block)
+    hairs, children = source.hairs, source.children
     to_local = _from_world(_place(strip, scalp, record, depsgraph))
     try:
-        settings.check_stored(system.settings)
+        settings.check_stored(block)
     except settings.SettingsError as error:
         raise RequestError(str(error)) from None
 
-    topology_key = repr((settings.topology_key(system.settings), hairs, children, evaluated.settings.hair_step))
-    system_address = evaluated.as_pointer()
+    topology_key = repr((settings.topology_key(block), hairs, children, source.shape))
+    system_address = source.address
     held_key = (topology_key, _weights_key(hair), _scalp_key(scalp), record.roots, tuple(record.counts))
     held, _held = _held, None
     again = record.built and held is not None and held.serves(strip, system_address, held_key)
-    settings.hand_over(system.settings, strip, afresh=not again)
+    settings.hand_over(block, strip, afresh=not again)
     group = settings.settings_of(strip)
     flags = _change_flags(record, strip, scalp, hair, system_address, topology_key)
     if again:
@@ -437,13 +462,13 @@ def build(scalp, system, strip):
         setattr(group, name, value)
 
     if again:
-        counts, lists = _build_again(lib, scalp, strip, evaluated, hairs)
+        counts, lists = _build_again(lib, scalp, strip, system_address, hairs)
     else:
-        counts, lists = _run_library(lib, scalp, strip, evaluated, hairs, bool(hair.row_group))
+        counts, lists = _run_library(lib, scalp, strip, system_address, hairs, bool(hair.row_group))
     for name in flags:
         setattr(group, name, 0)
     if counts[0] == 0:
-        raise RequestError(f"the strandloom library built no strips from {system.name} (its reason is on the console)")
+        raise RequestError(f"the strandloom library built no strips from {source.name} (its reason is on the console)")
     roots = lists.written_roots()
     roots_key = hashlib.sha1(roots.tobytes()).hexdigest()
     # Without a topology change the build has moved the vertices in place;
@@ -452,7 +477,7 @@ def build(scalp, system, strip):
     if again and not positions_only:
         # The held state no longer fits the strips: build from the start.
         record.built = False
-        return build(scalp, system, strip)
+        return build(scalp, system, strip, source_of)
     mesh = strip.data
     if not positions_only:
         _pour(lib, strip, counts, hairs)
@@ -477,6 +502,102 @@ def build(scalp, system, strip):
                        time.perf_counter() - start)
 
 
+def curves_surface(curves_object):
+    """The scalp that a hair curves object grows on: its Surface."""
+    if curves_object.type != 'CURVES':
+        raise RequestError(f"{curves_object.name} is not a hair curves object")
+    surface = curves_object.data.surface
+    if surface is None:
+        raise RequestError(f"{curves_object.name} has no surface: set the scalp as Surface in its Curves "
+                           "data properties to make strips")
+    if surface.type != 'MESH':
+        raise RequestError(f"the surface of {curves_object.name}, {surface.name}, is not a mesh object, "
+                           "so it cannot be a scalp")
+    return surface
+
+
+def _curve_arrays(curves):
+    """The points (x, y, z each) and the curve offsets of a Curves data-block."""
+    positions = np.empty(3 * len(curves.points), dtype=np.float32)
+    curves.attributes["position"].data.foreach_get("vector", positions)
+    offsets = np.empty(len(curves.curves) + 1, dtype=np.int32)
+    curves.curve_offset_data.foreach_get("value", offsets)
+    return positions.reshape(-1, 3), offsets
+
+
+def curves_source(curves_object):
+    """The source of a build from hair curves: their points, taken from the
+    curves object's space to world space, handed to the library, which
+    holds them as a hair system of its own for this Curves data-block."""
+    def make(lib, depsgraph):
+        evaluated = curves_object.evaluated_get(depsgraph)
+        positions, offsets = _curve_arrays(evaluated.data)
+        if offsets.size <= 1:
+            raise RequestError(f"{curves_object.name} has no hair curves: add some (Curves sculpt mode) "
+                               "to make strips")
+        world = np.array(evaluated.matrix_world, dtype=np.float64)
+        points = np.ascontiguousarray(positions @ world[:3, :3].T + world[:3, 3], dtype=np.float32)
+        address = lib.export("uΔ曲线毛发")(curves_object.data.as_pointer(),
+                                          points.ctypes.data_as(ctypes.POINTER(ctypes.c_float)),
+                                          points.shape[0], offsets.ctypes.data_as(ctypes.POINTER(ctypes.c_int32)),
+                                          offsets.size - 1)
+        if not address:
+            raise RequestError(f"the strandloom library could not read the curves of {curves_object.name} "
+                               "(its reason is on the console)")
+        return _Source(curves_object.data, curves_object.name, address, offsets.size - 1, False,
+                       hashlib.sha1(offsets.tobytes()).hexdigest())
+    return make
+
+
+def curves_strip_of(curves_object):
+    """The strip object last built from a hair curves object, if any."""
+    for obj in bpy.data.objects:
+        if obj.type == 'MESH' and obj.strandloom_strip.curves == curves_object:
+            return obj
+    return None
+
+
+def new_curves_strip(curves_object):
+    name = curves_object.name + STRIP_SUFFIX
+    strip = bpy.data.objects.new(name, bpy.data.meshes.new(name))
+    collections = curves_object.users_collection or (bpy.context.scene.collection,)
+    collections[0].objects.link(strip)
+    return strip
+
+
+def _adopt_curves(strip, curves_object, scalp):
+    record = strip.strandloom_strip
+    if record.curves != curves_object or record.scalp != scalp:
+        record.curves = curves_object
+        record.scalp = scalp
+        record.system = ""
+        record.hair = None
+        record.built = False
+
+
+def build_curves(curves_object, strip):
+    """Makes a hair curves object into strips on `strip`."""
+    scalp = curves_surface(curves_object)
+    _adopt_curves(strip, curves_object, scalp)
+    return build(scalp, None, strip, curves_source(curves_object))
+
+
+def curves_to_strips(curves_object, strip_object=None, **strip_settings):
+    """hair_to_strips for a hair curves object (see there)."""
+    scalp = curves_surface(curves_object)
+    unknown = sorted(set(strip_settings) - set(settings.BY_NAME))
+    if unknown:
+        raise TypeError("unknown strandloom settings: " + ", ".join(unknown))
+    loaded_library()
+    if strip_object is None:
+        strip_object = curves_strip_of(curves_object) or new_curves_strip(curves_object)
+    else:
+        _check_strip(strip_object, scalp)
+    settings.apply(curves_object.data, **strip_settings)
+    build_curves(curves_object, strip_object)
+    return strip_object
+
+
 def hair_to_strips(scalp_object, particle_system=None, strip_object=None, **strip_settings):
     """Makes a hair system of `scalp_object` into polygon strips and gives
     the strip object.
@@ -489,8 +610,15 @@ def hair_to_strips(scalp_object, particle_system=None, strip_object=None, **stri
     are whole widths, edge to edge); they are kept with the hair, on its
     ParticleSettings, and those not given keep their values there.
 
+    A hair curves object (its Surface is the scalp) is made into strips
+    the same way; its settings are kept on its Curves data-block.
+
     Raises RequestError when the strips cannot be made, TypeError for an
     unknown setting."""
+    if scalp_object is not None and scalp_object.type == 'CURVES':
+        if particle_system is not None:
+            raise RequestError(f"{scalp_object.name} is a hair curves object: it has no particle systems")
+        return curves_to_strips(scalp_object, strip_object, **strip_settings)
     system = hair_system(scalp_object, particle_system)
     unknown = sorted(set(strip_settings) - set(settings.BY_NAME))
     if unknown:

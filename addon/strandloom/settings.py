@@ -188,6 +188,7 @@ class StrandloomStrip(bpy.types.PropertyGroup):
     scalp: PointerProperty(type=bpy.types.Object, name="Scalp")
     system: StringProperty(name="Hair System")
     hair: PointerProperty(type=bpy.types.ParticleSettings, name="Hair Settings")
+    curves: PointerProperty(type=bpy.types.Object, name="Hair Curves")
     built: BoolProperty(default=False)
     parented: BoolProperty(default=False)
     counts: IntVectorProperty(size=4, default=(0, 0, 0, 0))
@@ -331,9 +332,11 @@ def register():
     bpy.types.Object.strandloom_strip = PointerProperty(type=StrandloomStrip)
     setattr(bpy.types.ParticleSettings, HAIR_GROUP,
             PointerProperty(type=StrandloomHairSettings, name="Strandloom Strip Settings"))
+    setattr(bpy.types.Curves, HAIR_GROUP, PointerProperty(type=StrandloomHairSettings, name="Strandloom Strip Settings"))
 
 
 def unregister():
+    delattr(bpy.types.Curves, HAIR_GROUP)
     delattr(bpy.types.ParticleSettings, HAIR_GROUP)
     del bpy.types.Object.strandloom_strip
     delattr(bpy.types.Object, GROUP)

@@ -26,6 +26,8 @@ SL_EXPORT std::int32_t iΔ线程数(std::int32_t threads);
 // Hair records and strand tables.
 SL_EXPORT void Δinit状态发0(std::uint64_t holder, std::uint64_t system);
 SL_EXPORT std::uint64_t Δ凷V发(std::uint64_t system);
+SL_EXPORT std::uint64_t uΔ曲线毛发(std::uint64_t curves, const float* positions, std::int32_t pointCount,
+                                  const std::int32_t* offsets, std::int32_t curveCount);
 SL_EXPORT std::int32_t bΔ空头发G();
 SL_EXPORT std::int32_t iΔ多少根毛卩(std::uint64_t system, std::int32_t withChildren);
 SL_EXPORT void Δ〇G(std::uint64_t system);

@@ -4,12 +4,12 @@
     build/bpy-4.5/bin/python tests/blender/run_in_bpy.py tests/blender/test_addon.py
 
 Registration, the settings group, the panel and the errors run here. The
-checks that drive the library's strip build (strips_check.py), its hierarchy
-exports (hierarchy_check.py), its mesh queries (mesh_check.py), its bone
-rolls (roll_check.py), the install of the zip (zip_install_check.py) and the
-import of the command line's cards (cli_import_check.py) run in Blenders of
-their own, so that a fault in the library is reported as a failure of that
-run."""
+checks that drive the library's strip build (strips_check.py; from hair
+curves, curves_check.py), its hierarchy exports (hierarchy_check.py), its
+mesh queries (mesh_check.py), its bone rolls (roll_check.py), the install of
+the zip (zip_install_check.py) and the import of the command line's cards
+(cli_import_check.py) run in Blenders of their own, so that a fault in the
+library is reported as a failure of that run."""
 
 import os
 import pathlib
@@ -215,6 +215,37 @@ class PanelTest(unittest.TestCase):
         self.assertIn((self.scalp, "vertex_groups"), drawn)
 
 
+class CurvesPanelTest(unittest.TestCase):
+    """The panel in a hair curves object's data tab, with its settings on
+    the Curves data-block."""
+
+    def test_draws_every_setting_but_children_with_and_without_a_surface(self):
+        scenes.empty_scene()
+        scalp = scenes.hair_scalp("Scalp")
+        curves = bpy.data.objects.new("Hair", bpy.data.hair_curves.new("Hair"))
+        bpy.context.scene.collection.objects.link(curves)
+        context = type("Context", (), {"object": curves})()
+        self.assertTrue(panel.STRANDLOOM_PT_curves_strips.poll(context))
+        self.assertEqual(panel.STRANDLOOM_PT_curves_strips.bl_context, "data")
+        self.assertFalse(panel.STRANDLOOM_PT_curves_strips.poll(type("Context", (), {"object": scalp})()))
+        hair = settings.hair_settings(curves.data)
+        for surface in (None, scalp):
+            curves.data.surface = surface
+            with self.subTest(surface=surface):
+                host = type("Panel", (), {"layout": LayoutRecorder()})()
+                panel.STRANDLOOM_PT_curves_strips.draw(host, context)
+                members = {member for data, member in host.layout.drawn if data == hair}
+                left_out = {"use_children"} | (set() if surface else {"column_group", "row_group", "keep_group"})
+                self.assertEqual(members, {s.name for s in settings.SETTINGS} - left_out)
+
+    def test_the_operator_refuses_curves_without_a_surface(self):
+        scenes.empty_scene()
+        curves = bpy.data.objects.new("Hair", bpy.data.hair_curves.new("Hair"))
+        bpy.context.scene.collection.objects.link(curves)
+        bpy.context.view_layer.objects.active = curves
+        self.assertRegex(operator_error() or "", "no surface")
+
+
 class ErrorReportTest(unittest.TestCase):
     """Requests that cannot be made end in the operator's error report."""
 
@@ -303,6 +334,13 @@ class ExtensionTest(unittest.TestCase):
 class LibraryStripsTest(unittest.TestCase):
     def test_strips_in_blender(self):
         passed, report = run_blender(HERE / "strips_check.py")
+        self.assertTrue(passed, report)
+        print(report[-4000:])
+
+
+class HairCurvesStripsTest(unittest.TestCase):
+    def test_hair_curves_become_strips(self):
+        passed, report = run_blender(HERE / "curves_check.py")
         self.assertTrue(passed, report)
         print(report[-4000:])
 

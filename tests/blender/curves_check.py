@@ -1,0 +1,143 @@
+"""Hair curves made into strips in Blender, checked on the mesh Blender
+holds. Run by test_addon.py in a Blender of its own:
+
+    blender -b --factory-startup --python-exit-code 1 --python tests/blender/curves_check.py
+"""
+
+import pathlib
+import sys
+import unittest
+
+import bpy
+from mathutils import Vector
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import scenes  # noqa: E402
+from strips_check import Snapshot  # noqa: E402  (registers the add-on)
+
+import strandloom  # noqa: E402
+
+HAIRS = 200
+SCALP_AT = Vector((3.0, 0.0, 0.0))
+
+
+def curves_from_particles(scalp):
+    """The scalp's particle hair as a hair curves object growing on it."""
+    bpy.context.view_layer.objects.active = scalp
+    scalp.select_set(True)
+    bpy.ops.curves.convert_from_particle_system()
+    curves = bpy.context.object
+    curves.data.surface = scalp
+    return curves
+
+
+def curve_points(curves):
+    """Every curve's points in world space."""
+    world = curves.matrix_world
+    data = curves.data
+    positions = [world @ Vector(p.vector) for p in data.attributes["position"].data]
+    offsets = [o.value for o in data.curve_offset_data]
+    return [positions[a:b] for a, b in zip(offsets, offsets[1:])]
+
+
+def segment_distance(v, a, b):
+    ab = b - a
+    t = 0.0 if ab.length_squared == 0.0 else min(1.0, max(0.0, (v - a).dot(ab) / ab.length_squared))
+    return (v - (a + t * ab)).length
+
+
+class HairCurvesTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        scenes.empty_scene()
+        cls.scalp = scenes.hair_scalp("Scalp", hairs=HAIRS, location=SCALP_AT)
+        cls.curves = curves_from_particles(cls.scalp)
+        # The same hairs as particles: their strips are the reference.
+        cls.from_particles = Snapshot(strandloom.hair_to_strips(cls.scalp))
+        cls.strip = strandloom.hair_to_strips(cls.curves)
+        cls.built = Snapshot(cls.strip)
+
+    def test_one_strip_per_curve_with_roots_on_the_scalp(self):
+        self.assertEqual(self.strip.name, self.curves.name + "_strips")
+        self.assertEqual(self.strip.strandloom_strip.hairs, HAIRS)
+        self.assertFalse(self.strip.data.validate(verbose=True), "Blender had to correct the strip mesh")
+        roots = self.built.root_vertices()
+        self.assertEqual(len(roots), 3 * HAIRS, "two columns: three root vertices per strip")
+        radii = [(self.built.positions[v] - SCALP_AT).length for v in roots]
+        self.assertLess(max(abs(r - 1.0) for r in radii), 0.03)
+
+    def test_the_strips_are_those_of_the_same_particle_hair(self):
+        self.assertTrue(self.built.same_topology(self.from_particles))
+        # The conversion rounds the points a little on the way to curves.
+        self.assertLess(self.built.largest_move(self.from_particles), 2e-3)
+
+    def test_the_rows_follow_the_curves(self):
+        # The strip vertices lie near the curve points: the strips' rows run
+        # along the curves (within the strips' half width, bow and the root
+        # extension into the scalp).
+        strips = Snapshot(self.strip)
+        curves = curve_points(self.curves)
+        segments = [(a, b) for curve in curves for a, b in zip(curve, curve[1:])]
+        tips = [curve[-1] for curve in curves]
+        far = max(min(segment_distance(v, a, b) for a, b in segments) for v in strips.positions[::7])
+        self.assertLess(far, 0.05)
+        reached = max(min((v - t).length for v in strips.positions) for t in tips[::9])
+        self.assertLess(reached, 0.05, "the strips reach the curves' tips")
+
+    def test_settings_live_on_the_curves_and_update_moves_in_place(self):
+        strandloom.hair_to_strips(self.curves, bow=0.0)
+        self.assertEqual(self.curves.data.strandloom.bow, 0.0)
+        before = Snapshot(self.strip)
+        self.curves.location += Vector((0.0, 0.0, 0.5))
+        self.scalp.location += Vector((0.0, 0.0, 0.5))
+        bpy.context.view_layer.update()
+        strandloom.hair_to_strips(self.curves, bow=0.0)
+        after = Snapshot(self.strip)
+        self.assertTrue(after.positions_only, "an Update without topology change moves the vertices in place")
+        self.assertTrue(after.same_topology(before))
+        self.assertLess(after.largest_move(before, Vector((0.0, 0.0, 0.5))), 1e-4)
+        self.assertFalse(self.strip.data.validate(verbose=True))
+
+    def test_the_button_updates_the_strips_of_the_active_curves(self):
+        bpy.context.view_layer.objects.active = self.curves
+        strips = len(bpy.data.objects)
+        self.assertEqual(bpy.ops.strandloom.hair_to_strips(), {'FINISHED'})
+        self.assertEqual(len(bpy.data.objects), strips, "the curves' strip object is reused")
+        self.assertEqual(self.strip.strandloom_strip.hairs, HAIRS)
+
+    def test_curves_written_through_the_attribute_api(self):
+        """A one-point curve makes no strip, nor does one with a point that
+        is not finite; the others do."""
+        if "add_curves" not in bpy.types.Curves.bl_rna.functions:
+            self.skipTest("this Blender adds curves only through operators")
+        data = bpy.data.hair_curves.new("Written")
+        written = bpy.data.objects.new("Written", data)
+        bpy.context.scene.collection.objects.link(written)
+        written.location = SCALP_AT
+        data.surface = self.scalp
+        sizes = (1, 4, 4, 4, 4)
+        data.add_curves(sizes)
+        points = [direction * (1.0 + 0.1 * k)
+                  for i, n in enumerate(sizes) for direction in [Vector((0.3 * i, 0.2, 1.0)).normalized()]
+                  for k in range(n)]
+        points[-1] = Vector((float("nan"), 0.0, 0.0))
+        for point, position in zip(data.attributes["position"].data, points):
+            point.vector = position
+        strip = strandloom.hair_to_strips(written)
+        built = Snapshot(strip)
+        self.assertFalse(strip.data.validate(verbose=True))
+        roots = built.root_vertices()
+        self.assertEqual(len(roots), 3 * 3)
+        self.assertLess(max(abs((built.positions[v] - SCALP_AT).length - 1.0) for v in roots), 0.03)
+
+    def test_a_curves_object_without_a_surface_is_refused(self):
+        loose = bpy.data.objects.new("Loose", self.curves.data.copy())
+        bpy.context.scene.collection.objects.link(loose)
+        loose.data.surface = None
+        with self.assertRaisesRegex(strandloom.RequestError, "no surface"):
+            strandloom.hair_to_strips(loose)
+
+
+if __name__ == "__main__":
+    result = unittest.main(argv=[sys.argv[0]], exit=False).result
+    sys.exit(0 if result.wasSuccessful() else 1)
