@@ -30,6 +30,9 @@ _last_system = None
 # can have moved since: undo, a file load, a frame change and any update of
 # data other than the strip object and its mesh forget it (see _HeldState).
 _held = None
+# The Curves data-blocks (by address) whose points the library holds as a
+# hair system record of its own; released as they go away and on file loads.
+_curves_held = set()
 
 
 class RequestError(RuntimeError):
@@ -525,6 +528,29 @@ def _curve_arrays(curves):
     return positions.reshape(-1, 3), offsets
 
 
+def _release_curves(lib, addresses):
+    global _held
+    for address in addresses:
+        lib.export("bΔ放曲线毛发")(address)
+        _curves_held.discard(address)
+    if addresses:
+        _held = None
+
+
+def release_gone_curves(lib):
+    """Releases the library's records of Curves data-blocks that are gone
+    (removed, or reallocated by undo)."""
+    if _curves_held:
+        present = {curves.as_pointer() for curves in bpy.data.hair_curves}
+        _release_curves(lib, sorted(_curves_held - present))
+
+
+def release_all_curves():
+    """Releases every record the library holds for hair curves."""
+    if _curves_held:
+        _release_curves(loaded_library(), sorted(_curves_held))
+
+
 def curves_source(curves_object):
     """The source of a build from hair curves: their points, taken from the
     curves object's space to world space, handed to the library, which
@@ -537,6 +563,8 @@ def curves_source(curves_object):
                                "to make strips")
         world = np.array(evaluated.matrix_world, dtype=np.float64)
         points = np.ascontiguousarray(positions @ world[:3, :3].T + world[:3, 3], dtype=np.float32)
+        release_gone_curves(lib)
+        _curves_held.add(curves_object.data.as_pointer())
         address = lib.export("uΔ曲线毛发")(curves_object.data.as_pointer(),
                                           points.ctypes.data_as(ctypes.POINTER(ctypes.c_float)),
                                           points.shape[0], offsets.ctypes.data_as(ctypes.POINTER(ctypes.c_int32)),
@@ -652,6 +680,7 @@ def _forget_session(_file):
     global _last_system
     _last_system = None
     _forget_held()
+    release_all_curves()
     _take_over_stored()
 
 
@@ -690,3 +719,4 @@ def unregister():
         if _forget_held_state in handlers:
             handlers.remove(_forget_held_state)
     _forget_held()
+    release_all_curves()
