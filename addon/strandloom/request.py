@@ -262,6 +262,9 @@ class _HeldState:
     mesh: int
     key: tuple
     group: dict
+    # The build gave the strips their card materials: the next update also
+    # reports the scene, whose relations that changed.
+    settling: bool = False
 
     def serves(self, strip, system_address, key):
         return (self.holder == strip.as_pointer() and self.system == system_address and
@@ -274,15 +277,27 @@ def _forget_held(*_args):
     _held = None
 
 
+def _no_hair_input(data):
+    """Whether an updated data-block is one the hair cannot read from: a
+    material (the card materials the build gives the strips) or its own
+    shader node tree."""
+    return isinstance(data, bpy.types.Material) or (isinstance(data, bpy.types.ShaderNodeTree) and
+                                                    data.is_embedded_data)
+
+
 @persistent
 def _watch_updates(_scene, depsgraph):
     """Forgets the held state when an update touches anything but the strip
-    object and its mesh (the scalp, its hair, a parent, ...)."""
+    object, its mesh and materials (the scalp, its hair, a parent, ...)."""
     if _held is None:
         return
     ours = {_held.holder, _held.mesh}
+    if _held.settling:
+        ours.add(bpy.context.scene.as_pointer())
+        _held.settling = False
     for update in depsgraph.updates:
-        if update.id.original.as_pointer() not in ours:
+        data = update.id.original
+        if data.as_pointer() not in ours and not _no_hair_input(data):
             _forget_held()
             return
 
@@ -490,6 +505,7 @@ def build(scalp, system, strip, source_of=None):
         lib.export("SetUV")(mesh.as_pointer(), 0)
     if to_local is not None:
         mesh.transform(to_local, shape_keys=True)
+    known_materials = len(mesh.materials)
     if not positions_only:
         materials.give_strip_kinds(strip, roots, lists.written(lists.tips), hair.closed)
     mesh.update()
@@ -500,7 +516,8 @@ def build(scalp, system, strip, source_of=None):
     record.children = children
     _held = _HeldState(strip.as_pointer(), system_address, mesh.as_pointer(),
                        (topology_key, _weights_key(hair), _scalp_key(scalp), roots_key, counts),
-                       settings.stored_properties(strip)[settings.GROUP].to_dict())
+                       settings.stored_properties(strip)[settings.GROUP].to_dict(),
+                       settling=len(mesh.materials) != known_materials)
     return BuildResult(strip, *counts, _strip_count(roots), hairs, children, positions_only,
                        time.perf_counter() - start)
 
