@@ -140,6 +140,24 @@ class HairCurvesTest(unittest.TestCase):
             strandloom.hair_to_strips(loose)
 
 
+class KeptCurvesStateTest(unittest.TestCase):
+    def test_the_update_right_after_a_build_keeps_the_hair_state(self):
+        scenes.empty_scene()
+        scalp = scenes.hair_scalp("Scalp", hairs=HAIRS, location=SCALP_AT)
+        curves = curves_from_particles(scalp)
+        strip = strandloom.hair_to_strips(curves)
+        bpy.context.view_layer.update()
+        after = Snapshot(strandloom.hair_to_strips(curves, root_width=0.05, uv_scale=0.5))
+        self.assertTrue(strip.strandloom_strip.kept_state)
+        self.assertTrue(after.positions_only)
+        fresh = bpy.data.objects.new("Fresh", bpy.data.meshes.new("Fresh"))
+        bpy.context.scene.collection.objects.link(fresh)
+        fresh = Snapshot(strandloom.hair_to_strips(curves, strip_object=fresh))
+        self.assertTrue(after.same_topology(fresh))
+        self.assertEqual(after.uvs, fresh.uvs)
+        self.assertLess(after.largest_move(fresh), 1e-6)
+
+
 class ReleasedCurvesTest(unittest.TestCase):
     """The library's record of a Curves data-block lives as long as the
     data-block: a build after it went away, and a file load, release it."""
