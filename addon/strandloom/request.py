@@ -286,14 +286,14 @@ def _no_hair_input(data):
 
 
 @persistent
-def _watch_updates(_scene, depsgraph):
+def _watch_updates(scene, depsgraph):
     """Forgets the held state when an update touches anything but the strip
     object, its mesh and materials (the scalp, its hair, a parent, ...)."""
     if _held is None:
         return
     ours = {_held.holder, _held.mesh}
     if _held.settling:
-        ours.add(bpy.context.scene.as_pointer())
+        ours.add(scene.as_pointer())
         _held.settling = False
     for update in depsgraph.updates:
         data = update.id.original
