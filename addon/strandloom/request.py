@@ -277,12 +277,18 @@ def _forget_held(*_args):
     _held = None
 
 
-def _no_hair_input(data):
-    """Whether an updated data-block is one the hair cannot read from: a
-    material (the card materials the build gives the strips) or its own
-    shader node tree."""
-    return isinstance(data, bpy.types.Material) or (isinstance(data, bpy.types.ShaderNodeTree) and
-                                                    data.is_embedded_data)
+def _no_hair_input(update):
+    """Whether an update cannot have changed what the hair is read from: one
+    of a material (the card materials the build gives the strips) or its own
+    shader node tree, or of an object's shading alone (newer Blenders report
+    every object's shading when materials are added)."""
+    data = update.id.original
+    if isinstance(data, bpy.types.Material):
+        return True
+    if isinstance(data, bpy.types.ShaderNodeTree):
+        return data.is_embedded_data
+    return (isinstance(data, bpy.types.Object) and update.is_updated_shading and not update.is_updated_geometry and
+            not update.is_updated_transform)
 
 
 @persistent
@@ -296,8 +302,7 @@ def _watch_updates(scene, depsgraph):
         ours.add(scene.as_pointer())
         _held.settling = False
     for update in depsgraph.updates:
-        data = update.id.original
-        if data.as_pointer() not in ours and not _no_hair_input(data):
+        if update.id.original.as_pointer() not in ours and not _no_hair_input(update):
             _forget_held()
             return
 
