@@ -55,9 +55,9 @@ constexpr ExpectedField kExpectedFields[] = {
     {"ScrArea", "next", 0, 0, 0, 0, 0}, {"ScrArea", "spacetype", 72, 72, 72, 72, 72}, {"ScrArea", "do_refresh", 81, 81, 81, 81, 81},
     {"ScrArea", "spacedata", 104, 104, 104, 104, 104}, {"ScrArea", "regionbase", 120, 120, 120, 120, 120},
 
-    {"ARegion", "next", 0, 0, 0, 0, 0}, {"ARegion", "v2d", 16, 16, 16, 16, 16}, {"ARegion", "winrct", 184, 168, 168, 168, 168}, {"ARegion", "drawrct", 200, 184, kAbsent, kAbsent, kAbsent},
+    {"ARegion", "next", 0, 0, 0, 0, 0}, {"ARegion", "v2d", 16, 16, 16, 16, 16}, {"ARegion", "winrct", 184, 168, 168, 168, 168}, {"ARegion", "drawrct", 200, 184, 184, kAbsent, kAbsent},
     {"ARegion", "winx", 216, 200, 200, 184, 184}, {"ARegion", "winy", 218, 202, 202, 186, 186}, {"ARegion", "regiontype", 222, 206, 214, 192, 192},
-    {"ARegion", "do_draw", 232, 216, kAbsent, kAbsent, kAbsent}, {"ARegion", "regiondata", 392, 376, 384, 288, 288},
+    {"ARegion", "do_draw", 232, 216, 224, kAbsent, kAbsent}, {"ARegion", "regiondata", 392, 376, 384, 288, 288},
 
     {"View2D", "cur", 16, 16, 16, 16, 16}, {"View2D", "mask", 64, 64, 64, 64, 64},
 
