@@ -79,13 +79,13 @@ consteval std::size_t fieldsEnd(std::size_t build) {
   using namespace ::sl::host;  // the field types of records.def are spelt unqualified
   std::size_t end = 0;
   constexpr std::size_t ABSENT = kAbsent;
-#define HOST_FIELD(rec, ident, hostName, off280, off34, off45, off50, ...)                                 \
+#define HOST_FIELD(rec, ident, hostName, off280, off34, off42, off45, off50, ...)                                 \
   if constexpr (std::is_same_v<Rec, rec>) {                                                   \
-    const std::size_t offs[] = {std::size_t{off280}, std::size_t{off34}, std::size_t{off45}, std::size_t{off50}}; \
+    const std::size_t offs[] = {std::size_t{off280}, std::size_t{off34}, std::size_t{off42}, std::size_t{off45}, std::size_t{off50}}; \
     const std::size_t off = offs[build];                                                      \
     if (off != ABSENT) end = std::max(end, off + fieldBytes<__VA_ARGS__>());                  \
   }
-#define HOST_RECORD_SIZE(rec, size280, size34, size45, size50)
+#define HOST_RECORD_SIZE(rec, size280, size34, size42, size45, size50)
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE

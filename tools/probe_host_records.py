@@ -21,17 +21,17 @@ import bpy
 
 VERSION = bpy.app.version[0] * 100 + bpy.app.version[1]
 # The table's offset columns, in the order of its HOST_FIELD lines.
-COLUMNS = {280: 0, 304: 1, 405: 2, 500: 3}
+COLUMNS = {280: 0, 304: 1, 402: 2, 405: 3, 500: 4}
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "host", "records.def")
 
 
 def load_table():
     fields, sizes = {}, {}
     for line in open(TABLE, encoding="utf-8"):
-        m = re.match(r'HOST_FIELD\((\w+), \w+, "([^"]+)", (\w+), (\w+), (\w+), (\w+), ', line)
+        m = re.match(r'HOST_FIELD\((\w+), \w+, "([^"]+)", (\w+), (\w+), (\w+), (\w+), (\w+), ', line)
         if m:
             fields[(m.group(1), m.group(2))] = [None if v == "ABSENT" else int(v) for v in m.groups()[2:]]
-        m = re.match(r"HOST_RECORD_SIZE\((\w+), (\d+), (\d+), (\d+), (\d+)\)", line)
+        m = re.match(r"HOST_RECORD_SIZE\((\w+), (\d+), (\d+), (\d+), (\d+), (\d+)\)", line)
         if m:
             sizes[m.group(1)] = [int(v) for v in m.groups()[1:]]
     return fields, sizes

@@ -10,7 +10,7 @@ SL_EXPORT std::int32_t iΔ宿主版本(std::int32_t version) {
   return sl::guardedExport(SL_U8("iΔ宿主版本"), std::int32_t{-1}, [&] {
     const auto build = sl::host::hostBuildOfVersion(version);
     if (!build) {
-      sl::consolef("★★iΔ宿主版本: 不支持的 Blender 版本 %d (支持 280, 304, 405, 500), 仍用 %d\n", version,
+      sl::consolef("★★iΔ宿主版本: 不支持的 Blender 版本 %d (支持 280, 304, 402, 405, 500), 仍用 %d\n", version,
                    sl::host::versionOfHostBuild(sl::host::activeHostBuild()));
       return std::int32_t{-1};
     }

@@ -16,6 +16,7 @@ struct BuildInfo {
 
 constexpr BuildInfo kBuilds[kHostBuildCount] = {{HostBuild::blender280, 280, "Blender 2.80"},
                                                 {HostBuild::blender34, 304, "Blender 3.4"},
+                                                {HostBuild::blender42, 402, "Blender 4.2"},
                                                 {HostBuild::blender45, 405, "Blender 4.5"},
                                                 {HostBuild::blender50, 500, "Blender 5.0"}};
 

@@ -10,8 +10,8 @@
 namespace sl::host {
 
 // In the order of the offset columns of records.def.
-enum class HostBuild : std::uint8_t { blender280, blender34, blender45, blender50 };
-inline constexpr std::size_t kHostBuildCount = 4;
+enum class HostBuild : std::uint8_t { blender280, blender34, blender42, blender45, blender50 };
+inline constexpr std::size_t kHostBuildCount = 5;
 
 // The served build of a host version given as major * 100 + minor.
 std::optional<HostBuild> hostBuildOfVersion(std::int32_t version);
@@ -19,7 +19,7 @@ std::optional<HostBuild> hostBuildOfVersion(std::int32_t version);
 // The version number of a served build, as the add-on gives it.
 std::int32_t versionOfHostBuild(HostBuild build);
 
-// "Blender 2.80", "Blender 3.4", "Blender 4.5", "Blender 5.0": for messages.
+// "Blender 2.80", "Blender 3.4", "Blender 4.2", "Blender 4.5", "Blender 5.0": for messages.
 const char* hostBuildName(HostBuild build);
 
 namespace detail {

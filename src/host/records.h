@@ -78,8 +78,8 @@ struct RecordSizes {
 
 #define ABSENT ::sl::host::kAbsent
 
-#define HOST_FIELD(rec, ident, hostName, off280, off34, off45, off50, ...) struct rec;
-#define HOST_RECORD_SIZE(rec, size280, size34, size45, size50)
+#define HOST_FIELD(rec, ident, hostName, off280, off34, off42, off45, off50, ...) struct rec;
+#define HOST_RECORD_SIZE(rec, size280, size34, size42, size45, size50)
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
@@ -87,10 +87,10 @@ struct RecordSizes {
 template <class Rec>
 inline constexpr RecordSizes recordSizes{};
 
-#define HOST_FIELD(rec, ident, hostName, off280, off34, off45, off50, ...)
-#define HOST_RECORD_SIZE(rec, size280, size34, size45, size50) \
+#define HOST_FIELD(rec, ident, hostName, off280, off34, off42, off45, off50, ...)
+#define HOST_RECORD_SIZE(rec, size280, size34, size42, size45, size50) \
   template <>                                  \
-  inline constexpr RecordSizes recordSizes<rec>{{size280, size34, size45, size50}};
+  inline constexpr RecordSizes recordSizes<rec>{{size280, size34, size42, size45, size50}};
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
@@ -98,8 +98,8 @@ inline constexpr RecordSizes recordSizes{};
 // Rows of kAllFields, one per field in the order of records.def.
 namespace field_rows {
 enum : std::size_t {
-#define HOST_FIELD(rec, ident, hostName, off280, off34, off45, off50, ...) rec##__##ident,
-#define HOST_RECORD_SIZE(rec, size280, size34, size45, size50)
+#define HOST_FIELD(rec, ident, hostName, off280, off34, off42, off45, off50, ...) rec##__##ident,
+#define HOST_RECORD_SIZE(rec, size280, size34, size42, size45, size50)
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
@@ -107,12 +107,12 @@ enum : std::size_t {
 }  // namespace field_rows
 
 namespace fields {
-#define HOST_FIELD(rec, ident, hostName, off280, off34, off45, off50, ...)                                          \
+#define HOST_FIELD(rec, ident, hostName, off280, off34, off42, off45, off50, ...)                                          \
   namespace rec {                                                                                     \
-  inline constexpr Field<host::rec, __VA_ARGS__, Offsets{{off280, off34, off45, off50}, field_rows::rec##__##ident}> \
+  inline constexpr Field<host::rec, __VA_ARGS__, Offsets{{off280, off34, off42, off45, off50}, field_rows::rec##__##ident}> \
       ident{};                                                                                        \
   }
-#define HOST_RECORD_SIZE(rec, size280, size34, size45, size50)
+#define HOST_RECORD_SIZE(rec, size280, size34, size42, size45, size50)
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
@@ -126,8 +126,8 @@ struct FieldInfo {
 };
 
 inline constexpr FieldInfo kAllFields[] = {
-#define HOST_FIELD(rec, ident, hostName, off280, off34, off45, off50, ...) {#rec, hostName, {off280, off34, off45, off50}},
-#define HOST_RECORD_SIZE(rec, size280, size34, size45, size50)
+#define HOST_FIELD(rec, ident, hostName, off280, off34, off42, off45, off50, ...) {#rec, hostName, {off280, off34, off42, off45, off50}},
+#define HOST_RECORD_SIZE(rec, size280, size34, size42, size45, size50)
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
@@ -139,8 +139,8 @@ struct RecordSizeInfo {
 };
 
 inline constexpr RecordSizeInfo kRecordSizes[] = {
-#define HOST_FIELD(rec, ident, hostName, off280, off34, off45, off50, ...)
-#define HOST_RECORD_SIZE(rec, size280, size34, size45, size50) {#rec, {size280, size34, size45, size50}},
+#define HOST_FIELD(rec, ident, hostName, off280, off34, off42, off45, off50, ...)
+#define HOST_RECORD_SIZE(rec, size280, size34, size42, size45, size50) {#rec, {size280, size34, size42, size45, size50}},
 #include "host/records.def"
 #undef HOST_FIELD
 #undef HOST_RECORD_SIZE
@@ -168,8 +168,8 @@ std::size_t recordSize() {
   return size;
 }
 
-#define HOST_FIELD(rec, ident, hostName, off280, off34, off45, off50, ...)
-#define HOST_RECORD_SIZE(rec, size280, size34, size45, size50) \
+#define HOST_FIELD(rec, ident, hostName, off280, off34, off42, off45, off50, ...)
+#define HOST_RECORD_SIZE(rec, size280, size34, size42, size45, size50) \
   template <>                                  \
   inline const char* recordName<rec>() {       \
     return #rec;                               \

@@ -91,6 +91,7 @@ struct BuildRolls {
 const BuildRolls kBuildRolls[] = {
     {host::HostBuild::blender280, {-1.65199947f, 0.641592622f}},  // the second half a turn off
     {host::HostBuild::blender34, {0.7000000476837158f, -2.5f}},
+    {host::HostBuild::blender42, {0.7000000476837158f, -2.5f}},
     {host::HostBuild::blender45, {0.7000000476837158f, -2.5f}},
     {host::HostBuild::blender50, {0.7000000476837158f, -2.5f}},
 };

@@ -21,7 +21,8 @@ namespace F = host::fields;
 // records included; a fixed element size wins over the fields' end. A block
 // is large enough for the record in every served build.
 static_assert(detail::fieldsEnd<host::Mesh>(0) == 1448 && detail::fieldsEnd<host::Mesh>(1) == 1652);
-static_assert(detail::fieldsEnd<host::Mesh>(2) == 1756 && detail::fieldsEnd<host::Mesh>(3) == 1932);
+static_assert(detail::fieldsEnd<host::Mesh>(2) == 1700 && detail::fieldsEnd<host::Mesh>(3) == 1756);
+static_assert(detail::fieldsEnd<host::Mesh>(4) == 1932);
 static_assert(blockSize<host::Mesh> == 1932);
 static_assert(blockSize<host::Object> == 1296);
 static_assert(blockSize<host::View2D> == 80);

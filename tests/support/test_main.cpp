@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   SetConsoleOutputCP(GetACP());
 #endif
   if (!selectHostBuildFromArguments(argc, argv)) {
-    std::fprintf(stderr, "unserved host build; use --host-build=280, 304, 405 or 500\n");
+    std::fprintf(stderr, "unserved host build; use --host-build=280, 304, 402, 405 or 500\n");
     return 2;
   }
   testing::InitGoogleTest(&argc, argv);

@@ -24,7 +24,7 @@ using host::HostBuild;
 using host::Ref;
 namespace F = host::fields;
 
-constexpr HostBuild kAttributeBuilds[] = {HostBuild::blender45, HostBuild::blender50};
+constexpr HostBuild kAttributeBuilds[] = {HostBuild::blender42, HostBuild::blender45, HostBuild::blender50};
 
 // Two unit quads side by side, sharing the side 1-4.
 const std::vector<float3> kVertices = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};

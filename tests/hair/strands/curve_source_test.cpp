@@ -12,7 +12,8 @@ namespace {
 using HairCurves = HairTest;
 
 constexpr host::HostBuild kEveryBuild[] = {host::HostBuild::blender280, host::HostBuild::blender34,
-                                           host::HostBuild::blender45, host::HostBuild::blender50};
+                                           host::HostBuild::blender42, host::HostBuild::blender45,
+                                           host::HostBuild::blender50};
 constexpr std::uint64_t kCurves = 0x1000;
 
 // Three curves: three points, none, two.
