@@ -4,9 +4,10 @@ add-on's Python and the Blender calls it makes):
 
     blender -b --factory-startup --python bench/blender_update.py -- [--hairs 100000] [--runs 3]
 
-The Update changes the widths, which moves the vertices in place: once on
-the library's hair state kept from the last press, and once after the scalp
-was touched, when the hair is read afresh. Prints the best of RUNS for each,
+The Update changes the widths, which moves the vertices in place: right
+after the build, and again, both on the library's hair state kept from the
+last press, and once after the scalp was touched, when the hair is read
+afresh. Prints the best of RUNS for each,
 and the Updates' shares of a build.
 """
 
@@ -70,7 +71,7 @@ def main():
     system = scalp.particle_systems[0]
     clock = LibraryClock()
     clock.install()
-    builds, updates, afresh = [], [], []
+    builds, first, updates, afresh = [], [], [], []
     for run in range(args.runs):
         for obj in [o for o in bpy.data.objects if o != scalp]:
             bpy.data.objects.remove(obj)
@@ -78,8 +79,11 @@ def main():
         strip = request.strip_of(scalp, system)
         bpy.data.objects.remove(strip)
         builds.append(measure(clock, lambda: strandloom.hair_to_strips(scalp, root_width=0.024)))
-        # The first press after a build makes the card materials.
-        strandloom.hair_to_strips(scalp)
+        # The build gave the strips their card materials, which keeps the
+        # hair state all the same.
+        first.append(measure(clock, lambda: strandloom.hair_to_strips(scalp, root_width=0.025)))
+        if not getattr(request.strip_of(scalp, system).strandloom_strip, "kept_state", False):
+            print("note: the Update after the build read the hair afresh")
         width = 0.03 + 0.001 * run
         updates.append(measure(clock, lambda: strandloom.hair_to_strips(scalp, root_width=width)))
         record = request.strip_of(scalp, system).strandloom_strip
@@ -89,14 +93,17 @@ def main():
             print("note: the Update read the hair afresh")
         scalp.location = scalp.location  # an update of the scalp: the hair may have moved
         afresh.append(measure(clock, lambda: strandloom.hair_to_strips(scalp, root_width=width + 0.0005)))
-    build, update, reread = min(builds), min(updates), min(afresh)
+    build, after_build, update, reread = min(builds), min(first), min(updates), min(afresh)
     strips = len(request.strip_of(scalp, system).data.polygons)
     print(f"blender {bpy.app.version_string}, {args.hairs} hairs, {strips} faces, best of {args.runs}")
-    for label, (total, inside, _) in (("build", build), ("update", update), ("update, hair read afresh", reread)):
+    rows = (("build", build), ("update after the build", after_build), ("update", update),
+            ("update, hair read afresh", reread))
+    for label, (total, inside, _) in rows:
         rest = total - inside
         print(f"{label:25s} {total * 1000.0:9.1f} ms   library {inside * 1000.0:9.1f} ms   "
               f"python and blender calls {rest * 1000.0:8.1f} ms ({100.0 * rest / total:4.1f} %)")
     print(f"update / build: {100.0 * update[0] / build[0]:.1f} %, "
+          f"right after the build: {100.0 * after_build[0] / build[0]:.1f} %, "
           f"with the hair read afresh: {100.0 * reread[0] / build[0]:.1f} %")
 
 

@@ -30,6 +30,9 @@ _last_system = None
 # can have moved since: undo, a file load, a frame change and any update of
 # data other than the strip object and its mesh forget it (see _HeldState).
 _held = None
+# The Curves data-blocks (by address) whose points the library holds as a
+# hair system record of its own; released as they go away and on file loads.
+_curves_held = set()
 
 
 class RequestError(RuntimeError):
@@ -259,6 +262,9 @@ class _HeldState:
     mesh: int
     key: tuple
     group: dict
+    # The build gave the strips their card materials: the next update also
+    # reports the scene, whose relations that changed.
+    settling: bool = False
 
     def serves(self, strip, system_address, key):
         return (self.holder == strip.as_pointer() and self.system == system_address and
@@ -271,15 +277,32 @@ def _forget_held(*_args):
     _held = None
 
 
+def _no_hair_input(update):
+    """Whether an update cannot have changed what the hair is read from: one
+    of a material (the card materials the build gives the strips) or its own
+    shader node tree, or of an object's shading alone (newer Blenders report
+    every object's shading when materials are added)."""
+    data = update.id.original
+    if isinstance(data, bpy.types.Material):
+        return True
+    if isinstance(data, bpy.types.ShaderNodeTree):
+        return data.is_embedded_data
+    return (isinstance(data, bpy.types.Object) and update.is_updated_shading and not update.is_updated_geometry and
+            not update.is_updated_transform)
+
+
 @persistent
-def _watch_updates(_scene, depsgraph):
+def _watch_updates(scene, depsgraph):
     """Forgets the held state when an update touches anything but the strip
-    object and its mesh (the scalp, its hair, a parent, ...)."""
+    object, its mesh and materials (the scalp, its hair, a parent, ...)."""
     if _held is None:
         return
     ours = {_held.holder, _held.mesh}
+    if _held.settling:
+        ours.add(scene.as_pointer())
+        _held.settling = False
     for update in depsgraph.updates:
-        if update.id.original.as_pointer() not in ours:
+        if update.id.original.as_pointer() not in ours and not _no_hair_input(update):
             _forget_held()
             return
 
@@ -487,6 +510,7 @@ def build(scalp, system, strip, source_of=None):
         lib.export("SetUV")(mesh.as_pointer(), 0)
     if to_local is not None:
         mesh.transform(to_local, shape_keys=True)
+    known_materials = len(mesh.materials)
     if not positions_only:
         materials.give_strip_kinds(strip, roots, lists.written(lists.tips), hair.closed)
     mesh.update()
@@ -497,7 +521,8 @@ def build(scalp, system, strip, source_of=None):
     record.children = children
     _held = _HeldState(strip.as_pointer(), system_address, mesh.as_pointer(),
                        (topology_key, _weights_key(hair), _scalp_key(scalp), roots_key, counts),
-                       settings.stored_properties(strip)[settings.GROUP].to_dict())
+                       settings.stored_properties(strip)[settings.GROUP].to_dict(),
+                       settling=len(mesh.materials) != known_materials)
     return BuildResult(strip, *counts, _strip_count(roots), hairs, children, positions_only,
                        time.perf_counter() - start)
 
@@ -525,6 +550,29 @@ def _curve_arrays(curves):
     return positions.reshape(-1, 3), offsets
 
 
+def _release_curves(lib, addresses):
+    global _held
+    for address in addresses:
+        lib.export("bΔ放曲线毛发")(address)
+        _curves_held.discard(address)
+    if addresses:
+        _held = None
+
+
+def release_gone_curves(lib):
+    """Releases the library's records of Curves data-blocks that are gone
+    (removed, or reallocated by undo)."""
+    if _curves_held:
+        present = {curves.as_pointer() for curves in bpy.data.hair_curves}
+        _release_curves(lib, sorted(_curves_held - present))
+
+
+def release_all_curves():
+    """Releases every record the library holds for hair curves."""
+    if _curves_held:
+        _release_curves(loaded_library(), sorted(_curves_held))
+
+
 def curves_source(curves_object):
     """The source of a build from hair curves: their points, taken from the
     curves object's space to world space, handed to the library, which
@@ -537,6 +585,8 @@ def curves_source(curves_object):
                                "to make strips")
         world = np.array(evaluated.matrix_world, dtype=np.float64)
         points = np.ascontiguousarray(positions @ world[:3, :3].T + world[:3, 3], dtype=np.float32)
+        release_gone_curves(lib)
+        _curves_held.add(curves_object.data.as_pointer())
         address = lib.export("uΔ曲线毛发")(curves_object.data.as_pointer(),
                                           points.ctypes.data_as(ctypes.POINTER(ctypes.c_float)),
                                           points.shape[0], offsets.ctypes.data_as(ctypes.POINTER(ctypes.c_int32)),
@@ -652,6 +702,7 @@ def _forget_session(_file):
     global _last_system
     _last_system = None
     _forget_held()
+    release_all_curves()
     _take_over_stored()
 
 
@@ -690,3 +741,4 @@ def unregister():
         if _forget_held_state in handlers:
             handlers.remove(_forget_held_state)
     _forget_held()
+    release_all_curves()

@@ -2,12 +2,15 @@
 // points (world space) and curve offsets, and gets the address of a hair
 // system record that the hair exports then take as they take a particle
 // system's. One source per Curves data-block, at the same address on every
-// call, so that the library's per-system tables stay with that hair.
+// call, so that the library's per-system tables stay with that hair, until
+// the add-on releases it (the data-block or its strips went away, a file
+// load), which drops the record and the tables kept for it.
 #include <map>
 #include <memory>
 
 #include "diagnostics/report.h"
 #include "exports/exports.h"
+#include "exports/hair_state_instance.h"
 #include "host/strand_source.h"
 #include "runtime/export_guard.h"
 
@@ -34,5 +37,15 @@ SL_EXPORT std::uint64_t uΔ曲线毛发(std::uint64_t curves, const float* posit
       return 0;
     }
     return source->system().addr();
+  });
+}
+
+SL_EXPORT std::int32_t bΔ放曲线毛发(std::uint64_t curves) {
+  return sl::guardedExport(SL_U8("bΔ放曲线毛发"), 0, [&] {
+    const auto it = curveSourcesG.find(curves);
+    if (it == curveSourcesG.end()) return 0;
+    sl::hair::dropSystem(sl::hair::hairStateG, it->second->system().addr());
+    curveSourcesG.erase(it);
+    return 1;
   });
 }

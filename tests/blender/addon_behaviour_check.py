@@ -190,6 +190,27 @@ class UpdateTest(unittest.TestCase):
                 np.testing.assert_array_equal(after.uvs, fresh.uvs)
                 self.assertLess(np.abs(after.positions - fresh.positions).max(), 1e-6)
 
+    def test_the_update_right_after_a_build_keeps_the_hair_state(self):
+        # The build gives the strips their card materials; that is no change
+        # of the hair, so the next Update still builds on the kept state.
+        cases = (  # the settings the Update changes, whether the state is kept
+            ({"root_width": 0.05}, True),
+            ({"uv_scale": 0.5}, True),
+            ({"columns": 3}, False),
+        )
+        for index, (change, kept) in enumerate(cases):
+            with self.subTest(change=change):
+                self.setUp()
+                strip = new_object("Updated")
+                strandloom.hair_to_strips(self.scalp, strip_object=strip)
+                bpy.context.view_layer.update()
+                after = Mesh(strandloom.hair_to_strips(self.scalp, strip_object=strip, **change))
+                self.assertEqual(strip.strandloom_strip.kept_state, kept)
+                fresh = Mesh(strandloom.hair_to_strips(self.scalp, strip_object=new_object(f"Fresh{index}")))
+                self.assertEqual(after.topology(), fresh.topology())
+                np.testing.assert_array_equal(after.uvs, fresh.uvs)
+                self.assertLess(np.abs(after.positions - fresh.positions).max(), 1e-6)
+
     def test_a_changed_uv_scale_rewrites_the_uvs_in_place(self):
         strip = strandloom.hair_to_strips(self.scalp)
         strandloom.hair_to_strips(self.scalp, uv_scale=0.3)

@@ -6,6 +6,7 @@ holds. Run by test_addon.py in a Blender of its own:
 
 import pathlib
 import sys
+import tempfile
 import unittest
 
 import bpy
@@ -16,6 +17,7 @@ import scenes  # noqa: E402
 from strips_check import Snapshot  # noqa: E402  (registers the add-on)
 
 import strandloom  # noqa: E402
+from strandloom import request  # noqa: E402
 
 HAIRS = 200
 SCALP_AT = Vector((3.0, 0.0, 0.0))
@@ -136,6 +138,62 @@ class HairCurvesTest(unittest.TestCase):
         loose.data.surface = None
         with self.assertRaisesRegex(strandloom.RequestError, "no surface"):
             strandloom.hair_to_strips(loose)
+
+
+class KeptCurvesStateTest(unittest.TestCase):
+    def test_the_update_right_after_a_build_keeps_the_hair_state(self):
+        scenes.empty_scene()
+        scalp = scenes.hair_scalp("Scalp", hairs=HAIRS, location=SCALP_AT)
+        curves = curves_from_particles(scalp)
+        strip = strandloom.hair_to_strips(curves)
+        bpy.context.view_layer.update()
+        after = Snapshot(strandloom.hair_to_strips(curves, root_width=0.05, uv_scale=0.5))
+        self.assertTrue(strip.strandloom_strip.kept_state)
+        self.assertTrue(after.positions_only)
+        fresh = bpy.data.objects.new("Fresh", bpy.data.meshes.new("Fresh"))
+        bpy.context.scene.collection.objects.link(fresh)
+        fresh = Snapshot(strandloom.hair_to_strips(curves, strip_object=fresh))
+        self.assertTrue(after.same_topology(fresh))
+        self.assertEqual(after.uvs, fresh.uvs)
+        self.assertLess(after.largest_move(fresh), 1e-6)
+
+
+class ReleasedCurvesTest(unittest.TestCase):
+    """The library's record of a Curves data-block lives as long as the
+    data-block: a build after it went away, and a file load, release it."""
+
+    def setUp(self):
+        scenes.empty_scene()
+        self.scalp = scenes.hair_scalp("Scalp", hairs=HAIRS, location=SCALP_AT)
+        self.curves = curves_from_particles(self.scalp)
+        strandloom.hair_to_strips(self.curves)
+        self.address = self.curves.data.as_pointer()
+        self.assertIn(self.address, request._curves_held)
+
+    def released(self, address):
+        # A record released already has nothing left to release.
+        self.assertNotIn(address, request._curves_held)
+        self.assertEqual(request.loaded_library().export("bΔ放曲线毛发")(address), 0)
+
+    def test_a_build_after_the_curves_went_away_releases_their_record(self):
+        other = curves_from_particles(self.scalp)
+        data = self.curves.data
+        bpy.data.objects.remove(self.curves)
+        bpy.data.hair_curves.remove(data)
+        strandloom.hair_to_strips(other)
+        self.released(self.address)
+        self.assertIn(other.data.as_pointer(), request._curves_held)
+
+    def test_a_file_load_releases_every_record(self):
+        name = self.curves.name
+        with tempfile.TemporaryDirectory() as folder:
+            path = str(pathlib.Path(folder) / "curves.blend")
+            bpy.ops.wm.save_as_mainfile(filepath=path, copy=True)
+            bpy.ops.wm.open_mainfile(filepath=path)
+        self.released(self.address)
+        self.assertFalse(request._curves_held)
+        strip = strandloom.hair_to_strips(bpy.data.objects[name])
+        self.assertEqual(strip.strandloom_strip.hairs, HAIRS, "the loaded curves build again")
 
 
 if __name__ == "__main__":

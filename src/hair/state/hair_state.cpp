@@ -42,4 +42,27 @@ void dropAll(HairState& s) {
   s.removedHairMapG.drop();
 }
 
+void dropSystem(HairState& s, host::addr_t system) {
+  s.stateMapG.erase(system);
+  s.hairMapG.erase(system);
+  s.weightMapG.erase(system);
+  s.columnWeightMapG.erase(system);
+  s.triangleWeightMapG.erase(system);
+  s.strandPointMapG.erase(system);
+  s.strandLengthMapG.erase(system);
+  s.maxPointsMapG.erase(system);
+  s.budgetMapG.erase(system);
+  s.curveFitMapG.erase(system);
+  s.stripKindMapG.erase(system);
+  s.resampledMapG.erase(system);
+  s.angleListMapG.erase(system);
+  s.uvHalfMapG.erase(system);
+  s.triangleFlagMapG.erase(system);
+  s.V毛序V检测ξ面lastMapG.erase(system);
+  s.faceNormalMapG.erase(system);
+  s.closeSelectMapG.erase(system);
+  s.closeVisitMapG.erase(system);
+  s.removedHairMapG.erase(system);
+}
+
 }  // namespace sl::hair

@@ -82,5 +82,8 @@ struct HairState {
 void resetSystem(HairState& s, host::addr_t system);
 // Drops every table that a rebuild from scratch drops.
 void dropAll(HairState& s);
+// Drops the system's entries from every per-system table, for a hair system
+// record that is about to go away.
+void dropSystem(HairState& s, host::addr_t system);
 
 }  // namespace sl::hair

@@ -50,6 +50,16 @@ class SystemTable {
     current_ = nullptr;
   }
 
+  // Drops the system's entry; the table has no current entry after it when
+  // that entry was the current one. Gives whether there was one.
+  bool erase(host::addr_t system) {
+    const auto it = entries_.find(system);
+    if (it == entries_.end()) return false;
+    if (current_ == &it->second) current_ = nullptr;
+    entries_.erase(it);
+    return true;
+  }
+
   bool empty() const { return entries_.empty(); }
 
   // The entry the last use() or resetFor() selected, or none.

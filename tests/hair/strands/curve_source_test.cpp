@@ -72,5 +72,25 @@ TEST_F(HairCurves, BadOffsetsAreRefusedAndTheHeldCurvesKept) {
   EXPECT_EQ(reinterpret_cast<const hair::卍头发*>(Δ凷V发(system))->parentCount, 3);
 }
 
+TEST_F(HairCurves, AReleaseDropsTheRecordAndTheTablesKeptForIt) {
+  const std::uint64_t kept = handOver(kCurves + 8, kPositions.data(), 5, kOffsets.data(), 3);
+  const std::uint64_t system = handOver(kCurves, kPositions.data(), 5, kOffsets.data(), 3);
+  Δ凷V发(kept);
+  Δ凷V发(system);
+  ASSERT_NE(hair::hairStateG.hairMapG.find(system), nullptr);
+  ASSERT_EQ(hair::hairStateG.hairMapG.current(), hair::hairStateG.hairMapG.find(system));
+
+  EXPECT_EQ(bΔ放曲线毛发(kCurves), 1);
+  EXPECT_EQ(hair::hairStateG.hairMapG.find(system), nullptr);
+  EXPECT_EQ(hair::hairStateG.hairMapG.current(), nullptr) << "no current entry left on the dropped record";
+  EXPECT_EQ(bΔ放曲线毛发(kCurves), 0) << "released once";
+  EXPECT_EQ(bΔ放曲线毛发(0x7777), 0) << "never handed over";
+  EXPECT_EQ(reinterpret_cast<const hair::卍头发*>(Δ凷V发(kept))->parentCount, 3) << "other curves keep theirs";
+
+  const std::uint64_t again = handOver(kCurves, kPositions.data(), 5, kOffsets.data(), 3);
+  ASSERT_NE(again, 0u);
+  EXPECT_EQ(reinterpret_cast<const hair::卍头发*>(Δ凷V发(again))->parentCount, 3) << "handed over anew";
+}
+
 }  // namespace
 }  // namespace sl::test
