@@ -19,10 +19,34 @@ VERTEX_GROUPS = ("column_group", "row_group", "keep_group")
 ENABLED_BY = {"thinning_angle": "angle_thinning", "removal_distance": "remove_close_hairs"}
 
 
-class STRANDLOOM_PT_hair_strips(bpy.types.Panel):
+def draw_settings(layout, hair, applies, left_out=()):
+    """The settings in their sections; a setting is greyed while its switch
+    is off or where `applies` says it does nothing."""
+    for heading, names in SECTIONS:
+        column = layout.column(heading=heading)
+        for name in names:
+            if name in left_out:
+                continue
+            sub = column.row()
+            switch = ENABLED_BY.get(name)
+            sub.active = (switch is None or bool(getattr(hair, switch))) and applies(name)
+            sub.prop(hair, name)
+
+
+def draw_vertex_groups(layout, hair, scalp):
+    column = layout.column(heading="Weights")
+    for name in VERTEX_GROUPS:
+        column.prop_search(hair, name, scalp, "vertex_groups")
+
+
+class StripsPanel:
+    """What both strip panels share: they sit in the Properties editor."""
     bl_label = "Hair Strips"
     bl_space_type = 'PROPERTIES'
     bl_region_type = 'WINDOW'
+
+
+class STRANDLOOM_PT_hair_strips(StripsPanel, bpy.types.Panel):
     bl_context = "particle"
 
     @classmethod
@@ -44,23 +68,11 @@ class STRANDLOOM_PT_hair_strips(bpy.types.Panel):
             layout.label(text=f"Strip object: {strip.name} ({record.hairs} {kind} hairs)")
         hair = settings.hair_settings(system.settings)
         has_children = system.settings.child_type != 'NONE'
-        for heading, names in SECTIONS:
-            column = layout.column(heading=heading)
-            for name in names:
-                sub = column.row()
-                switch = ENABLED_BY.get(name)
-                sub.active = (switch is None or bool(getattr(hair, switch))) and \
-                    (name != "use_children" or has_children)
-                sub.prop(hair, name)
-        column = layout.column(heading="Weights")
-        for name in VERTEX_GROUPS:
-            column.prop_search(hair, name, scalp, "vertex_groups")
+        draw_settings(layout, hair, lambda name: name != "use_children" or has_children)
+        draw_vertex_groups(layout, hair, scalp)
 
 
-class STRANDLOOM_PT_curves_strips(bpy.types.Panel):
-    bl_label = "Hair Strips"
-    bl_space_type = 'PROPERTIES'
-    bl_region_type = 'WINDOW'
+class STRANDLOOM_PT_curves_strips(StripsPanel, bpy.types.Panel):
     bl_context = "data"
 
     @classmethod
@@ -83,20 +95,10 @@ class STRANDLOOM_PT_curves_strips(bpy.types.Panel):
         if strip is not None:
             layout.label(text=f"Strip object: {strip.name} ({strip.strandloom_strip.hairs} hairs)")
         hair = settings.hair_settings(curves_object.data)
-        for heading, names in SECTIONS:
-            column = layout.column(heading=heading)
-            for name in names:
-                # Hair curves have no interpolated children: each curve is a hair.
-                if name == "use_children":
-                    continue
-                sub = column.row()
-                switch = ENABLED_BY.get(name)
-                sub.active = switch is None or bool(getattr(hair, switch))
-                sub.prop(hair, name)
+        # Hair curves have no interpolated children: each curve is a hair.
+        draw_settings(layout, hair, lambda name: True, left_out=("use_children",))
         if scalp is not None and scalp.type == 'MESH':
-            column = layout.column(heading="Weights")
-            for name in VERTEX_GROUPS:
-                column.prop_search(hair, name, scalp, "vertex_groups")
+            draw_vertex_groups(layout, hair, scalp)
 
 
 CLASSES = (STRANDLOOM_PT_hair_strips, STRANDLOOM_PT_curves_strips)

@@ -36,17 +36,24 @@ mat3 halfTurnAboutZ() {
   return b;
 }
 
-// The shortest rotation from +Y onto nor, as 2.80 builds it.
-mat3 rotationFromY280(const float3& nor) {
-  const float theta = 1.0f + nor.y;
-  const bool sideways = nor.x != 0.0f || nor.z != 0.0f;
-  if (!(theta > kNegativeYClose || (sideways && theta > kNegativeY))) return halfTurnAboutZ();
+// The entries of the rotation from +Y onto nor that both routines share: the
+// Y column is nor itself, the Y row its mirror in x and z.
+mat3 yColumnAndRow(const float3& nor) {
   mat3 b{};
   b.m[0][1] = -nor.x;
   b.m[1][0] = nor.x;
   b.m[1][1] = nor.y;
   b.m[1][2] = nor.z;
   b.m[2][1] = -nor.z;
+  return b;
+}
+
+// The shortest rotation from +Y onto nor, as 2.80 builds it.
+mat3 rotationFromY280(const float3& nor) {
+  const float theta = 1.0f + nor.y;
+  const bool sideways = nor.x != 0.0f || nor.z != 0.0f;
+  if (!(theta > kNegativeYClose || (sideways && theta > kNegativeY))) return halfTurnAboutZ();
+  mat3 b = yColumnAndRow(nor);
   if (theta > kNegativeYClose) {
     b.m[0][0] = 1 - nor.x * nor.x / theta;
     b.m[2][2] = 1 - nor.z * nor.z / theta;
@@ -69,12 +76,7 @@ mat3 rotationFromY30(const float3& nor) {
   const float side = nor.x * nor.x + nor.z * nor.z;
   if (!(theta > kPreciseTheta || side > kSingularSide * kSingularSide)) return halfTurnAboutZ();
   if (!(theta > kPreciseTheta)) theta = side * 0.5f + side * side * 0.125f;
-  mat3 b{};
-  b.m[0][1] = -nor.x;
-  b.m[1][0] = nor.x;
-  b.m[1][1] = nor.y;
-  b.m[1][2] = nor.z;
-  b.m[2][1] = -nor.z;
+  mat3 b = yColumnAndRow(nor);
   b.m[0][0] = 1 - nor.x * nor.x / theta;
   b.m[2][2] = 1 - nor.z * nor.z / theta;
   b.m[2][0] = b.m[0][2] = -nor.x * nor.z / theta;
