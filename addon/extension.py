@@ -12,7 +12,8 @@ import pathlib
 import sys
 import zipfile
 
-PACKAGE = pathlib.Path(__file__).resolve().parent / "strandloom"
+from package import PACKAGE, built_libraries, package_files
+
 # The platform each library file serves, in the manifest's names.
 PLATFORMS = {"libstrandloom64.so": "linux-x64", "strandloom64.dll": "windows-x64"}
 
@@ -52,11 +53,7 @@ def manifest(info, platforms):
 
 
 def main(out, libraries):
-    present = [pathlib.Path(p) for p in libraries if pathlib.Path(p).is_file()]
-    for missing in sorted(set(libraries) - {str(p) for p in present}):
-        print(f"extension: {missing} is not built, left out")
-    if not present:
-        sys.exit("extension: no built library to ship")
+    present = built_libraries(libraries, "extension")
     unknown = [p.name for p in present if p.name not in PLATFORMS]
     if unknown:
         sys.exit("extension: no platform for " + ", ".join(unknown))
@@ -64,7 +61,7 @@ def main(out, libraries):
     out.parent.mkdir(parents=True, exist_ok=True)
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
         archive.writestr("blender_manifest.toml", manifest(bl_info(), [PLATFORMS[p.name] for p in present]))
-        for source in sorted(p for p in PACKAGE.rglob("*.py") if "__pycache__" not in p.parts):
+        for source in package_files():
             archive.write(source, source.relative_to(PACKAGE))
         for library in present:
             archive.write(library, library.name)

@@ -17,12 +17,19 @@ def package_files():
     return sorted(p for p in PACKAGE.rglob("*.py") if "__pycache__" not in p.parts)
 
 
-def main(out, libraries):
+def built_libraries(libraries, writer):
+    """The libraries that exist; a line for each that does not, and an end
+    when none does. `writer` names the package in those lines."""
     present = [pathlib.Path(p) for p in libraries if pathlib.Path(p).is_file()]
     for missing in sorted(set(libraries) - {str(p) for p in present}):
-        print(f"addon: {missing} is not built, left out")
+        print(f"{writer}: {missing} is not built, left out")
     if not present:
-        sys.exit("addon: no built library to ship")
+        sys.exit(f"{writer}: no built library to ship")
+    return present
+
+
+def main(out, libraries):
+    present = built_libraries(libraries, "addon")
     out = pathlib.Path(out)
     out.parent.mkdir(parents=True, exist_ok=True)
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
