@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "diagnostics/console.h"
+#include "hair/counts/prefetch.h"
 #include "hair/scalp/scalp_faces.h"
 #include "hair/search/nearest_face.h"
 #include "hair/state/checked_resize.h"
@@ -24,6 +25,8 @@ constexpr int kLargeScalp = 100001;
 constexpr std::size_t kGroupsPerRange = 16;
 constexpr std::size_t kHairsPerRange = 64;
 constexpr int kHugeScalp = 500001;
+// How many hairs ahead the candidate lists ask for their rings.
+constexpr std::size_t kRingsAhead = 4;
 
 }  // namespace
 
@@ -123,6 +126,37 @@ std::size_t sampleIndexAt(std::size_t pointCount, std::size_t sample) {
   return sample < n ? sample * (pointCount / n) : pointCount - 1;
 }
 
+// Orders list, whose items are distinct and rise within each run [runs[i],
+// runs[i + 1]) (runs from 0 to the list's size), by merging neighbouring runs
+// until one is left; scratch takes every other pass. Distinct items make the
+// merge's order the sorted one.
+void mergeRisingRuns(std::vector<int>& list, std::vector<std::size_t>& runs, std::vector<int>& scratch) {
+  scratch.resize(list.size());
+  while (runs.size() > 2) {
+    std::size_t kept = 0;
+    for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+      const std::size_t from = runs[r];
+      const std::size_t middle = runs[r + 1];
+      const std::size_t to = r + 2 < runs.size() ? runs[r + 2] : middle;
+      std::size_t i = from, j = middle, k = from;
+      while (i < middle && j < to) {
+        const int a = list[i];
+        const int b = list[j];
+        const bool second = b < a;
+        scratch[k++] = second ? b : a;
+        i += second ? 0 : 1;
+        j += second ? 1 : 0;
+      }
+      while (i < middle) scratch[k++] = list[i++];
+      while (j < to) scratch[k++] = list[j++];
+      runs[kept++] = from;
+    }
+    runs[kept++] = list.size();
+    runs.resize(kept);
+    list.swap(scratch);
+  }
+}
+
 }  // namespace
 
 std::vector<int> hairSampleIndices(int pointCount) {
@@ -184,7 +218,7 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
   // starts from a face found nearby: a root's from the root searched in its
   // lane before, every later sample point's from the point before it along
   // the hair. Neither the groups nor the seeds change any hair's faces.
-  constexpr std::size_t kLanes = PointOrderTree::kLanes;
+  constexpr std::size_t kLanes = FaceCentreIndex::kLanes;
   const std::vector<int> order = hairsNearRootsFirst(pool, strands, hairs);
   const std::size_t groups = (order.size() + kLanes - 1) / kLanes;
   pool.forEachRange(groups, kGroupsPerRange, [&](std::size_t firstGroup, std::size_t endGroup) {
@@ -234,17 +268,46 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
     }
     return faceCount;
   };
+  // A face enters a hair's list once: marked with the hair's stamp, so that
+  // only the distinct faces of its rings are ordered. The rings are sorted,
+  // so what each adds is a rising run, and the runs are merged; faces outside
+  // the table's range, or a ring out of order, leave it to a sort and unique.
   const auto gather = [&](std::size_t first, std::size_t end, ListTable<int>& into) {
-    std::vector<int> list;
+    std::vector<int> list, scratch;
+    std::vector<std::size_t> runs;
+    std::vector<std::uint32_t> stamps(faces.rings.size(), 0);
+    std::uint32_t stamp = 0;
     for (std::size_t hair = first; hair < end; ++hair) {
-      list.clear();
-      for (std::size_t k = firstSample[hair]; k < firstSample[hair + 1]; ++k) {
-        if (nearest[k] < 0) continue;
-        const std::span<const int> ring = faces.rings[static_cast<std::size_t>(nearest[k])];
-        list.insert(list.end(), ring.begin(), ring.end());
+      // The rings lie apart in the table, as the hairs' faces do: the
+      // processor is asked for those of a hair a few ahead.
+      if (hair + kRingsAhead < end) {
+        for (std::size_t k = firstSample[hair + kRingsAhead]; k < firstSample[hair + kRingsAhead + 1]; ++k) {
+          if (nearest[k] >= 0) prefetch(faces.rings[static_cast<std::size_t>(nearest[k])]);
+        }
       }
-      std::sort(list.begin(), list.end());
-      list.erase(std::unique(list.begin(), list.end()), list.end());
+      list.clear();
+      runs.assign(1, 0);
+      if (++stamp == 0) std::fill(stamps.begin(), stamps.end(), 0u), stamp = 1;
+      bool rising = true;
+      for (std::size_t k = firstSample[hair]; k < firstSample[hair + 1]; ++k) {
+        if (nearest[k] < 0 || (k > firstSample[hair] && nearest[k] == nearest[k - 1])) continue;
+        for (int f : faces.rings[static_cast<std::size_t>(nearest[k])]) {
+          if (f < 0 || static_cast<std::size_t>(f) >= stamps.size()) {
+            list.push_back(f), rising = false;
+          } else if (stamps[static_cast<std::size_t>(f)] != stamp) {
+            stamps[static_cast<std::size_t>(f)] = stamp;
+            if (list.size() > runs.back() && list.back() >= f) rising = false;
+            list.push_back(f);
+          }
+        }
+        if (list.size() > runs.back()) runs.push_back(list.size());
+      }
+      if (rising) {
+        mergeRisingRuns(list, runs, scratch);
+      } else {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+      }
       if (s.faceIgnoreQualifiedG) std::erase_if(list, [&](int f) { return s.faceIgnoreMaskG[f] != 0; });
       into.append(list);
     }

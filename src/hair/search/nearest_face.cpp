@@ -64,6 +64,65 @@ void gatherCentres(std::span<const float3> centres, std::span<const int> faces, 
   std::fill(gathered.zs.begin() + static_cast<std::ptrdiff_t>(n), gathered.zs.end(), kAway);
 }
 
+namespace {
+
+// Lane by lane, the least squared distance met, the place where a lane first
+// met it, and the next least (a repeat of the least counts as the next one);
+// NaN is never kept. Without a limit every squared distance counts, and one
+// pass over them tells whether a single one comes near enough to round to
+// the least distance: then its place is the answer, found without keeping
+// the squares.
+struct LeastTwo {
+  Quad least = splat(std::numeric_limits<float>::infinity());
+  Quad next = least;
+  QuadMask at = {0, 0, 0, 0};
+
+  void meet(const Quad& squared, std::int32_t first) {
+    const QuadMask nearer = squared < least;
+    next = nearer ? least : squared < next ? squared : next;
+    least = nearer ? squared : least;
+    at = nearer ? QuadMask{first, first + 1, first + 2, first + 3} : at;
+  }
+  // The lane of the least of all, and whether every other value lies above
+  // tieAbove.
+  std::size_t leastLaneOf(float leastSquared) const {
+    std::size_t lane = 0;
+    while (lane < 3 && least[lane] != leastSquared) ++lane;
+    return lane;
+  }
+  bool aloneAtMost(std::size_t lane, float tieAbove) const {
+    float others = leastLane(next);
+    for (std::size_t k = 0; k < 4; ++k) {
+      if (k != lane) others = std::min(others, least[k]);
+    }
+    return others > tieAbove;
+  }
+};
+
+// The face of the gathered list nearestFaceCentre finds without a limit when
+// a single face comes that near, or -1 (then the search that keeps the
+// squares decides).
+int nearestFaceCentreOfAll(const GatheredCentres& gathered, const float3& p) {
+  constexpr float kAway = std::numeric_limits<float>::infinity();
+  const std::size_t quads = gathered.xs.size() / 4;
+  LeastTwo pair;
+  for (std::size_t q = 0; q < quads; ++q) {
+    const Quad dx = quadAt(gathered.xs.data() + 4 * q) - p.x;
+    const Quad dy = quadAt(gathered.ys.data() + 4 * q) - p.y;
+    const Quad dz = quadAt(gathered.zs.data() + 4 * q) - p.z;
+    pair.meet(dx * dx + dy * dy + dz * dz, static_cast<std::int32_t>(4 * q));
+  }
+  const float leastSquared = leastLane(pair.least);
+  if (!(leastSquared < kAway)) return -1;
+  const float bestDistance = std::max(std::sqrt(leastSquared), kMinDistance);
+  if (!(bestDistance < kFarthest)) return -1;
+  const std::size_t lane = pair.leastLaneOf(leastSquared);
+  if (!pair.aloneAtMost(lane, squaredGapAbove(bestDistance))) return -1;
+  return gathered.faces[static_cast<std::size_t>(pair.at[lane])];
+}
+
+}  // namespace
+
 // Distances are compared as the scan compares them, max(sqrt(squared),
 // 1e-5): the least squared distance gives the least distance d, and the
 // first face of that distance is the scan's answer. The squared distances
@@ -76,6 +135,10 @@ void gatherCentres(std::span<const float3> centres, std::span<const int> faces, 
 // again for the first face of distance d.
 int nearestFaceCentre(GatheredCentres& gathered, const float3& p, float limit) {
   constexpr float kAway = std::numeric_limits<float>::infinity();
+  if (limit <= 0.0f) {
+    const int found = nearestFaceCentreOfAll(gathered, p);
+    if (found >= 0) return found;
+  }
   const std::size_t quads = gathered.xs.size() / 4;
   const Quad away = splat(kAway);
   const Quad reach = limit > 0.0f ? splat(limit) : away;
@@ -150,16 +213,18 @@ namespace {
 
 // Keeps the run of sorted centres [first, last) in nearest, as keeping each
 // of its centres inside the limit box would: the run's least (distance,
-// place). Its squared distances and the limit box are computed four centres
-// at a time, each as lengthSquared(c - p) and outsideBox compute them (the
-// padding at infinity never counts); usually a single centre comes near the
-// least squared distance, and that one is the run's answer.
-void keepNearestInRun(const SortedPoints& sorted, std::size_t first, std::size_t last, const float3& p, float limit,
-                      NearestSoFar& nearest) {
+// place). Its squared distances and the limit box (with kBoxed alone) are
+// computed four centres at a time, each as lengthSquared(c - p) and
+// outsideBox compute them (the padding at infinity never counts); usually a
+// single centre comes near the least squared distance, and that one is the
+// run's answer.
+template <bool kBoxed>
+void keepNearestInRunOf(const SortedPoints& sorted, std::size_t first, std::size_t last, const float3& p, float limit,
+                        NearestSoFar& nearest) {
   constexpr std::size_t kQuads = PointOrderTree::kLongRun / 4;
   constexpr float kAway = std::numeric_limits<float>::infinity();
   const Quad away = splat(kAway);
-  const Quad reach = limit > 0.0f ? splat(limit) : away;
+  const Quad reach = splat(limit);
   std::array<Quad, kQuads> counted;
   Quad least = away;
   for (std::size_t q = 0; q < kQuads; ++q) {
@@ -168,8 +233,12 @@ void keepNearestInRun(const SortedPoints& sorted, std::size_t first, std::size_t
     const Quad dy = quadAt(sorted.ys.data() + at) - p.y;
     const Quad dz = quadAt(sorted.zs.data() + at) - p.z;
     const Quad squared = dx * dx + dy * dy + dz * dz;
-    const Quad farthestAxis = larger(larger(magnitude(dx), magnitude(dy)), magnitude(dz));
-    counted[q] = farthestAxis > reach ? away : squared;
+    if constexpr (kBoxed) {
+      const Quad farthestAxis = larger(larger(magnitude(dx), magnitude(dy)), magnitude(dz));
+      counted[q] = farthestAxis > reach ? away : squared;
+    } else {
+      counted[q] = squared;
+    }
     least = counted[q] < least ? counted[q] : least;
   }
   const float leastSquared = leastLane(least);
@@ -190,6 +259,16 @@ void keepNearestInRun(const SortedPoints& sorted, std::size_t first, std::size_t
   for (std::size_t k = 0, n = last - first; k < n; ++k) {
     const float squared = countedAt(k);
     if (squared <= tieAbove[0]) nearest.keep(sorted.places[first + k], std::max(std::sqrt(squared), kMinDistance));
+  }
+}
+
+// Without a limit (at or below 0) every squared distance counts.
+void keepNearestInRun(const SortedPoints& sorted, std::size_t first, std::size_t last, const float3& p, float limit,
+                      NearestSoFar& nearest) {
+  if (limit > 0.0f) {
+    keepNearestInRunOf<true>(sorted, first, last, p, limit, nearest);
+  } else {
+    keepNearestInRunOf<false>(sorted, first, last, p, limit, nearest);
   }
 }
 
@@ -240,7 +319,6 @@ FoundFace nearestFaceFrom(const FaceCentreIndex& index, const float3& p, float l
 // passes over a box for a point when that point's own search would.
 void FaceCentreIndex::nearestFacesSideBySide(std::span<const float3> points, float limit,
                                              std::span<const int> seedPlaces, std::span<FoundFace> found) const {
-  constexpr std::size_t kLanes = PointOrderTree::kLanes;
   const std::size_t n = std::min(points.size(), kLanes);
   if (!tree_.usable() || !std::all_of(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(n), isFinite)) {
     for (std::size_t k = 0; k < n; ++k) found[k] = nearestFaceFrom(*this, points[k], limit, seedPlaces[k]);
@@ -248,14 +326,14 @@ void FaceCentreIndex::nearestFacesSideBySide(std::span<const float3> points, flo
   }
   std::array<NearestSoFar, kLanes> nearest;
   // Lanes past n search nothing.
-  PointOrderTree::Lanes bounds;
+  PointOrderTree::LanesOf<kLanes> bounds;
   bounds.fill(-1.0f);
   for (std::size_t k = 0; k < n; ++k) {
     seed(points[k], limit, seedPlaces[k], nearest[k]);
     bounds[k] = nearest[k].pruneAbove;
   }
   tree_.forEachRunForLanes(points.first(n), limit, bounds,
-                           [&](std::size_t first, std::size_t last, const PointOrderTree::Lanes& gaps) {
+                           [&](std::size_t first, std::size_t last, const PointOrderTree::LanesOf<kLanes>& gaps) {
                              for (std::size_t k = 0; k < n; ++k) {
                                if (!(gaps[k] <= bounds[k])) continue;
                                keepNearestInRun(sorted_, first, last, points[k], limit, nearest[k]);
@@ -271,7 +349,7 @@ void FaceCentreIndex::nearestFacesSideBySide(std::span<const float3> points, flo
 
 void nearestFacesFrom(const FaceCentreIndex& index, std::span<const float3> points, float limit,
                       std::span<const int> seedPlaces, std::span<FoundFace> found) {
-  constexpr std::size_t kLanes = PointOrderTree::kLanes;
+  constexpr std::size_t kLanes = FaceCentreIndex::kLanes;
   const std::size_t n = std::min({points.size(), seedPlaces.size(), found.size()});
   for (std::size_t first = 0; first < n; first += kLanes) {
     const std::size_t count = std::min(kLanes, n - first);
