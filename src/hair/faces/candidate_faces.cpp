@@ -56,9 +56,10 @@ std::span<const float3> pointsOf(const PerHairPoints* table, std::size_t h) {
   return table != nullptr && h < table->size() ? (*table)[h] : std::span<const float3>{};
 }
 
-// Hairs are ordered through space down to runs of this many roots, which
-// keep their index order: close enough for each root to seed the next.
-constexpr std::size_t kRootRun = 8;
+// Hairs are ordered through space down to runs of as many roots as are
+// searched side by side, which keep their index order: close enough for each
+// root to seed the next, and a finer order does not make the groups closer.
+constexpr std::size_t kRootRun = FaceCentreIndex::kLanes;
 
 // The hairs 0 .. hairs - 1 with finite roots in the spatial order of their
 // roots (ordered on the pool's threads), then the others in index order.
@@ -358,6 +359,13 @@ void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, Ref<host::Ob
       std::fill(out.begin(), out.end(), float3{0, 0, 0});
       if (points.empty() || candidateLists == nullptr || h >= candidateLists->size()) continue;
       const std::span<const int> candidates = (*candidateLists)[h];
+      // The centres of a hair's candidates lie apart in the table: the
+      // processor is asked for those of a hair a few ahead.
+      if (h + kRingsAhead < end && h + kRingsAhead < candidateLists->size()) {
+        for (int f : (*candidateLists)[h + kRingsAhead]) {
+          if (f >= 0 && static_cast<std::size_t>(f) < faces.centres.size()) __builtin_prefetch(&faces.centres[static_cast<std::size_t>(f)]);
+        }
+      }
       const std::size_t samples = sampleCount(points.size());
       gatherCentres(faces.centres, candidates, gathered);
       for (std::size_t k = 0; k < samples; ++k) {

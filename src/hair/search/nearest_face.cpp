@@ -66,59 +66,58 @@ void gatherCentres(std::span<const float3> centres, std::span<const int> faces, 
 
 namespace {
 
-// Lane by lane, the least squared distance met, the place where a lane first
-// met it, and the next least (a repeat of the least counts as the next one);
-// NaN is never kept. Without a limit every squared distance counts, and one
-// pass over them tells whether a single one comes near enough to round to
-// the least distance: then its place is the answer, found without keeping
-// the squares.
-struct LeastTwo {
-  Quad least = splat(std::numeric_limits<float>::infinity());
-  Quad next = least;
-  QuadMask at = {0, 0, 0, 0};
-
-  void meet(const Quad& squared, std::int32_t first) {
-    const QuadMask nearer = squared < least;
-    next = nearer ? least : squared < next ? squared : next;
-    least = nearer ? squared : least;
-    at = nearer ? QuadMask{first, first + 1, first + 2, first + 3} : at;
-  }
-  // The lane of the least of all, and whether every other value lies above
-  // tieAbove.
-  std::size_t leastLaneOf(float leastSquared) const {
-    std::size_t lane = 0;
-    while (lane < 3 && least[lane] != leastSquared) ++lane;
-    return lane;
-  }
-  bool aloneAtMost(std::size_t lane, float tieAbove) const {
-    float others = leastLane(next);
-    for (std::size_t k = 0; k < 4; ++k) {
-      if (k != lane) others = std::min(others, least[k]);
+// The first of n squared distances (a whole number of quads) that equals
+// value, or n.
+std::size_t firstEqual(const float* squared, std::size_t n, float value) {
+  const Quad wanted = splat(value);
+  for (std::size_t at = 0; at < n; at += 4) {
+    const QuadMask equal = quadAt(squared + at) == wanted;
+    if ((equal[0] | equal[1] | equal[2] | equal[3]) == 0) continue;
+    for (std::size_t lane = 0; lane < 4; ++lane) {
+      if (equal[lane] != 0) return at + lane;
     }
-    return others > tieAbove;
   }
-};
+  return n;
+}
 
-// The face of the gathered list nearestFaceCentre finds without a limit when
-// a single face comes that near, or -1 (then the search that keeps the
-// squares decides).
-int nearestFaceCentreOfAll(const GatheredCentres& gathered, const float3& p) {
+// nearestFaceCentre over the gathered list, with the limit box (kBoxed) or
+// without a limit, where every squared distance counts (as below).
+template <bool kBoxed>
+int nearestInGathered(GatheredCentres& gathered, const float3& p, float limit) {
   constexpr float kAway = std::numeric_limits<float>::infinity();
   const std::size_t quads = gathered.xs.size() / 4;
-  LeastTwo pair;
+  const Quad away = splat(kAway);
+  const Quad reach = splat(limit);
+  std::vector<float>& squared = gathered.squared;
+  squared.resize(gathered.xs.size());
+  Quad least = away;
   for (std::size_t q = 0; q < quads; ++q) {
     const Quad dx = quadAt(gathered.xs.data() + 4 * q) - p.x;
     const Quad dy = quadAt(gathered.ys.data() + 4 * q) - p.y;
     const Quad dz = quadAt(gathered.zs.data() + 4 * q) - p.z;
-    pair.meet(dx * dx + dy * dy + dz * dz, static_cast<std::int32_t>(4 * q));
+    Quad counted = dx * dx + dy * dy + dz * dz;
+    if constexpr (kBoxed) {
+      const Quad farthestAxis = larger(larger(magnitude(dx), magnitude(dy)), magnitude(dz));
+      counted = farthestAxis > reach ? away : counted;
+    }
+    std::memcpy(squared.data() + 4 * q, &counted, sizeof counted);
+    least = counted < least ? counted : least;
   }
-  const float leastSquared = leastLane(pair.least);
+  const float leastSquared = leastLane(least);
   if (!(leastSquared < kAway)) return -1;
   const float bestDistance = std::max(std::sqrt(leastSquared), kMinDistance);
   if (!(bestDistance < kFarthest)) return -1;
-  const std::size_t lane = pair.leastLaneOf(leastSquared);
-  if (!pair.aloneAtMost(lane, squaredGapAbove(bestDistance))) return -1;
-  return gathered.faces[static_cast<std::size_t>(pair.at[lane])];
+  const float tieAbove = squaredGapAbove(bestDistance);
+  const Quad tieAboveQuad = splat(tieAbove);
+  QuadMask nearCount = {0, 0, 0, 0};
+  for (std::size_t q = 0; q < quads; ++q) nearCount -= quadAt(squared.data() + 4 * q) <= tieAboveQuad;
+  if (nearCount[0] + nearCount[1] + nearCount[2] + nearCount[3] == 1)
+    return gathered.faces[firstEqual(squared.data(), squared.size(), leastSquared)];
+  for (std::size_t k = 0, n = gathered.faces.size(); k < n; ++k) {
+    if (squared[k] <= tieAbove && std::max(std::sqrt(squared[k]), kMinDistance) == bestDistance)
+      return gathered.faces[k];
+  }
+  return -1;
 }
 
 }  // namespace
@@ -127,55 +126,15 @@ int nearestFaceCentreOfAll(const GatheredCentres& gathered, const float3& p) {
 // 1e-5): the least squared distance gives the least distance d, and the
 // first face of that distance is the scan's answer. The squared distances
 // are computed four centres at a time, infinity for a centre outside the
-// limit box (|p - c| on an axis, as outsideBox computes it). NaN never
+// limit box (|p - c| on an axis, as outsideBox computes it; without a limit
+// no axis is compared). NaN never
 // becomes the least, and a least at 1000000 or farther means no face the
 // scan counts; a face that ties a nearer least is nearer too. Usually a single
-// face comes near enough to round to d, the first one at the least squared
-// distance, which the pass tracks; otherwise the kept squares are searched
-// again for the first face of distance d.
+// face comes near enough to round to d, the one at the least squared
+// distance; otherwise the kept squares are searched again for the first face
+// of distance d.
 int nearestFaceCentre(GatheredCentres& gathered, const float3& p, float limit) {
-  constexpr float kAway = std::numeric_limits<float>::infinity();
-  if (limit <= 0.0f) {
-    const int found = nearestFaceCentreOfAll(gathered, p);
-    if (found >= 0) return found;
-  }
-  const std::size_t quads = gathered.xs.size() / 4;
-  const Quad away = splat(kAway);
-  const Quad reach = limit > 0.0f ? splat(limit) : away;
-  std::vector<float>& squared = gathered.squared;
-  squared.resize(gathered.xs.size());
-  Quad least = away;
-  QuadMask leastAt = {0, 0, 0, 0};
-  for (std::size_t q = 0; q < quads; ++q) {
-    const Quad dx = quadAt(gathered.xs.data() + 4 * q) - p.x;
-    const Quad dy = quadAt(gathered.ys.data() + 4 * q) - p.y;
-    const Quad dz = quadAt(gathered.zs.data() + 4 * q) - p.z;
-    const Quad sq = dx * dx + dy * dy + dz * dz;
-    const Quad farthestAxis = larger(larger(magnitude(dx), magnitude(dy)), magnitude(dz));
-    const Quad counted = farthestAxis > reach ? away : sq;
-    std::memcpy(squared.data() + 4 * q, &counted, sizeof counted);
-    const QuadMask nearer = counted < least;
-    least = nearer ? counted : least;
-    const auto first = static_cast<std::int32_t>(4 * q);
-    leastAt = nearer ? QuadMask{first, first + 1, first + 2, first + 3} : leastAt;
-  }
-  const float leastSquared = leastLane(least);
-  if (!(leastSquared < kAway)) return -1;
-  const float bestDistance = std::max(std::sqrt(leastSquared), kMinDistance);
-  if (!(bestDistance < kFarthest)) return -1;
-  const float tieAbove = squaredGapAbove(bestDistance);
-  std::size_t near = 0;
-  for (float c : squared) near += c <= tieAbove;
-  if (near == 1) {
-    for (std::size_t lane = 0; lane < 4; ++lane) {
-      if (least[lane] == leastSquared) return gathered.faces[static_cast<std::size_t>(leastAt[lane])];
-    }
-  }
-  for (std::size_t k = 0, n = gathered.faces.size(); k < n; ++k) {
-    if (squared[k] <= tieAbove && std::max(std::sqrt(squared[k]), kMinDistance) == bestDistance)
-      return gathered.faces[k];
-  }
-  return -1;
+  return limit > 0.0f ? nearestInGathered<true>(gathered, p, limit) : nearestInGathered<false>(gathered, p, limit);
 }
 
 int nearestFaceCentreOrAny(GatheredCentres& gathered, const float3& p, float limit) {
@@ -251,9 +210,9 @@ void keepNearestInRunOf(const SortedPoints& sorted, std::size_t first, std::size
   for (const Quad& c : counted) nearCount -= c <= tieAbove;
   const auto countedAt = [&](std::size_t k) { return counted[k / 4][k % 4]; };
   if (nearCount[0] + nearCount[1] + nearCount[2] + nearCount[3] == 1) {
-    std::size_t k = 0;
-    while (countedAt(k) != leastSquared) ++k;
-    nearest.keep(sorted.places[first + k], d);
+    float squares[4 * kQuads];
+    std::memcpy(squares, counted.data(), sizeof squares);
+    nearest.keep(sorted.places[first + firstEqual(squares, 4 * kQuads, leastSquared)], d);
     return;
   }
   for (std::size_t k = 0, n = last - first; k < n; ++k) {
