@@ -203,7 +203,7 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
   const int hairs = std::clamp(hairCount, 0, static_cast<int>(lists.size()));
   const std::vector<int> searched = searchSet(static_cast<int>(faces.centres.size()), hairs, drawSeed);
   const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
-  const FaceCentreIndex index(faces.centres, searched);
+  const FaceCentreIndex index(faces.centres, searched, &pool);
 
   // The nearest face at each sample point of each hair, hair by hair.
   std::vector<std::size_t> firstSample(static_cast<std::size_t>(hairs) + 1, 0);
@@ -326,12 +326,22 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
       rangeLists[r].reserve(end - first, ringFacesOf(first, end));
       gather(first, end, rangeLists[r]);
     });
+    // Then they are laid end to end in hair order, each range copying its
+    // own into its place.
     std::size_t items = kept.items().size();
     for (const ListTable<int>& own : rangeLists) items += own.items().size();
     lists.reserve(count + kept.size(), items);
-    for (const ListTable<int>& own : rangeLists) {
-      for (std::span<const int> list : own) lists.append(list);
-    }
+    std::size_t range = 0;
+    lists.appendSizedLists(count, [&](std::size_t h) {
+      while (h >= pool.rangeBegin(count, ranges, range + 1)) ++range;
+      return rangeLists[range][h - pool.rangeBegin(count, ranges, range)].size();
+    });
+    pool.forRanges(count, kHairsPerRange, [&](std::size_t r, std::size_t first, std::size_t end) {
+      for (std::size_t h = first; h < end; ++h) {
+        const std::span<const int> own = rangeLists[r][h - first];
+        std::copy(own.begin(), own.end(), lists.listToWrite(h).begin());
+      }
+    });
   }
   for (std::size_t h = lists.size(); h < kept.size(); ++h) lists.append(kept[h]);
 }

@@ -142,10 +142,11 @@ int nearestFaceCentreOrAny(GatheredCentres& gathered, const float3& p, float lim
   return found >= 0 || limit <= 0.0f ? found : nearestFaceCentre(gathered, p, 0.0f);
 }
 
-FaceCentreIndex::FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces)
+FaceCentreIndex::FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces,
+                                 runtime::WorkerPool* pool)
     : centres_(centres),
       faces_(faces),
-      sorted_(sortPoints(centres, faces, PointOrderTree::kLongRun)),
+      sorted_(sortPoints(centres, faces, PointOrderTree::kLongRun, pool)),
       tree_(sorted_.positions, PointOrderTree::kLongRun),
       sortedAt_(faces.size(), -1) {
   for (std::size_t i = 0; i < sorted_.places.size(); ++i) sortedAt_[static_cast<std::size_t>(sorted_.places[i])] = static_cast<int>(i);

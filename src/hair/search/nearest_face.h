@@ -10,6 +10,10 @@
 #include "hair/search/point_order_tree.h"
 #include "math/vector.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 // -1 when no face qualifies. With limit above 0 a face whose centre lies
@@ -56,10 +60,11 @@ struct FoundFace {
 
 // The centres of a list of faces in a tree of boxes, sorted through space,
 // for many searches over the same list. The centres and the list must
-// outlive the index.
+// outlive the index. With a pool the sort runs on its threads, to the same
+// index.
 class FaceCentreIndex {
  public:
-  FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces);
+  FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces, runtime::WorkerPool* pool = nullptr);
 
   // The points nearestFacesFrom searches side by side in one walk: many, as
   // the points of neighbouring hairs stay near each other along them.

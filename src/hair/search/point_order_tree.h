@@ -56,8 +56,10 @@ struct SortedPoints {
 // The points named by chosen (indices into points; those past the end are
 // left out) in spatialOrder. When a chosen point is not finite they stay in
 // their order, without the per-axis arrays, and a tree over them is unusable.
-// The order is cut for a tree with runs of runLength.
-SortedPoints sortPoints(std::span<const float3> points, std::span<const int> chosen, std::size_t runLength);
+// The order is cut for a tree with runs of runLength, on the pool's threads
+// when one is given.
+SortedPoints sortPoints(std::span<const float3> points, std::span<const int> chosen, std::size_t runLength,
+                        runtime::WorkerPool* pool = nullptr);
 
 // The squared distances from p to the n points given one array per axis, as
 // lengthSquared(q - p) computes them, into squared[0 .. n): a loop whose
