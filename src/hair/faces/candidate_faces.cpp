@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "diagnostics/console.h"
-#include "hair/counts/prefetch.h"
 #include "hair/scalp/scalp_faces.h"
 #include "hair/search/nearest_face.h"
 #include "hair/state/checked_resize.h"
@@ -25,8 +24,9 @@ constexpr int kLargeScalp = 100001;
 constexpr std::size_t kGroupsPerRange = 16;
 constexpr std::size_t kHairsPerRange = 64;
 constexpr int kHugeScalp = 500001;
-// How many hairs ahead the candidate lists ask for their rings.
-constexpr std::size_t kRingsAhead = 4;
+// How many hairs ahead the normals along hairs ask for their candidates'
+// centres.
+constexpr std::size_t kCentresAhead = 4;
 
 }  // namespace
 
@@ -125,37 +125,6 @@ std::size_t sampleCount(std::size_t pointCount) {
 std::size_t sampleIndexAt(std::size_t pointCount, std::size_t sample) {
   const auto n = static_cast<std::size_t>(spanCount(static_cast<int>(pointCount)));
   return sample < n ? sample * (pointCount / n) : pointCount - 1;
-}
-
-// Orders list, whose items are distinct and rise within each run [runs[i],
-// runs[i + 1]) (runs from 0 to the list's size), by merging neighbouring runs
-// until one is left; scratch takes every other pass. Distinct items make the
-// merge's order the sorted one.
-void mergeRisingRuns(std::vector<int>& list, std::vector<std::size_t>& runs, std::vector<int>& scratch) {
-  scratch.resize(list.size());
-  while (runs.size() > 2) {
-    std::size_t kept = 0;
-    for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
-      const std::size_t from = runs[r];
-      const std::size_t middle = runs[r + 1];
-      const std::size_t to = r + 2 < runs.size() ? runs[r + 2] : middle;
-      std::size_t i = from, j = middle, k = from;
-      while (i < middle && j < to) {
-        const int a = list[i];
-        const int b = list[j];
-        const bool second = b < a;
-        scratch[k++] = second ? b : a;
-        i += second ? 0 : 1;
-        j += second ? 1 : 0;
-      }
-      while (i < middle) scratch[k++] = list[i++];
-      while (j < to) scratch[k++] = list[j++];
-      runs[kept++] = from;
-    }
-    runs[kept++] = list.size();
-    runs.resize(kept);
-    list.swap(scratch);
-  }
 }
 
 }  // namespace
@@ -269,46 +238,17 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
     }
     return faceCount;
   };
-  // A face enters a hair's list once: marked with the hair's stamp, so that
-  // only the distinct faces of its rings are ordered. The rings are sorted,
-  // so what each adds is a rising run, and the runs are merged; faces outside
-  // the table's range, or a ring out of order, leave it to a sort and unique.
   const auto gather = [&](std::size_t first, std::size_t end, ListTable<int>& into) {
-    std::vector<int> list, scratch;
-    std::vector<std::size_t> runs;
-    std::vector<std::uint32_t> stamps(faces.rings.size(), 0);
-    std::uint32_t stamp = 0;
+    std::vector<int> list;
     for (std::size_t hair = first; hair < end; ++hair) {
-      // The rings lie apart in the table, as the hairs' faces do: the
-      // processor is asked for those of a hair a few ahead.
-      if (hair + kRingsAhead < end) {
-        for (std::size_t k = firstSample[hair + kRingsAhead]; k < firstSample[hair + kRingsAhead + 1]; ++k) {
-          if (nearest[k] >= 0) prefetch(faces.rings[static_cast<std::size_t>(nearest[k])]);
-        }
-      }
       list.clear();
-      runs.assign(1, 0);
-      if (++stamp == 0) std::fill(stamps.begin(), stamps.end(), 0u), stamp = 1;
-      bool rising = true;
       for (std::size_t k = firstSample[hair]; k < firstSample[hair + 1]; ++k) {
-        if (nearest[k] < 0 || (k > firstSample[hair] && nearest[k] == nearest[k - 1])) continue;
-        for (int f : faces.rings[static_cast<std::size_t>(nearest[k])]) {
-          if (f < 0 || static_cast<std::size_t>(f) >= stamps.size()) {
-            list.push_back(f), rising = false;
-          } else if (stamps[static_cast<std::size_t>(f)] != stamp) {
-            stamps[static_cast<std::size_t>(f)] = stamp;
-            if (list.size() > runs.back() && list.back() >= f) rising = false;
-            list.push_back(f);
-          }
-        }
-        if (list.size() > runs.back()) runs.push_back(list.size());
+        if (nearest[k] < 0) continue;
+        const std::span<const int> ring = faces.rings[static_cast<std::size_t>(nearest[k])];
+        list.insert(list.end(), ring.begin(), ring.end());
       }
-      if (rising) {
-        mergeRisingRuns(list, runs, scratch);
-      } else {
-        std::sort(list.begin(), list.end());
-        list.erase(std::unique(list.begin(), list.end()), list.end());
-      }
+      std::sort(list.begin(), list.end());
+      list.erase(std::unique(list.begin(), list.end()), list.end());
       if (s.faceIgnoreQualifiedG) std::erase_if(list, [&](int f) { return s.faceIgnoreMaskG[f] != 0; });
       into.append(list);
     }
@@ -371,9 +311,10 @@ void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, Ref<host::Ob
       const std::span<const int> candidates = (*candidateLists)[h];
       // The centres of a hair's candidates lie apart in the table: the
       // processor is asked for those of a hair a few ahead.
-      if (h + kRingsAhead < end && h + kRingsAhead < candidateLists->size()) {
-        for (int f : (*candidateLists)[h + kRingsAhead]) {
-          if (f >= 0 && static_cast<std::size_t>(f) < faces.centres.size()) __builtin_prefetch(&faces.centres[static_cast<std::size_t>(f)]);
+      if (h + kCentresAhead < end && h + kCentresAhead < candidateLists->size()) {
+        for (int f : (*candidateLists)[h + kCentresAhead]) {
+          if (f >= 0 && static_cast<std::size_t>(f) < faces.centres.size())
+            __builtin_prefetch(&faces.centres[static_cast<std::size_t>(f)]);
         }
       }
       const std::size_t samples = sampleCount(points.size());
