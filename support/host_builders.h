@@ -367,6 +367,10 @@ Ref<host::Object> makeMeshObject(HostArena& arena, std::u8string_view name, cons
 // obmat, and imat as its inverse; the matrix is affine and invertible.
 void setWorldMatrix(Ref<host::Object> object, const Mat4& obmat);
 Mat4 translation(const Vec3& offset);
+// The world matrix where the active build keeps it; writing it alone leaves
+// the inverse as it was (for a singular matrix, which has none).
+Mat4 worldMatrix(Ref<host::Object> object);
+void setWorldMatrixAlone(Ref<host::Object> object, const Mat4& matrix);
 
 struct VertexWeight {
   std::uint32_t vertex;

@@ -331,6 +331,17 @@ void setWorldMatrix(Ref<host::Object> object, const Mat4& obmat) {
   copyVec(imat.data(), imat.size(), host::inverseWorldMatrixOf(object));
 }
 
+Mat4 worldMatrix(Ref<host::Object> object) {
+  Mat4 m;
+  const float* from = host::worldMatrixOf(object);
+  std::copy(from, from + m.size(), m.begin());
+  return m;
+}
+
+void setWorldMatrixAlone(Ref<host::Object> object, const Mat4& matrix) {
+  copyVec(matrix.data(), matrix.size(), host::worldMatrixOf(object));
+}
+
 Mat4 translation(const Vec3& offset) {
   Mat4 m = kIdentity;
   std::copy(offset.begin(), offset.end(), m.begin() + 12);
