@@ -331,6 +331,10 @@ addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array);
 // polygon) added to the mesh's polygon layers, as the host keeps face
 // selection; 0 and nothing added in 2.80, which keeps it in MPoly.flag.
 addr_t addPolygonSelection(HostArena& arena, Ref<host::Mesh> mesh);
+// From 4.0 on, a zero-filled ".select_vert" attribute (one bool per vertex)
+// added to the mesh's vertex layers, where the host keeps what 2.80 and 3.4
+// keep in MVert.flag; 0 and nothing added before.
+addr_t addVertexSelection(HostArena& arena, Ref<host::Mesh> mesh);
 // A layer of CustomData with its attribute name; none for a null array.
 void addNamedLayer(HostArena& arena, Ref<host::CustomData> data, host::LayerType type, addr_t array,
                    std::u8string_view name);

@@ -210,4 +210,12 @@ addr_t addPolygonSelection(HostArena& arena, Ref<host::Mesh> mesh) {
   return selection;
 }
 
+addr_t addVertexSelection(HostArena& arena, Ref<host::Mesh> mesh) {
+  if (!host::meshesAsAttributes()) return 0;
+  const auto count = static_cast<std::size_t>(mesh.get(F::Mesh::totvert));
+  const auto selection = reinterpret_cast<addr_t>(arena.makeValues<std::uint8_t>(count));
+  addNamedLayer(arena, mesh.sub(F::Mesh::vdata), LayerType::booleans, selection, u8".select_vert");
+  return selection;
+}
+
 }  // namespace sl::hostbuild

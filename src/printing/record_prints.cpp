@@ -4,6 +4,7 @@
 
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
+#include "host/custom_data.h"
 #include "hair/scalp/scalp_readers.h"
 #include "host/host_values.h"
 #include "host/mesh_view.h"
@@ -87,6 +88,18 @@ void printShapeKeyBlock(Ref<host::Object> object, int index) {
 
 void printAndSetVertexFlags(Ref<host::Object> object) {
   const host::MeshView mesh = host::walkableMeshOf(object);
+  if (host::meshesAsAttributes()) {
+    // From 4.0 on a vertex has no flags: its selection is a boolean
+    // attribute, which only the host adds (a mesh without it selects none).
+    auto* selected = reinterpret_cast<std::uint8_t*>(host::namedLayerData(
+        host::meshOfObject(object).sub(F::Mesh::vdata), host::LayerType::booleans, ".select_vert"));
+    for (int i = 0; i < mesh.totvert; ++i) {
+      consolef("此点i旗%d %f\n", selected != nullptr ? int{selected[i]} : 0, wide(host::vertexCo(mesh, i)[0]));
+      if (selected != nullptr) selected[i] = 1;
+    }
+    consolef("%s", kRuleLong);
+    return;
+  }
   for (int i = 0; i < mesh.totvert; ++i) {
     const Ref<host::MVert> vert = mesh.verts.at(i);
     consolef("此点i旗%d %f\n", vert.get(F::MVert::flag), wide(vert.ptr(F::MVert::co)[0]));
@@ -100,17 +113,16 @@ void printMeshStart(Ref<host::Object> object) {
   const host::MeshView mesh = host::walkableMesh(owner, host::MeshWalk::facesAndEdges);
   consolef("mesh->totvert＝%d  totselect=%d\n", owner.get(F::Mesh::totvert), owner.get(F::Mesh::totselect));
   if (mesh.totvert >= 2) {
-    const float* first = mesh.verts.at(0).ptr(F::MVert::co);
-    consolef("Lmv->%f  %f  %f\n", wide(first[0]), wide(first[1]), wide(mesh.verts.at(1).ptr(F::MVert::co)[2]));
+    const float* first = host::vertexCo(mesh, 0);
+    consolef("Lmv->%f  %f  %f\n", wide(first[0]), wide(first[1]), wide(host::vertexCo(mesh, 1)[2]));
   }
   if (mesh.totedge >= 2) {
-    const Ref<host::MEdge> edge = mesh.edges.at(1);
-    consolef("Lme->%d  %d\n", static_cast<int>(edge.get(F::MEdge::v1)), static_cast<int>(edge.get(F::MEdge::v2)));
+    consolef("Lme->%d  %d\n", static_cast<int>(host::edgeVert(mesh, 1, 0)), static_cast<int>(host::edgeVert(mesh, 1, 1)));
   }
   if (mesh.totpoly >= 1) {
-    const Ref<host::MPoly> poly = mesh.polys.at(0);
-    consolef("Lmp->%d  %d  %d\n", poly.get(F::MPoly::loopstart), poly.get(F::MPoly::totloop),
-             static_cast<int>(poly.get(F::MPoly::mat_nr)));
+    const std::int32_t* materials = mesh.attributes.materialIndices;
+    const int material = mesh.polys ? int{mesh.polys.get(F::MPoly::mat_nr)} : materials != nullptr ? materials[0] : 0;
+    consolef("Lmp->%d  %d  %d\n", host::faceStart(mesh, 0), host::faceSize(mesh, 0), material);
   }
 }
 
