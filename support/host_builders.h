@@ -347,7 +347,7 @@ std::int32_t* addMaterialIndices(HostArena& arena, Ref<host::Mesh> mesh);
 // back what the library wrote or damage one element. A face is its first
 // corner and its corner count (from 4.0 on the offsets of face and face + 1,
 // the end held within the int range). Reading the UV of a corner or the
-// material of a face of a mesh without them gives zeros.
+// material of a face of a mesh without them (or without faces) gives zeros.
 Vec3 vertexPosition(Ref<host::Mesh> mesh, std::int32_t vertex);
 void setVertexPosition(Ref<host::Mesh> mesh, std::int32_t vertex, const Vec3& position);
 std::array<std::uint32_t, 2> edgeVertices(Ref<host::Mesh> mesh, std::int32_t edge);

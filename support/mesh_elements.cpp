@@ -94,6 +94,7 @@ std::int32_t faceMaterial(Ref<host::Mesh> mesh, std::int32_t face) {
     const std::int32_t* indices = attributesOf(mesh).materialIndices;
     return indices == nullptr ? 0 : indices[face];
   }
+  if (meshArray(mesh, MeshArray::polygons) == 0) return 0;
   return legacyElement<host::MPoly>(mesh, MeshArray::polygons, face).get(F::MPoly::mat_nr);
 }
 
