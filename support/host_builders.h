@@ -360,6 +360,9 @@ std::uint32_t cornerEdge(Ref<host::Mesh> mesh, std::int32_t corner);
 void setCornerVertex(Ref<host::Mesh> mesh, std::int32_t corner, std::uint32_t vertex);
 Vec2 cornerUv(Ref<host::Mesh> mesh, std::int32_t corner);
 std::int32_t faceMaterial(Ref<host::Mesh> mesh, std::int32_t face);
+// From 4.0 on into the "material_index" attribute, which addMaterialIndices
+// adds (std::logic_error without it).
+void setFaceMaterial(Ref<host::Mesh> mesh, std::int32_t face, std::int32_t material);
 
 // Objects at the origin: obmat and imat are the identity.
 // An object of no type (an empty), with the runtime data that the active

@@ -1,6 +1,7 @@
 // Single mesh elements, read and written by the active build's route.
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "host/mesh_view.h"
 #include "support/host_builders.h"
@@ -96,6 +97,16 @@ std::int32_t faceMaterial(Ref<host::Mesh> mesh, std::int32_t face) {
   }
   if (meshArray(mesh, MeshArray::polygons) == 0) return 0;
   return legacyElement<host::MPoly>(mesh, MeshArray::polygons, face).get(F::MPoly::mat_nr);
+}
+
+void setFaceMaterial(Ref<host::Mesh> mesh, std::int32_t face, std::int32_t material) {
+  if (host::meshesAsAttributes()) {
+    std::int32_t* indices = attributesOf(mesh).materialIndices;
+    if (indices == nullptr) throw std::logic_error("the mesh has no material attribute");
+    indices[face] = material;
+    return;
+  }
+  legacyElement<host::MPoly>(mesh, MeshArray::polygons, face).set(F::MPoly::mat_nr, static_cast<std::int16_t>(material));
 }
 
 }  // namespace sl::hostbuild
