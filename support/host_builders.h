@@ -322,6 +322,9 @@ Ref<host::Mesh> makeSizedMesh(HostArena& arena, int vertices, int edges, int loo
 enum class MeshArray { vertices, edges, polygons, loops, uvs, deformVertices };
 void setMeshArray(HostArena& arena, Ref<host::Mesh> mesh, MeshArray array, addr_t data);
 addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array);
+// The bytes of an array of count elements in the active build (from 4.0 on
+// the face offsets hold count + 1 entries).
+std::size_t meshArrayBytes(MeshArray array, std::int32_t count);
 // From 4.0 on the arrays are the attributes the library reads: the
 // positions ("position"), the edges (".edge_verts"), the face offsets
 // (Mesh.poly_offset_indices), the corner vertices (".corner_vert"), the

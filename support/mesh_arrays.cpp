@@ -188,6 +188,41 @@ addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array) {
   return host::activeLayerData(home.data(mesh), home.type);
 }
 
+std::size_t meshArrayBytes(MeshArray array, std::int32_t count) {
+  const auto n = static_cast<std::size_t>(std::max(count, 0));
+  if (host::meshesAsAttributes()) {
+    switch (array) {
+      case MeshArray::vertices:
+        return n * 3 * sizeof(float);
+      case MeshArray::edges:
+        return n * 2 * sizeof(std::int32_t);
+      case MeshArray::polygons:
+        return n == 0 ? 0 : (n + 1) * sizeof(std::int32_t);
+      case MeshArray::loops:
+        return n * sizeof(std::int32_t);
+      case MeshArray::uvs:
+        return n * 2 * sizeof(float);
+      case MeshArray::deformVertices:
+        return n * host::recordSize<host::MDeformVert>();
+    }
+  }
+  switch (array) {
+    case MeshArray::vertices:
+      return n * host::recordSize<host::MVert>();
+    case MeshArray::edges:
+      return n * host::recordSize<host::MEdge>();
+    case MeshArray::polygons:
+      return n * host::recordSize<host::MPoly>();
+    case MeshArray::loops:
+      return n * host::recordSize<host::MLoop>();
+    case MeshArray::uvs:
+      return n * host::recordSize<host::MLoopUV>();
+    case MeshArray::deformVertices:
+      return n * host::recordSize<host::MDeformVert>();
+  }
+  return 0;
+}
+
 void addNamedLayer(HostArena& arena, Ref<host::CustomData> data, LayerType type, addr_t array, std::u8string_view name) {
   if (array == 0) return;
   addLayer(arena, data, type, array);
