@@ -4,13 +4,13 @@
 
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
-#include "host/custom_data.h"
 #include "hair/scalp/scalp_readers.h"
 #include "host/host_values.h"
 #include "host/mesh_view.h"
 #include "host/object_matrix.h"
 #include "math/gauss_jordan_inverse.h"
 #include "printing/printed_names.h"
+#include "printing/selection_prints.h"
 #include "runtime/settings.h"
 
 namespace sl::printing {
@@ -87,19 +87,8 @@ void printShapeKeyBlock(Ref<host::Object> object, int index) {
 }
 
 void printAndSetVertexFlags(Ref<host::Object> object) {
+  if (host::meshesAsAttributes()) return printAndSetVertexSelection(object);
   const host::MeshView mesh = host::walkableMeshOf(object);
-  if (host::meshesAsAttributes()) {
-    // From 4.0 on a vertex has no flags: its selection is a boolean
-    // attribute, which only the host adds (a mesh without it selects none).
-    auto* selected = reinterpret_cast<std::uint8_t*>(host::namedLayerData(
-        host::meshOfObject(object).sub(F::Mesh::vdata), host::LayerType::booleans, ".select_vert"));
-    for (int i = 0; i < mesh.totvert; ++i) {
-      consolef("此点i旗%d %f\n", selected != nullptr ? int{selected[i]} : 0, wide(host::vertexCo(mesh, i)[0]));
-      if (selected != nullptr) selected[i] = 1;
-    }
-    consolef("%s", kRuleLong);
-    return;
-  }
   for (int i = 0; i < mesh.totvert; ++i) {
     const Ref<host::MVert> vert = mesh.verts.at(i);
     consolef("此点i旗%d %f\n", vert.get(F::MVert::flag), wide(vert.ptr(F::MVert::co)[0]));
@@ -117,12 +106,11 @@ void printMeshStart(Ref<host::Object> object) {
     consolef("Lmv->%f  %f  %f\n", wide(first[0]), wide(first[1]), wide(host::vertexCo(mesh, 1)[2]));
   }
   if (mesh.totedge >= 2) {
-    consolef("Lme->%d  %d\n", static_cast<int>(host::edgeVert(mesh, 1, 0)), static_cast<int>(host::edgeVert(mesh, 1, 1)));
+    consolef("Lme->%d  %d\n", static_cast<int>(host::edgeVert(mesh, 1, 0)),
+             static_cast<int>(host::edgeVert(mesh, 1, 1)));
   }
   if (mesh.totpoly >= 1) {
-    const std::int32_t* materials = mesh.attributes.materialIndices;
-    const int material = mesh.polys ? int{mesh.polys.get(F::MPoly::mat_nr)} : materials != nullptr ? materials[0] : 0;
-    consolef("Lmp->%d  %d  %d\n", host::faceStart(mesh, 0), host::faceSize(mesh, 0), material);
+    consolef("Lmp->%d  %d  %d\n", host::faceStart(mesh, 0), host::faceSize(mesh, 0), host::faceMaterial(mesh, 0));
   }
 }
 
