@@ -1,7 +1,7 @@
 // Builders of host records in memory, by the layouts of the active build,
-// for tests, tools and benchmarks. Records are laid out exactly as the host lays them out and are
-// written only through host::Ref and the field descriptors of records.def;
-// list links follow the host's rule that every list element starts with its
+// for tests, tools and benchmarks. Records are laid out exactly as the host
+// lays them out and are written only through host::Ref and the field
+// descriptors of records.def; list links follow the host's rule that every list element starts with its
 // next and prev links.
 //
 // Text that the host stores as UTF-8 (data-block names, property names and
@@ -318,19 +318,17 @@ Ref<host::Mesh> makeSizedMesh(HostArena& arena, int vertices, int edges, int loo
 // adds none. Reading gives 0 for an array the mesh does not have.
 // From 4.0 on makeMesh and makeSizedMesh lay the mesh out as the host's
 // named attributes ("position", ".edge_verts", ".corner_vert",
-// ".corner_edge" and the face offsets) instead.
+// ".corner_edge" and the face offsets) instead, and the arrays named here are
+// the attributes the library reads: the positions, the edges, the face
+// offsets, the corner vertices, the active UV map and the deform weights;
+// setting one to 0 keeps its layer without data, as a damaged mesh would.
 enum class MeshArray { vertices, edges, polygons, loops, uvs, deformVertices };
 void setMeshArray(HostArena& arena, Ref<host::Mesh> mesh, MeshArray array, addr_t data);
 addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array);
 // The bytes of an array of count elements in the active build (from 4.0 on
 // the face offsets hold count + 1 entries).
 std::size_t meshArrayBytes(MeshArray array, std::int32_t count);
-// From 4.0 on the arrays are the attributes the library reads: the
-// positions ("position"), the edges (".edge_verts"), the face offsets
-// (Mesh.poly_offset_indices), the corner vertices (".corner_vert"), the
-// active UV map and the deform weights; setting one to 0 keeps its layer
-// without data, as a damaged mesh would.
-// In Blender 3.4, a zero-filled ".select_poly" attribute (one bool per
+// From Blender 3.4 on, a zero-filled ".select_poly" attribute (one bool per
 // polygon) added to the mesh's polygon layers, as the host keeps face
 // selection; 0 and nothing added in 2.80, which keeps it in MPoly.flag.
 addr_t addPolygonSelection(HostArena& arena, Ref<host::Mesh> mesh);
@@ -367,10 +365,10 @@ std::int32_t faceMaterial(Ref<host::Mesh> mesh, std::int32_t face);
 // adds (std::logic_error without it).
 void setFaceMaterial(Ref<host::Mesh> mesh, std::int32_t face, std::int32_t material);
 
-// Objects at the origin: obmat and imat are the identity.
-// An object of no type (an empty), with the runtime data that the active
-// build keeps the world matrix in.
+// An object of no type (an empty) at the origin, with the runtime data that
+// the active build keeps the world matrix in.
 Ref<host::Object> makeObjectRecord(HostArena& arena, std::u8string_view name);
+// Objects at the origin: obmat and imat are the identity.
 Ref<host::Object> makeObject(HostArena& arena, std::u8string_view name, Ref<host::Mesh> mesh);
 Ref<host::Object> makeObject(HostArena& arena, std::u8string_view name, Ref<host::Curve> curve);
 Ref<host::Object> makeMeshObject(HostArena& arena, std::u8string_view name, const MeshShape& shape);
