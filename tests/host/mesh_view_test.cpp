@@ -81,6 +81,12 @@ TEST(MeshView, EachDamageIsNamedAndLeavesWhatCanBeWalked) {
        kVerticesOnly},
       {"corners whose end wraps in 32 bits", MeshWalk::faces, onPolygon(1, INT_MAX, 4),
        "loopstart + totloop > me->totloop", kVerticesOnly},
+      {"a face from the least int to the greatest", MeshWalk::faces,
+       [](HostArena&, Ref<Mesh> m) {
+         setFace(m, 0, INT_MIN, INT_MAX);
+         setFace(m, 1, INT_MAX, 0);  // where faces are offsets, face 0 now ends at INT_MAX
+       },
+       "mp->loopstart ＜ 0", kVerticesOnly},
       {"loop vertex past the vertices", MeshWalk::faces,
        [](HostArena&, Ref<Mesh> m) { setCornerVertex(m, 7, 6); },
        "ml->v >= me->totvert", kVerticesOnly},
