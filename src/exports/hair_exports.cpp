@@ -7,6 +7,7 @@
 #include "exports/hair_state_instance.h"
 #include "exports/mesh_checks.h"
 #include "exports/worker_pool_instance.h"
+#include "hair/boundary/host_scalp.h"
 #include "hair/counts/point_counts.h"
 #include "hair/strands/hair_records.h"
 #include "hair/strands/strand_table.h"
@@ -28,7 +29,7 @@ void hairWeights(sl::hair::HairWeightKind kind, const char* function, std::uint6
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
   sl::guardedExport(function, [&] {
     SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
-    sl::hair::computeHairWeights(hairStateG, sl::runtime::workerPoolG(), kind, Object(scalp), Object(holder), System(system), power);
+    sl::hair::computeHairWeights(hairStateG, sl::runtime::workerPoolG(), kind, sl::hair::HostScalp(Object(scalp)), Object(holder), System(system), power);
   });
 }
 }  // namespace
@@ -87,7 +88,7 @@ SL_EXPORT std::int32_t iΔΔ权重面ξ忽略(std::uint64_t scalp, const char* g
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp)) return -1;
   return sl::guardedExport(function, -1, [&] {
     SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
-    return sl::hair::markIgnoredFaces(hairStateG, Object(scalp), groupName);
+    return sl::hair::markIgnoredFaces(hairStateG, sl::hair::HostScalp(Object(scalp)), groupName);
   });
 }
 
@@ -103,6 +104,6 @@ SL_EXPORT void Δ毛发点数面数2(std::uint64_t scalp, std::uint64_t holder, 
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
   sl::guardedExport(function, [&] {
     SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
-    sl::hair::countHairPointsAndFaces(hairStateG, sl::runtime::workerPoolG(), Object(scalp), Object(holder), System(system), sl::flagSet(weighted));
+    sl::hair::countHairPointsAndFaces(hairStateG, sl::runtime::workerPoolG(), sl::hair::HostScalp(Object(scalp)), Object(holder), System(system), sl::flagSet(weighted));
   });
 }

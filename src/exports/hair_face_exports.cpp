@@ -4,6 +4,7 @@
 #include "exports/hair_state_instance.h"
 #include "exports/mesh_checks.h"
 #include "exports/worker_pool_instance.h"
+#include "hair/boundary/host_scalp.h"
 #include "hair/faces/candidate_faces.h"
 #include "platform/platform.h"
 #include "runtime/export_guard.h"
@@ -35,7 +36,7 @@ SL_EXPORT void Δ毛得最近头皮面ξlast3_0(std::uint64_t scalp, std::uint64
   if (!SL_RECORD_GIVEN(scalp, function, "o 二二 Ψ0") || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
   sl::guardedExport(function, [&] {
     SL_REPORT_SCALP_DAMAGE(Ref<sl::host::Object>(scalp), function);
-    sl::hair::findCandidateFaces(hairStateG, sl::runtime::workerPoolG(), Ref<sl::host::Object>(scalp), System(system), hairCount, boxLimit,
+    sl::hair::findCandidateFaces(hairStateG, sl::runtime::workerPoolG(), sl::hair::HostScalp(Ref<sl::host::Object>(scalp)), System(system), hairCount, boxLimit,
                                  sl::flagSet(rebuild), sl::platform::tickCount());
   });
 }

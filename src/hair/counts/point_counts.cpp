@@ -136,7 +136,7 @@ CountSettings readCountSettings(const SettingsGroup& g, Ref<host::ParticleSystem
 // Maps a weight group onto the hairs unless the table already has a
 // current list; gives the current list, if any.
 const std::vector<float>* hairWeights(HairState& s, runtime::WorkerPool& pool, SystemTable<std::vector<float>>& table,
-                                      const char* group, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
+                                      const char* group, const ScalpSource& scalp, Ref<host::ParticleSystem> system,
                                       bool withChildren) {
   if (group != nullptr && table.current() == nullptr) {
     mapWeightsOntoHairs(s, scalp, system, group, 2, withChildren, -1.0f, &table.use(system.addr()), &pool);
@@ -204,7 +204,7 @@ int maxHairPoints(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> hol
   return maximum;
 }
 
-void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp,
+void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
                              Ref<host::Object> holder, Ref<host::ParticleSystem> system, bool weighted) {
   if (!changed(s.stateMapG, ChangeFlag::hairCount) && !changed(s.stateMapG, ChangeFlag::facePointCount)) return;
   const host::addr_t key = system.addr();

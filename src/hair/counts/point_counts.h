@@ -1,6 +1,7 @@
 // Per-hair rows, columns and resampled points of the current system.
 #pragma once
 
+#include "hair/scalp/scalp_mesh.h"
 #include "host/records.h"
 
 namespace sl::runtime {
@@ -19,7 +20,7 @@ int maxHairPoints(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Objec
 
 // Rows, columns and resampled points of every hair, when the hair or face
 // point counts changed; the hairs run on the pool.
-void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> scalp,
+void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
                              host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system, bool weighted);
 
 }  // namespace sl::hair

@@ -153,7 +153,7 @@ bool candidateFacesEmpty(HairState& s, Ref<host::ParticleSystem> system) {
   return created || lists.empty();
 }
 
-void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp,
+void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
                         Ref<host::ParticleSystem> system, int hairCount, float /*limit*/, bool rebuild,
                         std::uint32_t drawSeed) {
   auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr());
@@ -162,7 +162,7 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
     return;
   }
   if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.rings.empty())
-    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp);
+    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp.mesh());
   const ScalpFaces& faces = s.scalpFacesG;
   // Not more hairs than the lists, which the system's hairs bound.
   const int hairs = std::clamp(hairCount, 0, static_cast<int>(lists.size()));
@@ -272,13 +272,13 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
   for (std::size_t h = lists.size(); h < kept.size(); ++h) lists.append(kept[h]);
 }
 
-void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp,
+void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
                            const host::addr_t* systemSlot, int hairCount, std::uint8_t /*limit*/, bool rebuild) {
   const host::addr_t system = *systemSlot;
   PerHairPoints& normals = s.faceNormalMapG.use(system);
   restartChecked(normals, hairCount);
   if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.normals.empty())
-    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp);
+    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp.mesh());
   const ScalpFaces& faces = s.scalpFacesG;
   const PerHairPoints* resampled = s.resampledMapG.find(system);
   const auto* candidateLists = s.V毛序V检测ξ面lastMapG.find(system);

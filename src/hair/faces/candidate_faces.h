@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hair/scalp/scalp_mesh.h"
 #include "host/records.h"
 
 namespace sl::runtime {
@@ -33,7 +34,7 @@ bool candidateFacesEmpty(HairState& s, host::Ref<host::ParticleSystem> system);
 // search on very large scalps (searchSet). The limit that the export passes
 // on bounds nothing: within a ball of that radius or beyond, the nearest face
 // is the nearest.
-void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> scalp,
+void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
                         host::Ref<host::ParticleSystem> system, int hairCount, float boxLimit, bool rebuild,
                         std::uint32_t drawSeed);
 
@@ -41,7 +42,7 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, host::Ref<host:
 // hair's candidate faces at its sample points, interpolated between them (the
 // limit, as for findCandidateFaces, bounds nothing). Both run their hairs on
 // the pool's threads.
-void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> scalp,
+void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
                            const host::addr_t* systemSlot, int hairCount, std::uint8_t boxLimit, bool rebuild);
 
 }  // namespace sl::hair

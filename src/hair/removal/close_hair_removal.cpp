@@ -117,7 +117,7 @@ class IndexedRoots {
 };
 
 // Gives back the removed hairs that the "sp权remove" vertex group protects.
-void restoreProtected(HairState& state, Ref<host::Object> scalp, Ref<host::Object> holder,
+void restoreProtected(HairState& state, const ScalpSource& scalp, Ref<host::Object> holder,
                       Ref<host::ParticleSystem> system, bool withChildren, float prefilter, 卍Bool& removed) {
   const SettingsGroup settings(holder);
   const Ref<host::IDProperty> setting = idpGroupFind(u"sp权remove", settings.slot(), SL_HERE(SL_U8("VBΔ删除相近毛")));
@@ -175,7 +175,7 @@ std::vector<std::uint8_t> closeHairsByScan(const PerHairPoints& strands, std::sp
   return markCloseHairs<ScannedRoots>({strands, comparable, prefilter, distance});
 }
 
-卍Bool& removeCloseHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Object> holder,
+卍Bool& removeCloseHairs(HairState& s, const ScalpSource& scalp, Ref<host::Object> holder,
                          Ref<host::ParticleSystem> system, bool withChildren, int hairCount, float prefilter,
                          float distance) {
   卍Bool& removed = s.removedHairMapG.use(system.addr());

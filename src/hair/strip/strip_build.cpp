@@ -12,7 +12,7 @@
 #include "diagnostics/text.h"
 #include "hair/faces/candidate_faces.h"
 #include "hair/geometry/built_geometry.h"
-#include "hair/geometry/object_geometry.h"
+#include "hair/boundary/object_geometry.h"
 #include "hair/removal/close_hair_removal.h"
 #include "hair/scalp/scalp_readers.h"
 #include "hair/state/checked_resize.h"
@@ -298,7 +298,7 @@ std::optional<host::MeshView> stripMesh(Ref<host::Object> strip) {
 
 // Writes the new positions, when all are finite, into the strip object's mesh
 // when it has as many vertices: into its active shape key when it has one.
-void updatePositionsInPlace(runtime::WorkerPool& pool, Ref<host::Object> strip, Ref<host::Object> scalp,
+void updatePositionsInPlace(runtime::WorkerPool& pool, Ref<host::Object> strip, const ScalpSource& scalp,
                             const std::vector<float3>& vertices, bool finite) {
   const std::optional<host::MeshView> mesh = stripMesh(strip);
   if (!mesh) return;
@@ -307,7 +307,7 @@ void updatePositionsInPlace(runtime::WorkerPool& pool, Ref<host::Object> strip, 
     char stripName[kTextUnits];
     char scalpName[kTextUnits];
     consolef("ΧΧ新旧毛网点不同 oHair=  %s ,Ι新点序丅.size()=%d, mesh旧毛->totvert=%d, o头皮=  %s \n",
-             s巜charU(objectName(strip), stripName), count, mesh->totvert, s巜charU(objectName(scalp), scalpName));
+             s巜charU(objectName(strip), stripName), count, mesh->totvert, s巜charU(scalp.mesh().name.c_str(), scalpName));
     return;
   }
   if (!finite) {
@@ -414,7 +414,7 @@ void numberHairPolygons(ListTable<int>& hairPolygons, const StripRows& plan, con
 
 // Per hair material weights from the "sp权mat" group (-1 without a weight),
 // or 0.5 each without a group.
-std::vector<float> materialWeights(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp,
+std::vector<float> materialWeights(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
                                    Ref<host::ParticleSystem> system, const BuildSettings& b) {
   std::vector<float> weights;
   const auto count = static_cast<std::size_t>(std::max(0, b.hairs));
@@ -429,8 +429,9 @@ std::vector<float> materialWeights(HairState& s, runtime::WorkerPool& pool, Ref<
 
 }  // namespace
 
-void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp, Ref<host::Object> strip,
-                 Ref<host::ParticleSystem> system, bool forceNormals, bool forcePolygons, std::uint64_t drawSeed, const StripBuildOutput& out) {
+void buildStrips(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp, Ref<host::Object> strip,
+                 bool stripIsScalp, Ref<host::ParticleSystem> system, bool forceNormals, bool forcePolygons,
+                 std::uint64_t drawSeed, const StripBuildOutput& out) {
   const host::addr_t key = system.addr();
   const auto isChanged = [&s](ChangeFlag flag) { return changed(s.stateMapG, flag); };
   const SettingsGroup settings(strip);
@@ -478,12 +479,11 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scal
   const auto* dropLists = s.angleListMapG.find(key);
   const auto* normals = s.faceNormalMapG.find(key);
   const auto* candidates = s.V毛序V检测ξ面lastMapG.find(key);
-  const host::MeshView scalpMesh = host::walkableMeshOf(scalp);
   const std::span<const float3> faceNormals = s.scalpFacesG.normals;
   const StripKinds stripKinds(r.bow, s.hasColumnWeights, r.autoWidth);
   PointProfiles profiles(r.width, r.uvScale);
   SideDraws draws{drawSeed, s.sideDrawCountG};
-  const SideInputs scalpSides{{}, {}, {}, scalp, scalpMesh, r.smooth, faceNormals};
+  const SideInputs scalpSides{{}, {}, {}, &scalp, r.smooth, faceNormals};
 
   // In hair order: which hairs are built, of what kind, where their rows and
   // vertices go, and the random sides drawn, which follow the hair order.
@@ -599,7 +599,7 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scal
 
   const bool positionsOnly =
       !isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::twisted) || isChanged(ChangeFlag::updateMaterial);
-  if (positionsOnly && strip != scalp) updatePositionsInPlace(pool, strip, scalp, geometry.vertices, allFinite);
+  if (positionsOnly && !stripIsScalp) updatePositionsInPlace(pool, strip, scalp, geometry.vertices, allFinite);
 
   copyOut(lists.roots, out.roots);
   copyOut(lists.tips, out.tips);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "hair/scalp/scalp_mesh.h"
 #include "host/records.h"
 
 namespace sl::runtime {
@@ -30,8 +31,10 @@ struct HairState;
 
 // drawSeed seeds the random sides; the same seed gives the same sides.
 // The hairs are built on the pool's threads, the same for every count.
-void buildStrips(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> scalp, host::Ref<host::Object> strip,
-                 host::Ref<host::ParticleSystem> system, bool forceNormals, bool forcePolygons, std::uint64_t drawSeed,
-                 const StripBuildOutput& out);
+// stripIsScalp says that the strip object is the scalp itself, whose
+// vertices a position update never moves.
+void buildStrips(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp, host::Ref<host::Object> strip,
+                 bool stripIsScalp, host::Ref<host::ParticleSystem> system, bool forceNormals, bool forcePolygons,
+                 std::uint64_t drawSeed, const StripBuildOutput& out);
 
 }  // namespace sl::hair
