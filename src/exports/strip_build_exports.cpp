@@ -6,6 +6,7 @@
 #include "exports/hair_state_instance.h"
 #include "exports/mesh_checks.h"
 #include "exports/worker_pool_instance.h"
+#include "hair/boundary/host_hair.h"
 #include "hair/boundary/host_scalp.h"
 #include "hair/strip/strip_build.h"
 #include "platform/platform.h"
@@ -40,7 +41,7 @@ SL_EXPORT void ΔΔ毛发构建点面4(std::uint64_t scalp, std::uint64_t strip,
   sl::guardedExport(function, [&] {
     SL_REPORT_SCALP_DAMAGE(Ref<sl::host::Object>(scalp), function);
     sl::hair::buildStrips(sl::hair::hairStateG, sl::runtime::workerPoolG(), sl::hair::HostScalp(Ref<sl::host::Object>(scalp)),
-                          Ref<sl::host::Object>(strip), strip == scalp, Ref<sl::host::ParticleSystem>(system),
+                          Ref<sl::host::Object>(strip), strip == scalp, sl::hair::HostHair(Ref<sl::host::ParticleSystem>(system)),
                           sl::flagSet(forceNormals), sl::flagSet(forcePolygons), sl::platform::tickCount(), out);
   });
 }

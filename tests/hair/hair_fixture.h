@@ -14,6 +14,7 @@
 #include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
+#include "hair/boundary/host_hair.h"
 #include "hair/boundary/host_scalp.h"
 #include "hair/boundary/mesh_faces.h"
 #include "hair/boundary/object_geometry.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "hair/scalp/scalp_mesh.h"
+#include "hair/strands/hair_source.h"
 #include "host/records.h"
 
 namespace sl::runtime {
@@ -16,11 +17,11 @@ struct HairState;
 // children or curves), adopted into or limiting "iip毛点数Now"; -2 when
 // children are asked for but not loaded. The curve fits run on the pool.
 int maxHairPoints(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> holder,
-                  host::Ref<host::ParticleSystem> system, bool adopt);
+                  const HairSource& system, bool adopt);
 
 // Rows, columns and resampled points of every hair, when the hair or face
 // point counts changed; the hairs run on the pool.
 void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
-                             host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system, bool weighted);
+                             host::Ref<host::Object> holder, const HairSource& system, bool weighted);
 
 }  // namespace sl::hair

@@ -132,8 +132,8 @@ std::vector<int> hairSampleIndices(int pointCount) {
   return indices;
 }
 
-void initCandidateFaces(HairState& s, Ref<host::ParticleSystem> system, int hairCount) {
-  auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr());
+void initCandidateFaces(HairState& s, const HairSource& system, int hairCount) {
+  auto& lists = s.V毛序V检测ξ面lastMapG.use(system.key());
   lists.clear();
   if (hairCount < 1) {
     consolef("★★Resize V iSize ＜ 1, iSize=%d", hairCount);
@@ -141,22 +141,22 @@ void initCandidateFaces(HairState& s, Ref<host::ParticleSystem> system, int hair
   }
   // Not more lists than the system has hairs (parents or children) or its
   // strand table holds.
-  const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
+  const PerHairPoints* strands = s.strandPointMapG.find(system.key());
   const int held = std::max({hairsHeld(system, false), hairsHeld(system, true),
                              strands != nullptr ? static_cast<int>(strands->size()) : 0});
   lists.padTo(static_cast<std::size_t>(clampedHairCount(hairCount, held)));
 }
 
-bool candidateFacesEmpty(HairState& s, Ref<host::ParticleSystem> system) {
+bool candidateFacesEmpty(HairState& s, const HairSource& system) {
   bool created = false;
-  const auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr(), created);
+  const auto& lists = s.V毛序V检测ξ面lastMapG.use(system.key(), created);
   return created || lists.empty();
 }
 
 void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
-                        Ref<host::ParticleSystem> system, int hairCount, float /*limit*/, bool rebuild,
+                        const HairSource& system, int hairCount, float /*limit*/, bool rebuild,
                         std::uint32_t drawSeed) {
-  auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr());
+  auto& lists = s.V毛序V检测ξ面lastMapG.use(system.key());
   if (lists.empty()) {
     consolef("! ! ψMps粒V毛序V头皮ξ面ΣG.empty\n");
     return;
@@ -167,7 +167,7 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSour
   // Not more hairs than the lists, which the system's hairs bound.
   const int hairs = std::clamp(hairCount, 0, static_cast<int>(lists.size()));
   const std::vector<int> searched = searchSet(static_cast<int>(faces.centres.size()), hairs, drawSeed);
-  const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
+  const PerHairPoints* strands = s.strandPointMapG.find(system.key());
   const FaceCentreIndex index(faces.centres, searched);
 
   // The nearest face at each sample point of each hair, hair by hair.

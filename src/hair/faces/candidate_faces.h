@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hair/scalp/scalp_mesh.h"
+#include "hair/strands/hair_source.h"
 #include "host/records.h"
 
 namespace sl::runtime {
@@ -26,16 +27,16 @@ std::vector<int> searchSet(int faceCount, int hairCount, std::uint32_t drawSeed)
 struct HairState;
 
 // One empty candidate list per hair for the system (none below 1 hair).
-void initCandidateFaces(HairState& s, host::Ref<host::ParticleSystem> system, int hairCount);
+void initCandidateFaces(HairState& s, const HairSource& system, int hairCount);
 // Whether the system's candidate lists were just made or hold no hair.
-bool candidateFacesEmpty(HairState& s, host::Ref<host::ParticleSystem> system);
+bool candidateFacesEmpty(HairState& s, const HairSource& system);
 // Each hair's sorted candidate faces: the rings of the faces nearest its
 // sample points, less the faces of the ignore mask. drawSeed thins the
 // search on very large scalps (searchSet). The limit that the export passes
 // on bounds nothing: within a ball of that radius or beyond, the nearest face
 // is the nearest.
 void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
-                        host::Ref<host::ParticleSystem> system, int hairCount, float boxLimit, bool rebuild,
+                        const HairSource& system, int hairCount, float boxLimit, bool rebuild,
                         std::uint32_t drawSeed);
 
 // One scalp normal per resampled point of every hair, from the nearest of the

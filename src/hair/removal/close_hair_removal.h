@@ -9,6 +9,7 @@
 #include "hair/state/flag_sequence.h"
 #include "hair/state/per_hair_points.h"
 #include "hair/scalp/scalp_mesh.h"
+#include "hair/strands/hair_source.h"
 #include "host/records.h"
 
 namespace sl::hair {
@@ -39,7 +40,7 @@ std::vector<std::uint8_t> closeHairsByScan(const PerHairPoints& strands, std::sp
 // turned. Hairs that weigh above 0.7 in the scalp's "sp权remove" group are
 // restored.
 卍Bool& removeCloseHairs(HairState& s, const ScalpSource& scalp, host::Ref<host::Object> holder,
-                         host::Ref<host::ParticleSystem> system, bool withChildren, int hairCount, float prefilter,
+                         const HairSource& system, bool withChildren, int hairCount, float prefilter,
                          float distance);
 
 }  // namespace sl::hair

@@ -69,7 +69,7 @@ const char* groupName(const SettingsGroup& g, const char16_t* name, const Source
   return idpText(prop);
 }
 
-BuildSettings readBuildSettings(const SettingsGroup& g, Ref<host::ParticleSystem> system,
+BuildSettings readBuildSettings(const SettingsGroup& g, const HairSource& system,
                                 const std::vector<float>* strandLengths) {
   const SourceLocation at = SL_HERE(SL_U8("ΔΔ毛发构建点面4"));
   BuildSettings b{};
@@ -415,7 +415,7 @@ void numberHairPolygons(ListTable<int>& hairPolygons, const StripRows& plan, con
 // Per hair material weights from the "sp权mat" group (-1 without a weight),
 // or 0.5 each without a group.
 std::vector<float> materialWeights(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
-                                   Ref<host::ParticleSystem> system, const BuildSettings& b) {
+                                   const HairSource& system, const BuildSettings& b) {
   std::vector<float> weights;
   const auto count = static_cast<std::size_t>(std::max(0, b.hairs));
   if (b.materialGroup == nullptr || b.materialGroup[0] == '\0') {
@@ -430,9 +430,9 @@ std::vector<float> materialWeights(HairState& s, runtime::WorkerPool& pool, cons
 }  // namespace
 
 void buildStrips(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp, Ref<host::Object> strip,
-                 bool stripIsScalp, Ref<host::ParticleSystem> system, bool forceNormals, bool forcePolygons,
+                 bool stripIsScalp, const HairSource& system, bool forceNormals, bool forcePolygons,
                  std::uint64_t drawSeed, const StripBuildOutput& out) {
-  const host::addr_t key = system.addr();
+  const host::addr_t key = system.key();
   const auto isChanged = [&s](ChangeFlag flag) { return changed(s.stateMapG, flag); };
   const SettingsGroup settings(strip);
   const BuildSettings b = readBuildSettings(settings, system, s.strandLengthMapG.find(key));

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "hair/scalp/scalp_mesh.h"
+#include "hair/strands/hair_source.h"
 #include "host/records.h"
 
 namespace sl::runtime {
@@ -34,7 +35,7 @@ struct HairState;
 // stripIsScalp says that the strip object is the scalp itself, whose
 // vertices a position update never moves.
 void buildStrips(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp, host::Ref<host::Object> strip,
-                 bool stripIsScalp, host::Ref<host::ParticleSystem> system, bool forceNormals, bool forcePolygons,
+                 bool stripIsScalp, const HairSource& system, bool forceNormals, bool forcePolygons,
                  std::uint64_t drawSeed, const StripBuildOutput& out);
 
 }  // namespace sl::hair

@@ -106,7 +106,7 @@ std::optional<float> rootWeight(const float3& root, const ScalpVertexSearch& ver
 
 }  // namespace
 
-void mapWeightsOntoHairs(HairState& s, const ScalpSource& source, Ref<host::ParticleSystem> system, const char* groupName,
+void mapWeightsOntoHairs(HairState& s, const ScalpSource& source, const HairSource& system, const char* groupName,
                          int power, bool withChildren, float limit, std::vector<float>* result,
                          runtime::WorkerPool* pool) {
   const ScalpMesh& scalp = source.mesh();
@@ -119,9 +119,9 @@ void mapWeightsOntoHairs(HairState& s, const ScalpSource& source, Ref<host::Part
   const int k = std::min(vertexCount, kNearestVertices);
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
   ScalpVertexSearch vertices{positions, NearestPointIndex(positions), std::nullopt};
-  const int hairs = std::max(0, withChildren ? cachedChildCount(system) : system.get(F::ParticleSystem::totpart));
+  const int hairs = std::max(0, withChildren ? cachedChildCount(system) : system.counts().parents);
   result->resize(static_cast<std::size_t>(hairs));
-  const 卍头发& hair = s.hairMapG.use(system.addr());
+  const 卍头发& hair = s.hairMapG.use(system.key());
   const std::vector<卍发>& strands = withChildren ? hair.children : hair.parents;
   // The roots of the hairs that have points, and the hair each of them
   // weighs.
@@ -141,7 +141,7 @@ void mapWeightsOntoHairs(HairState& s, const ScalpSource& source, Ref<host::Part
 }
 
 void computeHairWeights(HairState& s, runtime::WorkerPool& pool, HairWeightKind kind, const ScalpSource& scalp,
-                        Ref<host::Object> holder, Ref<host::ParticleSystem> system, int power) {
+                        Ref<host::Object> holder, const HairSource& system, int power) {
   const WeightSetting setting = settingOf(kind);
   const SettingsGroup settings(holder);
   const SourceLocation at = SL_HERE(setting.function);
@@ -150,7 +150,7 @@ void computeHairWeights(HairState& s, runtime::WorkerPool& pool, HairWeightKind 
   SystemTable<std::vector<float>>& table = s.*setting.table;
   std::vector<float>* result = nullptr;
   if (group != nullptr) {
-    result = &table.use(system.addr());
+    result = &table.use(system.key());
   } else {
     table.clearCurrent();
   }

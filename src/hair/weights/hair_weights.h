@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hair/scalp/scalp_mesh.h"
+#include "hair/strands/hair_source.h"
 #include "host/records.h"
 
 namespace sl::runtime {
@@ -20,7 +21,7 @@ enum class HairWeightKind { segments, columns, triangles };
 // Maps the group named by the kind's setting onto the system's hairs, on
 // the pool's threads.
 void computeHairWeights(HairState& s, runtime::WorkerPool& pool, HairWeightKind kind, const ScalpSource& scalp,
-                        host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system, int power);
+                        host::Ref<host::Object> holder, const HairSource& system, int power);
 
 // Each hair's weight from the scalp vertices nearest its root (k = 4, or the
 // vertex count when smaller), blended by inverseDistanceWeights. With no
@@ -28,7 +29,7 @@ void computeHairWeights(HairState& s, runtime::WorkerPool& pool, HairWeightKind 
 // zeros instead. A limit above 0 skips vertices outside that box, unless no
 // vertex lies within: then the root takes its nearest vertices. With a pool
 // the roots are weighed on its threads.
-void mapWeightsOntoHairs(HairState& s, const ScalpSource& scalp, host::Ref<host::ParticleSystem> system,
+void mapWeightsOntoHairs(HairState& s, const ScalpSource& scalp, const HairSource& system,
                          const char* groupName, int power, bool withChildren, float limit, std::vector<float>* result,
                          runtime::WorkerPool* pool = nullptr);
 

@@ -7,6 +7,7 @@
 #include "exports/worker_pool_instance.h"
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
+#include "hair/boundary/host_hair.h"
 #include "hair/boundary/host_scalp.h"
 #include "hair/boundary/mesh_faces.h"
 #include "hair/faces/candidate_faces.h"
@@ -261,8 +262,8 @@ TEST_F(ScalpFixture, LargeScalpsSearchTheFacesTheSeedDraws) {
   const Case cases[] = {{1, {51040, 51041, 51042, 51360, 51361, 51362, 51680, 51681, 51682}},
                         {12345, {50723, 50724, 50725, 51043, 51044, 51045, 51363, 51364, 51365}}};
   for (const Case& c : cases) {
-    initCandidateFaces(s, system, 1);
-    findCandidateFaces(s, sl::runtime::workerPoolG(), hair::HostScalp(scalp), system, 1, 0.0f, true, c.seed);
+    initCandidateFaces(s, hair::HostHair(system), 1);
+    findCandidateFaces(s, sl::runtime::workerPoolG(), hair::HostScalp(scalp), hair::HostHair(system), 1, 0.0f, true, c.seed);
     EXPECT_EQ(candidates(0, s), c.expected) << c.seed;
   }
 }

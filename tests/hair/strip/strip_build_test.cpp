@@ -14,6 +14,7 @@
 
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
+#include "hair/boundary/host_hair.h"
 #include "hair/boundary/host_scalp.h"
 #include "hair/boundary/mesh_faces.h"
 #include "exports/worker_pool_instance.h"
@@ -138,7 +139,7 @@ TEST_F(StripBuild, RandomSidesFollowTheSeedAndTheDrawCount) {
     test::Capture quiet;
     prepare();
     hairStateG.sideDrawCountG = drawCount;
-    buildStrips(hairStateG, sl::runtime::workerPoolG(), hair::HostScalp(scalp), strip, strip == scalp, system, false, false, seed, {});
+    buildStrips(hairStateG, sl::runtime::workerPoolG(), hair::HostScalp(scalp), strip, strip == scalp, hair::HostHair(system), false, false, seed, {});
     return vertices();
   };
   const std::vector<float3> first = buildFrom(1000, 0);
