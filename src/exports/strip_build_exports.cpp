@@ -8,6 +8,8 @@
 #include "exports/worker_pool_instance.h"
 #include "hair/boundary/host_hair.h"
 #include "hair/boundary/host_scalp.h"
+#include "hair/boundary/host_settings.h"
+#include "hair/boundary/strip_positions.h"
 #include "hair/strip/strip_build.h"
 #include "platform/platform.h"
 #include "runtime/export_guard.h"
@@ -40,8 +42,12 @@ SL_EXPORT void ΔΔ毛发构建点面4(std::uint64_t scalp, std::uint64_t strip,
   out.polygonCount = polygonCount;
   sl::guardedExport(function, [&] {
     SL_REPORT_SCALP_DAMAGE(Ref<sl::host::Object>(scalp), function);
+    const sl::hair::HostSettings settings(Ref<sl::host::Object>{strip});
+    // The scalp's own vertices are never moved as strips.
+    const sl::hair::StripObjectPositions positions(Ref<sl::host::Object>{strip});
     sl::hair::buildStrips(sl::hair::hairStateG, sl::runtime::workerPoolG(), sl::hair::HostScalp(Ref<sl::host::Object>(scalp)),
-                          Ref<sl::host::Object>(strip), strip == scalp, sl::hair::HostHair(Ref<sl::host::ParticleSystem>(system)),
-                          sl::flagSet(forceNormals), sl::flagSet(forcePolygons), sl::platform::tickCount(), out);
+                          settings.group(), strip != scalp ? &positions : nullptr,
+                          sl::hair::HostHair(Ref<sl::host::ParticleSystem>(system)), sl::flagSet(forceNormals),
+                          sl::flagSet(forcePolygons), sl::platform::tickCount(), out);
   });
 }

@@ -18,8 +18,6 @@
 #include "runtime/worker_pool.h"
 
 namespace sl::hair {
-namespace F = host::fields;
-using host::Ref;
 
 namespace {
 
@@ -69,7 +67,7 @@ int columnCount(float weight, int offset) {
 }
 
 // The trace of selecting one of the per-hair tables of the system.
-void traceTableEntry(host::addr_t system, int line) {
+void traceTableEntry(std::uint64_t system, int line) {
   consolef("%s ", "setdefaultT 0◆");
   consolef("〔");
   consolef("%s =", "key");
@@ -140,9 +138,8 @@ float weightOf(const std::vector<float>* weights, int i, float fallback) {
 
 }  // namespace
 
-int maxHairPoints(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> holder, const HairSource& system,
+int maxHairPoints(HairState& s, runtime::WorkerPool& pool, const SettingsGroup& g, const HairSource& system,
                   bool adopt) {
-  const SettingsGroup g(holder);
   const SourceLocation at = SL_HERE(SL_U8("iΔ毛点数Max"));
   std::int32_t* pointsNow = g.integer(u"iip毛点数Now", at);
   const int now = g.boundedInt(u"iip毛点数Now", at);
@@ -194,12 +191,12 @@ int maxHairPoints(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> hol
 }
 
 void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
-                             Ref<host::Object> holder, const HairSource& system, bool weighted) {
+                             const SettingsGroup& settings, const HairSource& system, bool weighted) {
   if (!changed(s.stateMapG, ChangeFlag::hairCount) && !changed(s.stateMapG, ChangeFlag::facePointCount)) return;
-  const host::addr_t key = system.key();
+  const std::uint64_t key = system.key();
   const PerHairPoints* strands = s.strandPointMapG.find(key);
   const std::vector<float>* lengths = s.strandLengthMapG.find(key);
-  const CountSettings c = readCountSettings(SettingsGroup(holder), system, lengths);
+  const CountSettings c = readCountSettings(settings, system, lengths);
 
   std::vector<int>& kinds = s.stripKindMapG.use(key);
   traceTableEntry(key, __LINE__);

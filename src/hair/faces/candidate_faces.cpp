@@ -13,8 +13,6 @@
 #include "runtime/worker_pool.h"
 
 namespace sl::hair {
-namespace F = host::fields;
-using host::Ref;
 
 namespace {
 
@@ -273,8 +271,8 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSour
 }
 
 void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
-                           const host::addr_t* systemSlot, int hairCount, std::uint8_t /*limit*/, bool rebuild) {
-  const host::addr_t system = *systemSlot;
+                           const std::uint64_t* systemSlot, int hairCount, std::uint8_t /*limit*/, bool rebuild) {
+  const std::uint64_t system = *systemSlot;
   PerHairPoints& normals = s.faceNormalMapG.use(system);
   restartChecked(normals, hairCount);
   if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.normals.empty())

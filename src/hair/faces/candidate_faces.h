@@ -7,7 +7,7 @@
 
 #include "hair/scalp/scalp_mesh.h"
 #include "hair/strands/hair_source.h"
-#include "host/records.h"
+#include "hair/state/settings_group.h"
 
 namespace sl::runtime {
 class WorkerPool;
@@ -44,6 +44,6 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSour
 // limit, as for findCandidateFaces, bounds nothing). Both run their hairs on
 // the pool's threads.
 void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
-                           const host::addr_t* systemSlot, int hairCount, std::uint8_t boxLimit, bool rebuild);
+                           const std::uint64_t* systemSlot, int hairCount, std::uint8_t boxLimit, bool rebuild);
 
 }  // namespace sl::hair

@@ -12,11 +12,8 @@
 #include "hair/state/settings_group.h"
 #include "hair/strands/strand_table.h"
 #include "hair/weights/hair_weights.h"
-#include "runtime/settings.h"
 
 namespace sl::hair {
-namespace F = host::fields;
-using host::Ref;
 
 namespace {
 
@@ -117,11 +114,9 @@ class IndexedRoots {
 };
 
 // Gives back the removed hairs that the "sp权remove" vertex group protects.
-void restoreProtected(HairState& state, const ScalpSource& scalp, Ref<host::Object> holder,
+void restoreProtected(HairState& state, const ScalpSource& scalp, const SettingsGroup& settings,
                       const HairSource& system, bool withChildren, float prefilter, 卍Bool& removed) {
-  const SettingsGroup settings(holder);
-  const Ref<host::IDProperty> setting = idpGroupFind(u"sp权remove", settings.slot(), SL_HERE(SL_U8("VBΔ删除相近毛")));
-  const char* group = idpText(setting);
+  const char* group = settings.groupName(u"sp权remove", SL_HERE(SL_U8("VBΔ删除相近毛")));
   if (group == nullptr || group[0] == '\0') return;
   std::vector<float> weights;
   mapWeightsOntoHairs(state, scalp, system, group, kProtectionPower, withChildren, prefilter, &weights);
@@ -175,7 +170,7 @@ std::vector<std::uint8_t> closeHairsByScan(const PerHairPoints& strands, std::sp
   return markCloseHairs<ScannedRoots>({strands, comparable, prefilter, distance});
 }
 
-卍Bool& removeCloseHairs(HairState& s, const ScalpSource& scalp, Ref<host::Object> holder,
+卍Bool& removeCloseHairs(HairState& s, const ScalpSource& scalp, const SettingsGroup& settings,
                          const HairSource& system, bool withChildren, int hairCount, float prefilter,
                          float distance) {
   卍Bool& removed = s.removedHairMapG.use(system.key());
@@ -199,7 +194,7 @@ std::vector<std::uint8_t> closeHairsByScan(const PerHairPoints& strands, std::sp
   }
   const std::vector<std::uint8_t> close = closeHairs(*strands, comparable, prefilter, distance);
   for (int h = 0; h < hairCount; ++h) removed[h] = close[static_cast<std::size_t>(h)];
-  restoreProtected(s, scalp, holder, system, withChildren, prefilter, removed);
+  restoreProtected(s, scalp, settings, system, withChildren, prefilter, removed);
   return removed;
 }
 

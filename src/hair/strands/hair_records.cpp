@@ -6,12 +6,11 @@
 #include "hair/state/hair_state.h"
 
 namespace sl::hair {
-namespace F = host::fields;
 
-void bindSystemState(HairState& s, host::Ref<host::Object> holder, const HairSource& system) {
+void bindSystemState(HairState& s, const SettingsGroup& settings, const HairSource& system) {
   bool created = false;
   ChangeFlags& record = s.stateMapG.use(system.key(), created);
-  if (created) bindChangeFlags(record, holder, system.key());
+  if (created) bindChangeFlags(record, settings, system.key());
 }
 
 卍头发& loadHair(HairState& s, const HairSource& system) {

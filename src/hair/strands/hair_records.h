@@ -1,15 +1,15 @@
 // Creating, selecting, querying and dropping the hair of particle systems.
 #pragma once
 
+#include "hair/state/settings_group.h"
 #include "hair/strands/strands.h"
-#include "host/records.h"
 
 namespace sl::hair {
 
 struct HairState;
 
-// Binds the system's change flags once, from the holder's settings.
-void bindSystemState(HairState& s, host::Ref<host::Object> holder, const HairSource& system);
+// Binds the system's change flags once, from its settings.
+void bindSystemState(HairState& s, const SettingsGroup& settings, const HairSource& system);
 // Loads the system's hair into its entry, which becomes current.
 卍头发& loadHair(HairState& s, const HairSource& system);
 // Whether the current hair is missing or has no parents.

@@ -10,7 +10,6 @@
 #include "hair/strands/strands.h"
 
 namespace sl::hair {
-using host::Ref;
 
 namespace {
 
@@ -32,13 +31,12 @@ float strandLength(std::span<const float3> points) {
   return total;
 }
 
-float buildStrandTable(HairState& s, Ref<host::Object> holder, const HairSource& system) {
+float buildStrandTable(HairState& s, const SettingsGroup& settings, const HairSource& system) {
   PerHairPoints& points = s.strandPointMapG.use(system.key());
   std::vector<float>& lengths = s.strandLengthMapG.use(system.key());
   points.clear();
   lengths.clear();
 
-  const SettingsGroup settings(holder);
   const SourceLocation at = SL_HERE(SL_U8("fΔ创建粒子毛发1"));
   const bool withChildren = settings.flag(u"bp要子级", at) && hasChildren(system);
   float* longestSetting = settings.real(u"fp最长毛");

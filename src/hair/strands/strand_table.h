@@ -7,7 +7,7 @@
 #include "hair/state/flag_sequence.h"
 #include "hair/state/per_hair_points.h"
 #include "hair/strands/hair_source.h"
-#include "host/records.h"
+#include "hair/state/settings_group.h"
 #include "math/vector.h"
 
 namespace sl::hair {
@@ -18,7 +18,7 @@ struct HairState;
 // the system has them) into its point table, measures them into its length
 // table, writes the longest length to "fp最长毛" and returns it (-1 without
 // strands).
-float buildStrandTable(HairState& s, host::Ref<host::Object> holder, const HairSource& system);
+float buildStrandTable(HairState& s, const SettingsGroup& settings, const HairSource& system);
 
 // Point count of strand index of the system's loaded hair, from the children
 // when withChildren is set and the system has them; -1 when the parents are

@@ -17,8 +17,6 @@
 #include "runtime/worker_pool.h"
 
 namespace sl::hair {
-namespace F = host::fields;
-using host::Ref;
 
 namespace {
 
@@ -141,9 +139,8 @@ void mapWeightsOntoHairs(HairState& s, const ScalpSource& source, const HairSour
 }
 
 void computeHairWeights(HairState& s, runtime::WorkerPool& pool, HairWeightKind kind, const ScalpSource& scalp,
-                        Ref<host::Object> holder, const HairSource& system, int power) {
+                        const SettingsGroup& settings, const HairSource& system, int power) {
   const WeightSetting setting = settingOf(kind);
-  const SettingsGroup settings(holder);
   const SourceLocation at = SL_HERE(setting.function);
   const char* group = settings.text(setting.name, at);
   const bool withChildren = settings.flag(u"bp要子级", at) && hasChildren(system);

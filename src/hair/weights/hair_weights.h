@@ -5,7 +5,7 @@
 
 #include "hair/scalp/scalp_mesh.h"
 #include "hair/strands/hair_source.h"
-#include "host/records.h"
+#include "hair/state/settings_group.h"
 
 namespace sl::runtime {
 class WorkerPool;
@@ -21,7 +21,7 @@ enum class HairWeightKind { segments, columns, triangles };
 // Maps the group named by the kind's setting onto the system's hairs, on
 // the pool's threads.
 void computeHairWeights(HairState& s, runtime::WorkerPool& pool, HairWeightKind kind, const ScalpSource& scalp,
-                        host::Ref<host::Object> holder, const HairSource& system, int power);
+                        const SettingsGroup& settings, const HairSource& system, int power);
 
 // Each hair's weight from the scalp vertices nearest its root (k = 4, or the
 // vertex count when smaller), blended by inverseDistanceWeights. With no
