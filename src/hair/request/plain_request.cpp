@@ -69,8 +69,12 @@ PlainStrips takeStrips(HairState& s, std::vector<std::int32_t> lists[4]) {
   out.tips = writtenPrefix(lists[1]);
   out.firstRow = writtenPrefix(lists[2]);
   out.secondRow = writtenPrefix(lists[3]);
-  // One entry a root in each, so that one count sizes them all.
-  for (std::vector<std::int32_t>* list : {&out.tips, &out.firstRow, &out.secondRow}) list->resize(out.roots.size(), -1);
+  // One count sizes them all: the shorter end in -1, which no vertex is.
+  std::size_t longest = 0;
+  for (const std::vector<std::int32_t>* list : {&out.roots, &out.tips, &out.firstRow, &out.secondRow})
+    longest = std::max(longest, list->size());
+  for (std::vector<std::int32_t>* list : {&out.roots, &out.tips, &out.firstRow, &out.secondRow})
+    list->resize(longest, -1);
   return out;
 }
 

@@ -22,9 +22,10 @@ struct HairState;
 
 // The strip mesh: per face its first corner (faceCount + 1 entries), per
 // corner its vertex and texture coordinate, and per face the kind of its
-// strip (its column count, 1 to 4). The index lists are the build's: per
-// strip row the vertices of its root, tip, first and second row, as the
-// strip build writes them for the add-on.
+// strip (its column count, 1 to 4). The index lists are the build's: the
+// vertices of the strips' roots, tips, first and second rows, as the strip
+// build writes them for the add-on, each up to its first -1 and then ended
+// in -1 to the length of the longest.
 struct PlainStrips {
   std::vector<float3> positions;
   std::vector<std::array<std::uint32_t, 2>> edges;
