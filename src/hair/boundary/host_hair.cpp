@@ -47,7 +47,8 @@ std::size_t countOf(std::int32_t n) { return static_cast<std::size_t>(std::max(0
 
 HairCounts HostHair::counts() const {
   if (!system_) return {};
-  HairCounts c;
+  if (counts_) return *counts_;
+  HairCounts& c = counts_.emplace();
   c.parents = system_.get(F::ParticleSystem::totpart);
   c.children = system_.get(F::ParticleSystem::totchild);
   c.cachedChildren = std::max(0, std::min(c.children, system_.get(F::ParticleSystem::totchildcache)));

@@ -2,6 +2,8 @@
 // world space, the child path cache, and the counts of both.
 #pragma once
 
+#include <optional>
+
 #include "hair/strands/hair_source.h"
 #include "host/records.h"
 
@@ -19,6 +21,8 @@ class HostHair final : public HairSource {
 
  private:
   host::Ref<host::ParticleSystem> system_;
+  // Read once: the records do not change during the export call that reads them.
+  mutable std::optional<HairCounts> counts_;
 };
 
 // The hair keys the first count particles of a system hold: room for a

@@ -32,11 +32,9 @@ void readPositions(ScalpMesh& out, Ref<host::Object> scalp, const host::MeshView
 }
 
 void readFaces(ScalpMesh& out, const host::MeshView& mesh) {
-  const MeshFaces faces(mesh);
-  const FaceArrays& arrays = faces.arrays();
-  out.key = arrays.key;
-  out.faceOffsets.assign(arrays.offsets.begin(), arrays.offsets.end());
-  out.cornerVerts.assign(arrays.corners.begin(), arrays.corners.end());
+  MeshFaces faces(mesh);
+  out.key = faces.arrays().key;
+  faces.moveInto(out.faceOffsets, out.cornerVerts);
 }
 
 void readGroups(ScalpMesh& out, Ref<host::Object> scalp, const host::MeshView& mesh) {

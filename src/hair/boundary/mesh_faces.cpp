@@ -1,5 +1,8 @@
 #include "hair/boundary/mesh_faces.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace sl::hair {
 
 FaceArraysKey faceArraysKey(const host::MeshView& mesh) {
@@ -33,6 +36,19 @@ MeshFaces::MeshFaces(const host::MeshView& mesh) {
   }
   arrays_.offsets = offsets_;
   arrays_.corners = corners_;
+}
+
+void MeshFaces::moveInto(std::vector<std::int32_t>& offsets, std::vector<std::uint32_t>& corners) {
+  if (arrays_.offsets.data() == offsets_.data() && !offsets_.empty()) {
+    offsets = std::move(offsets_);
+    corners = std::move(corners_);
+  } else {
+    offsets.assign(arrays_.offsets.begin(), arrays_.offsets.end());
+    corners.assign(arrays_.corners.begin(), arrays_.corners.end());
+  }
+  offsets_ = {};
+  corners_ = {};
+  arrays_ = {{}, {}, arrays_.key};
 }
 
 void loadMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles) {

@@ -22,6 +22,9 @@ class MeshFaces {
   MeshFaces(const MeshFaces&) = delete;
   MeshFaces& operator=(const MeshFaces&) = delete;
   const FaceArrays& arrays() const { return arrays_; }
+  // The arrays as vectors of their own, moved out of a copy (which this
+  // then no longer holds) or copied from the host's.
+  void moveInto(std::vector<std::int32_t>& offsets, std::vector<std::uint32_t>& corners);
 
  private:
   std::vector<std::int32_t> offsets_;

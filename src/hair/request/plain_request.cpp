@@ -37,18 +37,21 @@ void takeUvs(const UvList& uvs, PlainStrips& out) {
   }
 }
 
-// Each face's strip kind: the column count of the hair whose polygons it is.
-void takeKinds(const HairState& s, PlainStrips& out) {
+// Each face's strip kind: the column count the counting gave the hair whose
+// polygons it is.
+void takeKinds(HairState& s, std::uint64_t key, PlainStrips& out) {
   out.faceKinds.assign(out.faceOffsets.empty() ? 0 : out.faceOffsets.size() - 1, 0);
-  for (std::size_t h = 0; h < s.hairPolygonsG.size() && h < s.stripRowsG.hairs.size(); ++h) {
+  const std::vector<int>* kinds = s.stripKindMapG.find(key);
+  if (kinds == nullptr) return;
+  for (std::size_t h = 0; h < s.hairPolygonsG.size() && h < kinds->size(); ++h) {
     for (const int face : s.hairPolygonsG[h]) {
       if (face >= 0 && static_cast<std::size_t>(face) < out.faceKinds.size())
-        out.faceKinds[static_cast<std::size_t>(face)] = s.stripRowsG.hairs[h].columns;
+        out.faceKinds[static_cast<std::size_t>(face)] = (*kinds)[h];
     }
   }
 }
 
-PlainStrips takeStrips(HairState& s, std::vector<std::int32_t> lists[4]) {
+PlainStrips takeStrips(HairState& s, std::uint64_t key, std::vector<std::int32_t> lists[4]) {
   PlainStrips out;
   BuiltGeometry& g = s.geometryG;
   // The strip build numbers the edges of its own polygons; polygons the mesh
@@ -64,7 +67,7 @@ PlainStrips takeStrips(HairState& s, std::vector<std::int32_t> lists[4]) {
     out.faceOffsets.push_back(static_cast<std::int32_t>(out.cornerVerts.size()));
   }
   takeUvs(s.uvListG, out);
-  takeKinds(s, out);
+  takeKinds(s, key, out);
   out.roots = writtenPrefix(lists[0]);
   out.tips = writtenPrefix(lists[1]);
   out.firstRow = writtenPrefix(lists[2]);
@@ -104,7 +107,7 @@ PlainStrips buildPlainStrips(HairState& s, runtime::WorkerPool& pool, const Plai
   out.firstRow = lists[2].data();
   out.secondRow = lists[3].data();
   buildStrips(s, pool, r.scalp, settings, nullptr, r.hair, false, false, r.drawSeed, out);
-  return takeStrips(s, lists);
+  return takeStrips(s, r.hair.key(), lists);
 }
 
 }  // namespace sl::hair
