@@ -15,6 +15,9 @@ namespace {
 
 using testing::HasSubstr;
 
+// Setting names are UTF-8, whatever the compiler's narrow character set.
+const char* utf8(const char8_t* name) { return reinterpret_cast<const char*>(name); }
+
 // A 2 x 2 grid of unit quads in z = 0 and two straight hairs standing on it.
 struct Scene {
   std::vector<float> positions;
@@ -55,14 +58,15 @@ TEST_F(PlainStripExports, BuildAndTakeTheStrips) {
   const std::vector<float> weights(static_cast<std::size_t>(scene.vertices()), 1.0f);
   ASSERT_EQ(iΔ数组头皮组("columns", weights.data(), scene.vertices()), 1);
   ASSERT_EQ(scene.handHair(), 1);
-  for (const auto& [name, value] : std::vector<std::pair<const char*, double>>{
-           {"ip毛发数", 2}, {"iip毛点数Now", 4}, {"iip栋数", 2}, {"iip毛点数Max", 3}, {"iip曲点分段数", 4}, {"ip减栋数", 0}}) {
-    ASSERT_EQ(iΔ数组设置(name, 0, value, nullptr), 1) << name;
+  for (const auto& [name, value] : std::vector<std::pair<const char8_t*, double>>{
+           {u8"ip毛发数", 2}, {u8"iip毛点数Now", 4}, {u8"iip栋数", 2}, {u8"iip毛点数Max", 3}, {u8"iip曲点分段数", 4},
+           {u8"ip减栋数", 0}}) {
+    ASSERT_EQ(iΔ数组设置(utf8(name), 0, value, nullptr), 1);
   }
-  ASSERT_EQ(iΔ数组设置("fp根宽", 1, 0.1, nullptr), 1);
-  ASSERT_EQ(iΔ数组设置("fp中宽", 1, 0.1, nullptr), 1);
-  ASSERT_EQ(iΔ数组设置("fp尾宽", 1, 0.05, nullptr), 1);
-  ASSERT_EQ(iΔ数组设置("sp权栋", 2, 0.0, "columns"), 1);
+  ASSERT_EQ(iΔ数组设置(utf8(u8"fp根宽"), 1, 0.1, nullptr), 1);
+  ASSERT_EQ(iΔ数组设置(utf8(u8"fp中宽"), 1, 0.1, nullptr), 1);
+  ASSERT_EQ(iΔ数组设置(utf8(u8"fp尾宽"), 1, 0.05, nullptr), 1);
+  ASSERT_EQ(iΔ数组设置(utf8(u8"sp权栋"), 2, 0.0, "columns"), 1);
   std::int32_t counts[5] = {};
   ASSERT_EQ(iΔ数组建条(0, counts), 1);
   ASSERT_GT(counts[0], 0);
@@ -119,11 +123,11 @@ TEST_F(PlainStripExports, BadInputIsReportedAndRefused) {
       {"hair without offsets", [&] { return iΔ数组毛发(scene.points.data(), 6, nullptr, 2); }, "counts/arrays"},
       {"setting without a name", [&] { return iΔ数组设置(nullptr, 0, 1, nullptr); }, "setting name"},
       {"setting name too long", [&] { return iΔ数组设置(longName.c_str(), 0, 1, nullptr); }, "setting name"},
-      {"int that is not whole", [&] { return iΔ数组设置("ip毛发数", 0, 1.5, nullptr); }, "whole number"},
-      {"int beyond the range", [&] { return iΔ数组设置("ip毛发数", 0, 3e9, nullptr); }, "whole number"},
-      {"float beyond the range", [&] { return iΔ数组设置("fp根宽", 1, 1e300, nullptr); }, "float range"},
-      {"text without text", [&] { return iΔ数组设置("sp权栋", 2, 0, nullptr); }, "setting text"},
-      {"unknown kind", [&] { return iΔ数组设置("ip毛发数", 7, 1, nullptr); }, "setting kind"},
+      {"int that is not whole", [&] { return iΔ数组设置(utf8(u8"ip毛发数"), 0, 1.5, nullptr); }, "whole number"},
+      {"int beyond the range", [&] { return iΔ数组设置(utf8(u8"ip毛发数"), 0, 3e9, nullptr); }, "whole number"},
+      {"float beyond the range", [&] { return iΔ数组设置(utf8(u8"fp根宽"), 1, 1e300, nullptr); }, "float range"},
+      {"text without text", [&] { return iΔ数组设置(utf8(u8"sp权栋"), 2, 0, nullptr); }, "setting text"},
+      {"unknown kind", [&] { return iΔ数组设置(utf8(u8"ip毛发数"), 7, 1, nullptr); }, "setting kind"},
       {"build without a scalp", [] { std::int32_t c[5]; return iΔ数组建条(0, c); }, "no scalp"},
       {"build without counts", [] { return iΔ数组建条(0, nullptr); }, "counts"},
       {"take before a build",
