@@ -28,7 +28,7 @@ SL_EXPORT void Δinit状态发0(std::uint64_t holder, std::uint64_t system);
 SL_EXPORT std::uint64_t Δ凷V发(std::uint64_t system);
 SL_EXPORT std::uint64_t uΔ曲线毛发(std::uint64_t curves, const float* positions, std::int32_t pointCount,
                                   const std::int32_t* offsets, std::int32_t curveCount);
-// Releases the hair system record of a Curves data-block and the tables kept
+// Releases the hair source of a Curves data-block and the tables kept
 // for it; gives 1 when there was one.
 SL_EXPORT std::int32_t bΔ放曲线毛发(std::uint64_t curves);
 // Strips from plain arrays, for callers without host records:

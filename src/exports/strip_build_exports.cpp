@@ -6,7 +6,7 @@
 #include "exports/hair_state_instance.h"
 #include "exports/mesh_checks.h"
 #include "exports/worker_pool_instance.h"
-#include "hair/boundary/host_hair.h"
+#include "exports/hair_sources.h"
 #include "hair/boundary/host_scalp.h"
 #include "hair/boundary/host_settings.h"
 #include "hair/boundary/strip_positions.h"
@@ -47,7 +47,7 @@ SL_EXPORT void ΔΔ毛发构建点面4(std::uint64_t scalp, std::uint64_t strip,
     const sl::hair::StripObjectPositions positions(Ref<sl::host::Object>{strip});
     sl::hair::buildStrips(sl::hair::hairStateG, sl::runtime::workerPoolG(), sl::hair::HostScalp(Ref<sl::host::Object>(scalp)),
                           settings.group(), strip != scalp ? &positions : nullptr,
-                          sl::hair::HostHair(Ref<sl::host::ParticleSystem>(system)), sl::flagSet(forceNormals),
+                          sl::hair::HairSourceAt(system), sl::flagSet(forceNormals),
                           sl::flagSet(forcePolygons), sl::platform::tickCount(), out);
   });
 }

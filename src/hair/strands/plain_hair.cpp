@@ -18,6 +18,15 @@ PlainHair::PlainHair(std::vector<float3> points, std::vector<std::int32_t> offse
   if (offsets_.empty()) offsets_.push_back(0);
 }
 
+bool PlainHair::assign(std::span<const float> positions, std::span<const std::int32_t> offsets) {
+  if (positions.size() % 3 != 0 || !validStrandOffsets(offsets, positions.size() / 3)) return false;
+  points_.resize(positions.size() / 3);
+  for (std::size_t i = 0; i < points_.size(); ++i)
+    points_[i] = {positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]};
+  offsets_.assign(offsets.begin(), offsets.end());
+  return true;
+}
+
 std::span<const float3> PlainHair::strand(std::size_t i) const {
   const auto first = static_cast<std::size_t>(offsets_[i]);
   const auto end = static_cast<std::size_t>(offsets_[i + 1]);

@@ -17,9 +17,15 @@ bool validStrandOffsets(std::span<const std::int32_t> offsets, std::size_t point
 
 class PlainHair final : public HairSource {
  public:
-  // offsets as validStrandOffsets asks; key as HairSource::key.
+  // offsets as validStrandOffsets asks; key as HairSource::key, or 0 for
+  // the address of this source, which stays its key for as long as it lives.
   PlainHair(std::vector<float3> points, std::vector<std::int32_t> offsets, std::uint64_t key);
-  std::uint64_t key() const override { return key_; }
+  PlainHair(const PlainHair&) = delete;
+  PlainHair& operator=(const PlainHair&) = delete;
+  std::uint64_t key() const override { return key_ != 0 ? key_ : reinterpret_cast<std::uint64_t>(this); }
+  // Replaces the strands with positions (3 floats a point) and offsets;
+  // gives false and keeps those it held when the offsets do not fit them.
+  bool assign(std::span<const float> positions, std::span<const std::int32_t> offsets);
   HairCounts counts() const override;
   void load(卍头发& hair) const override;
   void copyParents(PerHairPoints& table) const override;
