@@ -23,20 +23,20 @@ host::MeshView builtMesh(const RequestResult& request) {
 
 StripMeshData hostMeshData(const RequestResult& request) {
   const host::MeshView mesh = builtMesh(request);
-  const Ref<host::MLoopUV> uvs = mesh.loopUVs;
-  if (uvs.addr() == 0) throw std::runtime_error("the strip mesh has no UV layer");
+  if (!host::holdsUvs(mesh)) throw std::runtime_error("the strip mesh has no UV layer");
   StripMeshData data;
   for (std::int32_t v = 0; v < mesh.totvert; ++v) {
-    const float* co = mesh.verts.at(v).ptr(F::MVert::co);
+    const float* co = host::vertexCo(mesh, v);
     data.positions.push_back({co[0], co[1], co[2]});
   }
   for (std::int32_t l = 0; l < mesh.totloop; ++l) {
-    data.loopVertices.push_back(mesh.loops.at(l).get(F::MLoop::v));
-    const float* uv = uvs.at(l).ptr(F::MLoopUV::uv);
+    data.loopVertices.push_back(host::cornerVert(mesh, l));
+    // From 4.0 on a UV map holds the two coordinates alone.
+    const float* uv = mesh.attributes.uvs != nullptr ? mesh.attributes.uvs + 2 * static_cast<std::ptrdiff_t>(l)
+                                                     : mesh.loopUVs.at(l).ptr(F::MLoopUV::uv);
     data.loopUVs.push_back({uv[0], uv[1]});
   }
-  for (std::int32_t p = 0; p < mesh.totpoly; ++p)
-    data.polygons.push_back({mesh.polys.at(p).get(F::MPoly::loopstart), mesh.polys.at(p).get(F::MPoly::totloop)});
+  for (std::int32_t p = 0; p < mesh.totpoly; ++p) data.polygons.push_back({host::faceStart(mesh, p), host::faceSize(mesh, p)});
   return data;
 }
 
