@@ -28,9 +28,30 @@ SL_EXPORT void Δinit状态发0(std::uint64_t holder, std::uint64_t system);
 SL_EXPORT std::uint64_t Δ凷V发(std::uint64_t system);
 SL_EXPORT std::uint64_t uΔ曲线毛发(std::uint64_t curves, const float* positions, std::int32_t pointCount,
                                   const std::int32_t* offsets, std::int32_t curveCount);
-// Releases the hair system record of a Curves data-block and the tables kept
+// Releases the hair source of a Curves data-block and the tables kept
 // for it; gives 1 when there was one.
 SL_EXPORT std::int32_t bΔ放曲线毛发(std::uint64_t curves);
+// Strips from plain arrays, for callers without host records:
+// the scalp (3 floats a vertex, faceCount + 1 face offsets into the corner
+// vertices, an optional 16-float world matrix), its vertex groups (one weight
+// a vertex), the hairs (3 floats a point, hairCount + 1 offsets) and the
+// settings by name (kind 0 int, 1 float, 2 text); a build that writes five
+// counts (vertices, edges, corners, faces, index-list entries); a take into
+// arrays of exactly those sizes (any may be null), which drops the strips;
+// and a release of everything held. Each gives 1, or 0 with a report.
+SL_EXPORT std::int32_t iΔ数组头皮(const float* positions, std::int32_t vertexCount, const std::int32_t* faceOffsets,
+                                 std::int32_t faceCount, const std::int32_t* cornerVerts, std::int32_t cornerCount,
+                                 const float* worldMatrix);
+SL_EXPORT std::int32_t iΔ数组头皮组(const char* name, const float* weights, std::int32_t vertexCount);
+SL_EXPORT std::int32_t iΔ数组毛发(const float* points, std::int32_t pointCount, const std::int32_t* offsets,
+                                 std::int32_t hairCount);
+SL_EXPORT std::int32_t iΔ数组设置(const char* name, std::int32_t kind, double number, const char* text);
+SL_EXPORT std::int32_t iΔ数组建条(std::int32_t weightedRows, std::int32_t* counts);
+SL_EXPORT std::int32_t iΔ数组取条(const std::int32_t* counts, float* positions, std::int32_t* edges,
+                                 std::int32_t* faceOffsets, std::int32_t* faceKinds, std::int32_t* cornerVerts,
+                                 float* cornerUvs, std::int32_t* roots, std::int32_t* tips, std::int32_t* firstRow,
+                                 std::int32_t* secondRow);
+SL_EXPORT std::int32_t bΔ数组放();
 SL_EXPORT std::int32_t bΔ空头发G();
 SL_EXPORT std::int32_t iΔ多少根毛卩(std::uint64_t system, std::int32_t withChildren);
 SL_EXPORT void Δ〇G(std::uint64_t system);

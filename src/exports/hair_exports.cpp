@@ -5,8 +5,11 @@
 #include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
+#include "exports/hair_sources.h"
 #include "exports/mesh_checks.h"
 #include "exports/worker_pool_instance.h"
+#include "hair/boundary/host_scalp.h"
+#include "hair/boundary/host_settings.h"
 #include "hair/counts/point_counts.h"
 #include "hair/strands/hair_records.h"
 #include "hair/strands/strand_table.h"
@@ -28,7 +31,7 @@ void hairWeights(sl::hair::HairWeightKind kind, const char* function, std::uint6
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
   sl::guardedExport(function, [&] {
     SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
-    sl::hair::computeHairWeights(hairStateG, sl::runtime::workerPoolG(), kind, Object(scalp), Object(holder), System(system), power);
+    sl::hair::computeHairWeights(hairStateG, sl::runtime::workerPoolG(), kind, sl::hair::HostScalp(Object(scalp)), sl::hair::HostSettings(Object(holder)).group(), sl::hair::HairSourceAt(system), power);
   });
 }
 }  // namespace
@@ -36,12 +39,12 @@ void hairWeights(sl::hair::HairWeightKind kind, const char* function, std::uint6
 SL_EXPORT void Δinit状态发0(std::uint64_t holder, std::uint64_t system) {
   const char* function = SL_U8("Δinit状态发0");
   if (!SL_RECORD_GIVEN(system, function, kNoSystem)) return;
-  sl::guardedExport(function, [&] { sl::hair::bindSystemState(hairStateG, Object(holder), System(system)); });
+  sl::guardedExport(function, [&] { sl::hair::bindSystemState(hairStateG, sl::hair::HostSettings(Object(holder)).group(), sl::hair::HairSourceAt(system)); });
 }
 
 SL_EXPORT std::uint64_t Δ凷V发(std::uint64_t system) {
   return sl::guardedExport(SL_U8("Δ凷V发"), std::uint64_t{0}, [&] {
-    return reinterpret_cast<std::uint64_t>(&sl::hair::loadHair(hairStateG, System(system)));
+    return reinterpret_cast<std::uint64_t>(&sl::hair::loadHair(hairStateG, sl::hair::HairSourceAt(system)));
   });
 }
 
@@ -53,7 +56,7 @@ SL_EXPORT std::int32_t iΔ多少根毛卩(std::uint64_t system, std::int32_t wit
   const char* function = SL_U8("iΔ多少根毛卩");
   if (!SL_RECORD_GIVEN(system, function, kNoSystem)) return 0;
   return sl::guardedExport(function, 0,
-                           [&] { return sl::hair::hairCount(hairStateG, System(system), sl::flagSet(withChildren)); });
+                           [&] { return sl::hair::hairCount(hairStateG, sl::hair::HairSourceAt(system), sl::flagSet(withChildren)); });
 }
 
 SL_EXPORT void Δ〇G(std::uint64_t system) {
@@ -67,7 +70,7 @@ SL_EXPORT void Δ灬G() {
 SL_EXPORT float fΔ创建粒子毛发1(std::uint64_t holder, std::uint64_t system) {
   if (!SL_RECORD_GIVEN(system, SL_U8("fΔ创建粒子毛发1"), kNoSystem)) return -1.0f;
   return sl::guardedExport(SL_U8("fΔ创建粒子毛发1"), -1.0f,
-                           [&] { return sl::hair::buildStrandTable(hairStateG, Object(holder), System(system)); });
+                           [&] { return sl::hair::buildStrandTable(hairStateG, sl::hair::HostSettings(Object(holder)).group(), sl::hair::HairSourceAt(system)); });
 }
 
 SL_EXPORT void ΔΔ毛发权seg(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t power) {
@@ -87,14 +90,14 @@ SL_EXPORT std::int32_t iΔΔ权重面ξ忽略(std::uint64_t scalp, const char* g
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp)) return -1;
   return sl::guardedExport(function, -1, [&] {
     SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
-    return sl::hair::markIgnoredFaces(hairStateG, Object(scalp), groupName);
+    return sl::hair::markIgnoredFaces(hairStateG, sl::hair::HostScalp(Object(scalp)), groupName);
   });
 }
 
 SL_EXPORT std::int32_t iΔ毛点数Max(std::uint64_t holder, std::uint64_t system, std::int32_t adopt) {
   if (!SL_RECORD_GIVEN(system, SL_U8("iΔ毛点数Max"), kNoSystem)) return -1;
   return sl::guardedExport(SL_U8("iΔ毛点数Max"), -1, [&] {
-    return sl::hair::maxHairPoints(hairStateG, sl::runtime::workerPoolG(), Object(holder), System(system), sl::flagSet(adopt));
+    return sl::hair::maxHairPoints(hairStateG, sl::runtime::workerPoolG(), sl::hair::HostSettings(Object(holder)).group(), sl::hair::HairSourceAt(system), sl::flagSet(adopt));
   });
 }
 
@@ -103,6 +106,6 @@ SL_EXPORT void Δ毛发点数面数2(std::uint64_t scalp, std::uint64_t holder, 
   if (!SL_RECORD_GIVEN(scalp, function, kNoScalp) || !SL_RECORD_GIVEN(system, function, kNoSystem)) return;
   sl::guardedExport(function, [&] {
     SL_REPORT_SCALP_DAMAGE(Object(scalp), function);
-    sl::hair::countHairPointsAndFaces(hairStateG, sl::runtime::workerPoolG(), Object(scalp), Object(holder), System(system), sl::flagSet(weighted));
+    sl::hair::countHairPointsAndFaces(hairStateG, sl::runtime::workerPoolG(), sl::hair::HostScalp(Object(scalp)), sl::hair::HostSettings(Object(holder)).group(), sl::hair::HairSourceAt(system), sl::flagSet(weighted));
   });
 }

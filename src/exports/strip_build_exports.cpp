@@ -6,6 +6,10 @@
 #include "exports/hair_state_instance.h"
 #include "exports/mesh_checks.h"
 #include "exports/worker_pool_instance.h"
+#include "exports/hair_sources.h"
+#include "hair/boundary/host_scalp.h"
+#include "hair/boundary/host_settings.h"
+#include "hair/boundary/strip_positions.h"
 #include "hair/strip/strip_build.h"
 #include "platform/platform.h"
 #include "runtime/export_guard.h"
@@ -38,8 +42,12 @@ SL_EXPORT void ΔΔ毛发构建点面4(std::uint64_t scalp, std::uint64_t strip,
   out.polygonCount = polygonCount;
   sl::guardedExport(function, [&] {
     SL_REPORT_SCALP_DAMAGE(Ref<sl::host::Object>(scalp), function);
-    sl::hair::buildStrips(sl::hair::hairStateG, sl::runtime::workerPoolG(), Ref<sl::host::Object>(scalp), Ref<sl::host::Object>(strip),
-                          Ref<sl::host::ParticleSystem>(system), sl::flagSet(forceNormals), sl::flagSet(forcePolygons),
-                          sl::platform::tickCount(), out);
+    const sl::hair::HostSettings settings(Ref<sl::host::Object>{strip});
+    // The scalp's own vertices are never moved as strips.
+    const sl::hair::StripObjectPositions positions(Ref<sl::host::Object>{strip});
+    sl::hair::buildStrips(sl::hair::hairStateG, sl::runtime::workerPoolG(), sl::hair::HostScalp(Ref<sl::host::Object>(scalp)),
+                          settings.group(), strip != scalp ? &positions : nullptr,
+                          sl::hair::HairSourceAt(system), sl::flagSet(forceNormals),
+                          sl::flagSet(forcePolygons), sl::platform::tickCount(), out);
   });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hair/boundary/host_scalp.h"
 #include "mesh/mesh_queries.h"
 
 namespace sl::mesh {
@@ -45,7 +46,7 @@ void put(float* out, const float3& v) { std::memcpy(out, &v, sizeof v); }
 int collectFanFaces(FanFaceBuffers b, Ref<host::Object> object, const host::MeshView& mesh, bool store, bool world,
                     FanFaceOutput out) {
   if (!holdsLoaded(b.state, b.geometry, mesh, store)) loadFrom(b, mesh, store);
-  hair::collectScalpFaces(b.scalpFaces, b.geometry.polygons, object, world);
+  hair::collectScalpFaces(b.scalpFaces, b.geometry.polygons, hair::readScalpVertices(object), world);
 
   StoredFaceTables& stored = b.state.storedFaces;
   if (store) keepFaces(stored, b.scalpFaces);

@@ -4,6 +4,7 @@
 // are collected over it, and with the store flag kept for later calls.
 #pragma once
 
+#include "hair/boundary/mesh_faces.h"
 #include "hair/geometry/built_geometry.h"
 #include "hair/scalp/scalp_faces.h"
 #include "host/mesh_view.h"

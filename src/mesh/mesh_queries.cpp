@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "hair/geometry/object_geometry.h"
+#include "hair/boundary/object_geometry.h"
 #include "math/matrix.h"
 
 namespace sl::mesh {

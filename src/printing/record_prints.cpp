@@ -4,7 +4,7 @@
 
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
-#include "hair/scalp/scalp_readers.h"
+#include "hair/boundary/object_geometry.h"
 #include "host/host_values.h"
 #include "host/mesh_view.h"
 #include "host/object_matrix.h"

@@ -88,25 +88,18 @@ Ref<host::IDProperty> idpGroupFind(const char16_t* name, PropertySlot slot, cons
   return findChild(slot, utf8Name(name, settingsG.groupName));
 }
 
-std::int32_t* idpInt(const char16_t* name, PropertySlot slot, const SourceLocation& at) {
-  if (const auto prop = findChild(slot, utf8Name(name, settingsG.intName))) return valueCell(prop);
+std::int32_t* missingIntCell(const char16_t* name, const SourceLocation& at) {
   if (wantsDiagnostic(at)) printMissingInt(name, at);
   settingsG.missingInt = kMissingInt;
   return &settingsG.missingInt;
 }
 
-float* idpFloat(const char16_t* name, PropertySlot slot) {
-  if (const auto prop = findChild(slot, utf8Name(name, settingsG.floatName))) {
-    return reinterpret_cast<float*>(valueCell(prop));
-  }
+float* missingFloatCell() {
   settingsG.missingFloat = kMissingFloat;
   return &settingsG.missingFloat;
 }
 
-const char* idpString(const char16_t* name, PropertySlot slot, const SourceLocation& at) {
-  const auto prop = findChild(slot, utf8Name(name, settingsG.stringName));
-  if (!prop) return nullptr;
-  const char* text = idpText(prop);
+const char* nonEmptyText(const char* text, const SourceLocation& at) {
   if (text == nullptr) return nullptr;
   if (text[0] != '\0') return text;
   if (wantsDiagnostic(at)) {
@@ -114,6 +107,24 @@ const char* idpString(const char16_t* name, PropertySlot slot, const SourceLocat
   }
   consolef("\n");
   return nullptr;
+}
+
+std::int32_t* idpInt(const char16_t* name, PropertySlot slot, const SourceLocation& at) {
+  if (const auto prop = findChild(slot, utf8Name(name, settingsG.intName))) return valueCell(prop);
+  return missingIntCell(name, at);
+}
+
+float* idpFloat(const char16_t* name, PropertySlot slot) {
+  if (const auto prop = findChild(slot, utf8Name(name, settingsG.floatName))) {
+    return reinterpret_cast<float*>(valueCell(prop));
+  }
+  return missingFloatCell();
+}
+
+const char* idpString(const char16_t* name, PropertySlot slot, const SourceLocation& at) {
+  const auto prop = findChild(slot, utf8Name(name, settingsG.stringName));
+  if (!prop) return nullptr;
+  return nonEmptyText(idpText(prop), at);
 }
 
 const char* idpText(Ref<host::IDProperty> prop) {

@@ -7,21 +7,11 @@
 #include <cstdint>
 
 #include "host/records.h"
+#include "runtime/source_location.h"
 
 namespace sl {
 
-// Where a lookup was asked from, for its diagnostics. A negative line turns
-// the missing-setting diagnostic off; file is a console-code-page label.
-struct SourceLocation {
-  int line;
-  const char* function;  // UTF-8
-  const char* file;
-};
-
 using PropertySlot = const host::addr_t*;
-
-inline constexpr std::int32_t kMissingInt = -999;
-inline constexpr float kMissingFloat = -999.0f;
 
 host::Ref<host::IDProperty> idpGroupFind(const char16_t* name, PropertySlot slot, const SourceLocation& at);
 std::int32_t* idpInt(const char16_t* name, PropertySlot slot, const SourceLocation& at);
@@ -45,6 +35,3 @@ PropertySlot topLevelSlot(host::Ref<Rec> block) {
 }
 
 }  // namespace sl
-
-// The location of the current line, reported under functionU8.
-#define SL_HERE(functionU8) (::sl::SourceLocation{__LINE__, functionU8, kSourceLabel})

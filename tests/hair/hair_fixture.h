@@ -14,6 +14,11 @@
 #include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
+#include "hair/boundary/host_hair.h"
+#include "hair/boundary/host_scalp.h"
+#include "hair/boundary/host_settings.h"
+#include "hair/boundary/mesh_faces.h"
+#include "hair/boundary/object_geometry.h"
 #include "support/host_builders.h"
 #include "tests/support/capture.h"
 

@@ -519,8 +519,6 @@ class ConsoleTarget {
 };
 
 struct Built {
-  // The host records the request's mesh lives in.
-  std::unique_ptr<sample::HairScene> scene;
   sample::RequestResult request;
   sample::StripCensus census;
   double buildSeconds = 0.0;
@@ -529,19 +527,23 @@ struct Built {
 Built buildCards(const Options& o, const Inputs& inputs, const StripSettings& settings, const ConsoleTarget& console,
                  Progress& progress) {
   Built built;
-  built.scene = std::make_unique<sample::HairScene>(inputs.scalp.shape, inputs.scalp.groups);
   int keys = 0;
   for (const Strand& s : inputs.hairs) keys = std::max(keys, static_cast<int>(s.size()));
-  sample::HairSystemSample& system =
-      built.scene->addSystem("strands", settings["closed"].on, inputs.hairs, keys, settings.members());
+  // Every setting of the add-on's first build, as its settings group holds
+  // them, handed to the library's plain-array exports with the files'
+  // arrays: no host records are laid out.
+  sample::SettingList values = sample::systemSettings(static_cast<std::int32_t>(inputs.hairs.size()),
+                                                      settings["closed"].on, keys, settings.members());
+  sample::raiseRebuildFlags(values);
   {
     // From loading the library to unloading it.
     const LibraryConsole redirected(console.fd());
     const sample::ExportLibrary library(o.library);
     const sample::ExportTable exports = library.exports();
     if (exports.setThreads != nullptr) exports.setThreads(o.threads.value_or(0));
-    built.request =
-        sample::runBuildRequest(exports, *built.scene, system, !settings["row-group"].text.empty(), progress);
+    built.request = sample::runPlainBuildRequest(library.plainExports(),
+                                                 {inputs.scalp.shape, inputs.scalp.groups, inputs.hairs, values},
+                                                 !settings["row-group"].text.empty(), progress);
   }
   for (const double s : built.request.times.seconds) built.buildSeconds += s;
   if (built.request.built.vertices <= 0 || built.request.built.polygons <= 0)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -86,10 +87,21 @@ struct StageTimes {
 
 // The vertex index lists of a build, as far as the build wrote them.
 struct StripLists {
+  friend bool operator==(const StripLists&, const StripLists&) = default;
   std::vector<std::int32_t> roots;
   std::vector<std::int32_t> tips;
   std::vector<std::int32_t> firstRow;
   std::vector<std::int32_t> secondRow;
+};
+
+// A strip mesh read back as plain arrays: per polygon its first loop and
+// loop count, per loop its vertex and texture coordinate.
+struct StripMeshData {
+  std::vector<std::array<float, 3>> positions;
+  std::vector<std::uint32_t> loopVertices;
+  std::vector<std::array<float, 2>> loopUVs;
+  std::vector<std::array<std::int32_t, 2>> polygons;
+  friend bool operator==(const StripMeshData&, const StripMeshData&) = default;
 };
 
 struct RequestResult {
@@ -99,7 +111,10 @@ struct RequestResult {
   MeshCounts updated;
   std::int32_t movedVertices = 0;
   StripLists lists;
+  // The strip mesh: host records filled by the call order, or the arrays
+  // the plain exports gave.
   Ref<host::Mesh> mesh;
+  std::optional<StripMeshData> meshData;
   StageTimes times;
 };
 

@@ -54,4 +54,15 @@ ExportTable ExportLibrary::exports() const {
   return table;
 }
 
+PlainExportTable ExportLibrary::plainExports() const {
+  PlainExportTable table;
+  std::string missing;
+  forEachPlainExport(table, [&](const char8_t* name, auto& entry) {
+    entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(find(name));
+    if (entry == nullptr) missing += (missing.empty() ? "" : ", ") + std::string(reinterpret_cast<const char*>(name));
+  });
+  if (!missing.empty()) throw std::runtime_error("the library lacks " + missing);
+  return table;
+}
+
 }  // namespace sl::sample

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/sample/call_order.h"
+#include "tools/sample/plain_route.h"
 
 namespace sl::sample {
 
@@ -19,6 +20,8 @@ class ExportLibrary {
   // Every export of the request; throws std::runtime_error naming the
   // exports the library does not have (the thread count may be missing).
   ExportTable exports() const;
+  // The plain-array exports; throws as exports() does.
+  PlainExportTable plainExports() const;
 
  private:
   void* find(const char8_t* name) const;

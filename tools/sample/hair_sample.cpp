@@ -145,7 +145,7 @@ std::u8string u8(const std::string& text) { return {text.begin(), text.end()}; }
 
 // Every setting that the counting and the strip build read, with the
 // sample's values, in the order the add-on's property group holds them.
-SettingList sampleSettings(const HairSystemSample& strips, int keys) {
+SettingList sampleSettings(std::int32_t hairs, bool closed, int keys) {
   SettingList values;
   for (const ChangeFlag& flag : kChangeFlags) values.emplace_back(flag.name, std::int32_t{0});
   const auto flag = [&](std::u8string_view name, bool on) { values.emplace_back(name, std::int32_t{on ? 1 : 0}); };
@@ -153,7 +153,7 @@ SettingList sampleSettings(const HairSystemSample& strips, int keys) {
   const auto real = [&](std::u8string_view name, float value) { values.emplace_back(name, value); };
   flag(u8"bp要子级", false);
   flag(u8"bp分段数超过毛点", false);
-  flag(u8"bp三角形", strips.closed);
+  flag(u8"bp三角形", closed);
   flag(u8"bp夹角精减", false);
   // Close hairs are left out only by a build whose hair count changed; the
   // position update that follows would bring them back and no longer match
@@ -164,7 +164,7 @@ SettingList sampleSettings(const HairSystemSample& strips, int keys) {
   flag(u8"bp平滑Λ", true);
   flag(u8"bp修正与隔点线Λ", false);
 
-  integer(u8"ip毛发数", strips.hairs);
+  integer(u8"ip毛发数", hairs);
   integer(u8"ip夹角精减fac", 170);
   integer(u8"ip减栋数", 0);
   // A budget above the key count makes the counting fit curves through the keys.
@@ -246,9 +246,7 @@ HairSystemSample& HairScene::addSystem(std::string name, bool closed, const std:
   strips.hairs = static_cast<std::int32_t>(hairs.size());
   strips.system = hostbuild::makeHairSystem(arena_, hairs);
   strips.strips = hostbuild::makeMeshObject(arena_, u8(strips.name), {});
-  SettingList values = sampleSettings(strips, keys);
-  applySettings(values, settings);
-  addSettings(arena_, strips, values);
+  addSettings(arena_, strips, systemSettings(strips.hairs, closed, keys, settings));
   return strips;
 }
 
@@ -297,6 +295,24 @@ Ref<host::Mesh> HairScene::sizeStripMesh(const HairSystemSample& strips, const M
 MeshCounts countsOf(Ref<host::Mesh> mesh) {
   return {mesh.get(F::Mesh::totvert), mesh.get(F::Mesh::totedge), mesh.get(F::Mesh::totloop),
           mesh.get(F::Mesh::totpoly)};
+}
+
+SettingList systemSettings(std::int32_t hairs, bool closed, int keys, const SettingList& settings) {
+  SettingList values = sampleSettings(hairs, closed, keys);
+  applySettings(values, settings);
+  return values;
+}
+
+void raiseRebuildFlags(SettingList& settings) {
+  for (const ChangeFlag& flag : kChangeFlags) {
+    const std::int32_t value = flag.raisedByRebuild ? 1 : 0;
+    const auto same = std::find_if(settings.begin(), settings.end(), [&](const auto& v) { return v.first == flag.name; });
+    if (same != settings.end()) {
+      same->second = value;
+    } else {
+      settings.emplace_back(flag.name, value);
+    }
+  }
 }
 
 void setChangeFlags(const HairSystemSample& strips, bool rebuild) {

@@ -131,6 +131,13 @@ std::vector<SampleSystem> sampleSystems(const SampleSize& size);
 
 MeshCounts countsOf(Ref<host::Mesh> mesh);
 
+// Every setting of a system as addSystem gives it: the sample's values for
+// that many hairs, open or closed strips and key count, with `settings`
+// replacing those it names and adding the others.
+SettingList systemSettings(std::int32_t hairs, bool closed, int keys, const SettingList& settings);
+// Sets the change flags in settings as setChangeFlags sets them for a rebuild.
+void raiseRebuildFlags(SettingList& settings);
+
 // Raises the change flags of a full rebuild of the strips, or clears all nine.
 void setChangeFlags(const HairSystemSample& strips, bool rebuild);
 

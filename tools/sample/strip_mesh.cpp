@@ -10,16 +10,6 @@ namespace {
 
 namespace F = host::fields;
 
-std::vector<std::uint32_t> polygonFirstVertices(const host::MeshView& mesh) {
-  std::vector<std::uint32_t> first;
-  for (std::int32_t p = 0; p < mesh.totpoly; ++p) {
-    const std::int32_t start = host::faceStart(mesh, p);
-    if (start < 0 || start >= mesh.totloop) throw std::runtime_error("a polygon starts outside the loops");
-    first.push_back(host::cornerVert(mesh, start));
-  }
-  return first;
-}
-
 // The checked view of a request's mesh: it holds the built counts.
 host::MeshView builtMesh(const RequestResult& request) {
   if (request.mesh.addr() == 0 || countsOf(request.mesh) != request.built)
@@ -29,6 +19,46 @@ host::MeshView builtMesh(const RequestResult& request) {
       view.totpoly != request.built.polygons)
     throw std::runtime_error("the strip mesh cannot be walked whole");
   return view;
+}
+
+StripMeshData hostMeshData(const RequestResult& request) {
+  const host::MeshView mesh = builtMesh(request);
+  if (!host::holdsUvs(mesh)) throw std::runtime_error("the strip mesh has no UV layer");
+  StripMeshData data;
+  for (std::int32_t v = 0; v < mesh.totvert; ++v) {
+    const float* co = host::vertexCo(mesh, v);
+    data.positions.push_back({co[0], co[1], co[2]});
+  }
+  for (std::int32_t l = 0; l < mesh.totloop; ++l) {
+    data.loopVertices.push_back(host::cornerVert(mesh, l));
+    // From 4.0 on a UV map holds the two coordinates alone.
+    const float* uv = mesh.attributes.uvs != nullptr ? mesh.attributes.uvs + 2 * static_cast<std::ptrdiff_t>(l)
+                                                     : mesh.loopUVs.at(l).ptr(F::MLoopUV::uv);
+    data.loopUVs.push_back({uv[0], uv[1]});
+  }
+  for (std::int32_t p = 0; p < mesh.totpoly; ++p) data.polygons.push_back({host::faceStart(mesh, p), host::faceSize(mesh, p)});
+  return data;
+}
+
+// The arrays the plain exports gave, held to the built counts.
+const StripMeshData& plainMeshData(const RequestResult& request) {
+  const StripMeshData& data = *request.meshData;
+  if (static_cast<std::int64_t>(data.positions.size()) != request.built.vertices ||
+      static_cast<std::int64_t>(data.loopVertices.size()) != request.built.loops ||
+      static_cast<std::int64_t>(data.loopUVs.size()) != request.built.loops ||
+      static_cast<std::int64_t>(data.polygons.size()) != request.built.polygons)
+    throw std::runtime_error("the strip arrays do not hold the built counts");
+  return data;
+}
+
+std::vector<std::uint32_t> polygonFirstVertices(const StripMeshData& mesh) {
+  std::vector<std::uint32_t> first;
+  for (const auto& [start, count] : mesh.polygons) {
+    if (start < 0 || static_cast<std::size_t>(start) >= mesh.loopVertices.size())
+      throw std::runtime_error("a polygon starts outside the loops");
+    first.push_back(mesh.loopVertices[static_cast<std::size_t>(start)]);
+  }
+  return first;
 }
 
 using Vec3 = std::array<float, 3>;
@@ -49,29 +79,21 @@ Vec3 newellNormal(const ObjObject& object, const ObjPolygon& p) {
 
 }  // namespace
 
+StripMeshData meshDataOf(const RequestResult& request) {
+  return request.meshData ? plainMeshData(request) : hostMeshData(request);
+}
+
 StripCensus censusOf(const RequestResult& request) {
   return takeCensus(request.lists.roots, request.lists.secondRow, request.built.vertices,
-                    polygonFirstVertices(builtMesh(request)));
+                    polygonFirstVertices(meshDataOf(request)));
 }
 
 ObjObject stripObject(const std::string& name, const RequestResult& request, const StripCensus& census) {
-  const host::MeshView mesh = builtMesh(request);
-  if (!host::holdsUvs(mesh)) throw std::runtime_error("the strip mesh has no UV layer");
-  ObjObject object{name, {}, {}, {}, {}, {}};
-  for (std::int32_t v = 0; v < mesh.totvert; ++v) {
-    const float* co = host::vertexCo(mesh, v);
-    object.positions.push_back({co[0], co[1], co[2]});
-  }
-  for (std::int32_t l = 0; l < mesh.totloop; ++l) {
-    object.loopVertices.push_back(host::cornerVert(mesh, l));
-    // From 4.0 on a UV map holds the two coordinates alone.
-    const float* uv = mesh.attributes.uvs != nullptr ? mesh.attributes.uvs + 2 * static_cast<std::ptrdiff_t>(l)
-                                                     : mesh.loopUVs.at(l).ptr(F::MLoopUV::uv);
-    object.loopUVs.push_back({uv[0], uv[1]});
-  }
-  for (std::int32_t p = 0; p < mesh.totpoly; ++p) {
-    const auto strip = static_cast<std::size_t>(census.polygonStrip[static_cast<std::size_t>(p)]);
-    object.polygons.push_back({host::faceStart(mesh, p), host::faceSize(mesh, p), census.strips[strip].kind - 1});
+  StripMeshData mesh = meshDataOf(request);
+  ObjObject object{name, std::move(mesh.positions), std::move(mesh.loopVertices), std::move(mesh.loopUVs), {}, {}};
+  for (std::size_t p = 0; p < mesh.polygons.size(); ++p) {
+    const auto strip = static_cast<std::size_t>(census.polygonStrip[p]);
+    object.polygons.push_back({mesh.polygons[p][0], mesh.polygons[p][1], census.strips[strip].kind - 1});
   }
   for (const ObjPolygon& p : object.polygons) {
     const auto end = static_cast<std::size_t>(p.loopStart) + static_cast<std::size_t>(p.loopCount);

@@ -12,6 +12,11 @@
 
 namespace sl::sample {
 
+// The request's strip mesh as arrays: its host mesh read back, or the arrays
+// the plain exports gave. Throws std::runtime_error when it does not hold the
+// built counts.
+StripMeshData meshDataOf(const RequestResult& request);
+
 // Throws std::runtime_error when the mesh does not hold the built counts or
 // the index lists do not describe its strips.
 StripCensus censusOf(const RequestResult& request);

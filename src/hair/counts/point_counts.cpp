@@ -18,8 +18,6 @@
 #include "runtime/worker_pool.h"
 
 namespace sl::hair {
-namespace F = host::fields;
-using host::Ref;
 
 namespace {
 
@@ -38,21 +36,10 @@ BezierFitter fitterFor(int subdivisions) {
   return BezierFitter(std::max(subdivisions, kMinSubdivisions));
 }
 
-int largestParentKeyCount(Ref<host::ParticleSystem> system) {
-  int largest = -1;
-  const Ref<host::ParticleData> particles(system.get(F::ParticleSystem::particles));
-  const int count = particles ? system.get(F::ParticleSystem::totpart) : 0;
-  for (int i = 0; i < count; ++i) {
-    const int keys = particles.at(i).get(F::ParticleData::totkey);
-    if (keys > 0) largest = std::max(largest, keys);
-  }
-  return largest;
-}
-
-int largestChildPointCount(const 卍头发& hair, Ref<host::ParticleSystem> system) {
+int largestChildPointCount(const 卍头发& hair, const HairSource& system) {
   int largest = -1;
   const std::size_t count =
-      std::min(hair.children.size(), static_cast<std::size_t>(std::max(0, system.get(F::ParticleSystem::totchild))));
+      std::min(hair.children.size(), static_cast<std::size_t>(std::max(0, system.counts().children)));
   for (std::size_t i = 0; i < count; ++i) {
     if (hair.children[i].pointCount > 0) largest = std::max(largest, hair.children[i].pointCount);
   }
@@ -80,7 +67,7 @@ int columnCount(float weight, int offset) {
 }
 
 // The trace of selecting one of the per-hair tables of the system.
-void traceTableEntry(host::addr_t system, int line) {
+void traceTableEntry(std::uint64_t system, int line) {
   consolef("%s ", "setdefaultT 0◆");
   consolef("〔");
   consolef("%s =", "key");
@@ -111,7 +98,7 @@ struct CountSettings {
 
 // lengths: the system's strand lengths, whose longest stands in for a
 // damaged "fp最长毛".
-CountSettings readCountSettings(const SettingsGroup& g, Ref<host::ParticleSystem> system,
+CountSettings readCountSettings(const SettingsGroup& g, const HairSource& system,
                                 const std::vector<float>* lengths) {
   const SourceLocation at = SL_HERE(SL_U8("Δ毛发点数面数2"));
   CountSettings c{};
@@ -136,10 +123,10 @@ CountSettings readCountSettings(const SettingsGroup& g, Ref<host::ParticleSystem
 // Maps a weight group onto the hairs unless the table already has a
 // current list; gives the current list, if any.
 const std::vector<float>* hairWeights(HairState& s, runtime::WorkerPool& pool, SystemTable<std::vector<float>>& table,
-                                      const char* group, Ref<host::Object> scalp, Ref<host::ParticleSystem> system,
+                                      const char* group, const ScalpSource& scalp, const HairSource& system,
                                       bool withChildren) {
   if (group != nullptr && table.current() == nullptr) {
-    mapWeightsOntoHairs(s, scalp, system, group, 2, withChildren, -1.0f, &table.use(system.addr()), &pool);
+    mapWeightsOntoHairs(s, scalp, system, group, 2, withChildren, -1.0f, &table.use(system.key()), &pool);
   }
   return table.current();
 }
@@ -151,9 +138,8 @@ float weightOf(const std::vector<float>* weights, int i, float fallback) {
 
 }  // namespace
 
-int maxHairPoints(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> holder, Ref<host::ParticleSystem> system,
+int maxHairPoints(HairState& s, runtime::WorkerPool& pool, const SettingsGroup& g, const HairSource& system,
                   bool adopt) {
-  const SettingsGroup g(holder);
   const SourceLocation at = SL_HERE(SL_U8("iΔ毛点数Max"));
   std::int32_t* pointsNow = g.integer(u"iip毛点数Now", at);
   const int now = g.boundedInt(u"iip毛点数Now", at);
@@ -166,9 +152,9 @@ int maxHairPoints(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> hol
   if (hairChanged) {
     // The budget starts at the maximum: without children or curves a hair
     // has no more points to give than its keys.
-    const int largest = largestParentKeyCount(system);
-    s.maxPointsMapG.use(system.addr()) = largest;
-    s.budgetMapG.use(system.addr()) = largest;
+    const int largest = system.largestParentPointCount();
+    s.maxPointsMapG.use(system.key()) = largest;
+    s.budgetMapG.use(system.key()) = largest;
   }
   const int maximum = s.maxPointsMapG.current() != nullptr ? *s.maxPointsMapG.current() : -1;
 
@@ -184,9 +170,9 @@ int maxHairPoints(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> hol
   } else if (changed(s.stateMapG, ChangeFlag::segmentCount)) {
     if (s.curveFitMapG.current() == nullptr && maximum < now) {
       *curvesOn = 1;
-      std::vector<卍贝兹>& fits = s.curveFitMapG.use(system.addr());
+      std::vector<卍贝兹>& fits = s.curveFitMapG.use(system.key());
       const 卍头发* hair = s.hairMapG.current();
-      fits.assign(static_cast<std::size_t>(std::max(0, system.get(F::ParticleSystem::totpart))), 卍贝兹{});
+      fits.assign(static_cast<std::size_t>(std::max(0, system.counts().parents)), 卍贝兹{});
       const std::size_t fitted = hair != nullptr ? std::min(fits.size(), hair->parents.size()) : 0;
       runtime::forRangesInLineOrder(pool, fitted, kHairsPerRange, [&](std::size_t, std::size_t first, std::size_t end) {
         BezierFitter fitter = fitterFor(subdivisions);
@@ -204,13 +190,13 @@ int maxHairPoints(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> hol
   return maximum;
 }
 
-void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp,
-                             Ref<host::Object> holder, Ref<host::ParticleSystem> system, bool weighted) {
+void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
+                             const SettingsGroup& settings, const HairSource& system, bool weighted) {
   if (!changed(s.stateMapG, ChangeFlag::hairCount) && !changed(s.stateMapG, ChangeFlag::facePointCount)) return;
-  const host::addr_t key = system.addr();
+  const std::uint64_t key = system.key();
   const PerHairPoints* strands = s.strandPointMapG.find(key);
   const std::vector<float>* lengths = s.strandLengthMapG.find(key);
-  const CountSettings c = readCountSettings(SettingsGroup(holder), system, lengths);
+  const CountSettings c = readCountSettings(settings, system, lengths);
 
   std::vector<int>& kinds = s.stripKindMapG.use(key);
   traceTableEntry(key, __LINE__);
@@ -261,7 +247,7 @@ void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::
   // The points hair i is resampled to.
   const auto rowsOf = [&](int i) {
     const auto h = static_cast<std::size_t>(i);
-    const int available = fits != nullptr ? (*fits)[h].sampleCount() : strandPointCount(s, &key, i, c.withChildren);
+    const int available = fits != nullptr ? (*fits)[h].sampleCount() : strandPointCount(s, system, i, c.withChildren);
     const float t = weightOf(lengths, i, 0.0f) / c.longest * static_cast<float>(c.pointsNow);
     const float segmentWeight = weightOf(segmentWeights, i, 1.0f);
     const bool useWeight = weighted && segmentWeights != nullptr;

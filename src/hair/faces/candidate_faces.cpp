@@ -13,8 +13,6 @@
 #include "runtime/worker_pool.h"
 
 namespace sl::hair {
-namespace F = host::fields;
-using host::Ref;
 
 namespace {
 
@@ -136,8 +134,8 @@ std::vector<int> hairSampleIndices(int pointCount) {
   return indices;
 }
 
-void initCandidateFaces(HairState& s, Ref<host::ParticleSystem> system, int hairCount) {
-  auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr());
+void initCandidateFaces(HairState& s, const HairSource& system, int hairCount) {
+  auto& lists = s.V毛序V检测ξ面lastMapG.use(system.key());
   lists.clear();
   if (hairCount < 1) {
     consolef("★★Resize V iSize ＜ 1, iSize=%d", hairCount);
@@ -145,33 +143,33 @@ void initCandidateFaces(HairState& s, Ref<host::ParticleSystem> system, int hair
   }
   // Not more lists than the system has hairs (parents or children) or its
   // strand table holds.
-  const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
+  const PerHairPoints* strands = s.strandPointMapG.find(system.key());
   const int held = std::max({hairsHeld(system, false), hairsHeld(system, true),
                              strands != nullptr ? static_cast<int>(strands->size()) : 0});
   lists.padTo(static_cast<std::size_t>(clampedHairCount(hairCount, held)));
 }
 
-bool candidateFacesEmpty(HairState& s, Ref<host::ParticleSystem> system) {
+bool candidateFacesEmpty(HairState& s, const HairSource& system) {
   bool created = false;
-  const auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr(), created);
+  const auto& lists = s.V毛序V检测ξ面lastMapG.use(system.key(), created);
   return created || lists.empty();
 }
 
-void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp,
-                        Ref<host::ParticleSystem> system, int hairCount, float /*limit*/, bool rebuild,
+void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
+                        const HairSource& system, int hairCount, float /*limit*/, bool rebuild,
                         std::uint32_t drawSeed) {
-  auto& lists = s.V毛序V检测ξ面lastMapG.use(system.addr());
+  auto& lists = s.V毛序V检测ξ面lastMapG.use(system.key());
   if (lists.empty()) {
     consolef("! ! ψMps粒V毛序V头皮ξ面ΣG.empty\n");
     return;
   }
   if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.rings.empty())
-    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp);
+    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp.mesh());
   const ScalpFaces& faces = s.scalpFacesG;
   // Not more hairs than the lists, which the system's hairs bound.
   const int hairs = std::clamp(hairCount, 0, static_cast<int>(lists.size()));
   const std::vector<int> searched = searchSet(static_cast<int>(faces.centres.size()), hairs, drawSeed);
-  const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
+  const PerHairPoints* strands = s.strandPointMapG.find(system.key());
   const FaceCentreIndex index(faces.centres, searched, &pool);
 
   // The nearest face at each sample point of each hair, hair by hair.
@@ -286,13 +284,13 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
   for (std::size_t h = lists.size(); h < kept.size(); ++h) lists.append(kept[h]);
 }
 
-void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp,
-                           const host::addr_t* systemSlot, int hairCount, std::uint8_t /*limit*/, bool rebuild) {
-  const host::addr_t system = *systemSlot;
+void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
+                           const std::uint64_t* systemSlot, int hairCount, std::uint8_t /*limit*/, bool rebuild) {
+  const std::uint64_t system = *systemSlot;
   PerHairPoints& normals = s.faceNormalMapG.use(system);
   restartChecked(normals, hairCount);
   if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.normals.empty())
-    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp);
+    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp.mesh());
   const ScalpFaces& faces = s.scalpFacesG;
   const PerHairPoints* resampled = s.resampledMapG.find(system);
   const auto* candidateLists = s.V毛序V检测ξ面lastMapG.find(system);

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/records.h"
+#include "hair/scalp/scalp_mesh.h"
+#include "hair/strands/hair_source.h"
+#include "hair/state/settings_group.h"
 
 namespace sl::runtime {
 class WorkerPool;
@@ -25,23 +27,23 @@ std::vector<int> searchSet(int faceCount, int hairCount, std::uint32_t drawSeed)
 struct HairState;
 
 // One empty candidate list per hair for the system (none below 1 hair).
-void initCandidateFaces(HairState& s, host::Ref<host::ParticleSystem> system, int hairCount);
+void initCandidateFaces(HairState& s, const HairSource& system, int hairCount);
 // Whether the system's candidate lists were just made or hold no hair.
-bool candidateFacesEmpty(HairState& s, host::Ref<host::ParticleSystem> system);
+bool candidateFacesEmpty(HairState& s, const HairSource& system);
 // Each hair's sorted candidate faces: the rings of the faces nearest its
 // sample points, less the faces of the ignore mask. drawSeed thins the
 // search on very large scalps (searchSet). The limit that the export passes
 // on bounds nothing: within a ball of that radius or beyond, the nearest face
 // is the nearest.
-void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> scalp,
-                        host::Ref<host::ParticleSystem> system, int hairCount, float boxLimit, bool rebuild,
+void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
+                        const HairSource& system, int hairCount, float boxLimit, bool rebuild,
                         std::uint32_t drawSeed);
 
 // One scalp normal per resampled point of every hair, from the nearest of the
 // hair's candidate faces at its sample points, interpolated between them (the
 // limit, as for findCandidateFaces, bounds nothing). Both run their hairs on
 // the pool's threads.
-void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> scalp,
-                           const host::addr_t* systemSlot, int hairCount, std::uint8_t boxLimit, bool rebuild);
+void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
+                           const std::uint64_t* systemSlot, int hairCount, std::uint8_t boxLimit, bool rebuild);
 
 }  // namespace sl::hair

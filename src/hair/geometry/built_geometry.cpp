@@ -6,8 +6,6 @@
 #include "diagnostics/console.h"
 
 namespace sl::hair {
-namespace F = host::fields;
-using host::Ref;
 
 namespace {
 
@@ -61,21 +59,15 @@ void markEdgesNumbered(BuiltGeometry& geometry) {
   geometry.numberedRevision = geometry.polygons.revision();
 }
 
-LoadedMesh loadedMeshOf(const host::MeshView& mesh, bool triangles, std::uint64_t revision) {
-  const host::addr_t polys = mesh.polys ? mesh.polys.addr() : reinterpret_cast<host::addr_t>(mesh.attributes.faceOffsets);
-  const host::addr_t loops = mesh.loops ? mesh.loops.addr() : reinterpret_cast<host::addr_t>(mesh.attributes.cornerVerts);
-  return {polys, loops, mesh.totpoly, mesh.totloop, triangles, revision};
-}
-
 namespace {
 
-void fillMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles) {
-  const int polyCount = mesh.totpoly;
+void fillMeshPolygons(BuiltGeometry& geometry, const FaceArrays& mesh, bool triangles) {
+  const int polyCount = mesh.faceCount();
 
   if (triangles) {
     // At most Mesh.totloop corners in all, so the sum stays an int.
     int fans = 0;
-    for (int f = 0; f < polyCount; ++f) fans += std::max(0, host::faceSize(mesh, f) - 2);
+    for (int f = 0; f < polyCount; ++f) fans += std::max(0, mesh.faceSize(f) - 2);
     geometry.fanTriangles.clear();
     if (fans < 1) {
       consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", fans);
@@ -89,13 +81,13 @@ void fillMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool 
     consolef("★★Resize  无 VV iSize ＜ 1, iSize=%d", polyCount);
     return;
   }
-  polygons.reserve(withHeadroom(static_cast<std::size_t>(polyCount)), static_cast<std::size_t>(mesh.totloop));
+  polygons.reserve(withHeadroom(static_cast<std::size_t>(polyCount)), static_cast<std::size_t>(mesh.cornerCount()));
   for (int f = 0; f < polyCount; ++f) {
-    const int start = host::faceStart(mesh, f);
-    const int corners = host::faceSize(mesh, f);
+    const int start = mesh.faceStart(f);
+    const int corners = mesh.faceSize(f);
     const std::span<std::uint32_t> list = polygons.appendFilled(static_cast<std::size_t>(corners), 0);
     for (int c = 0; c < corners; ++c) {
-      list[static_cast<std::size_t>(c)] = host::cornerVert(mesh, start + c);
+      list[static_cast<std::size_t>(c)] = mesh.cornerVert(start + c);
       if (triangles && c >= 2) geometry.fanTriangles.push_back({list[0], list[static_cast<std::size_t>(c - 1)], list[static_cast<std::size_t>(c)]});
     }
   }
@@ -103,17 +95,17 @@ void fillMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool 
 
 }  // namespace
 
-void loadMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles) {
-  fillMeshPolygons(geometry, mesh, triangles);
-  geometry.loadedFrom = loadedMeshOf(mesh, triangles, geometry.polygons.revision());
+void loadMeshPolygons(BuiltGeometry& geometry, const FaceArrays& faces, bool triangles) {
+  fillMeshPolygons(geometry, faces, triangles);
+  geometry.loadedFrom = LoadedMesh{faces.key, triangles, geometry.polygons.revision()};
 }
 
-bool holdsMeshPolygons(const BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles) {
+bool holdsMeshPolygons(const BuiltGeometry& geometry, const FaceArraysKey& faces, bool triangles) {
   if (!geometry.loadedFrom) return false;
   // A load with fan triangles serves a reader that needs only the polygons.
   LoadedMesh loaded = *geometry.loadedFrom;
   if (!triangles) loaded.triangles = false;
-  return loaded == loadedMeshOf(mesh, triangles, geometry.polygons.revision());
+  return loaded == LoadedMesh{faces, triangles, geometry.polygons.revision()};
 }
 
 }  // namespace sl::hair

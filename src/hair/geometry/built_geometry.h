@@ -1,5 +1,5 @@
 // The built-geometry buffers: edges derived from the polygons, and the mesh
-// loader that refills the polygons (and fan triangles) from a host mesh.
+// loader that refills the polygons (and fan triangles) from a mesh's faces.
 #pragma once
 
 #include <array>
@@ -8,30 +8,24 @@
 #include <vector>
 
 #include "hair/state/list_table.h"
-#include "host/mesh_view.h"
+#include "hair/geometry/face_arrays.h"
 #include "math/vector.h"
 
 namespace sl::hair {
 
-// The host mesh arrays and counts the polygons were last loaded from, with or
+// The mesh arrays and counts the polygons were last loaded from, with or
 // without fan triangles, and the polygons' revision after loading: a strip
 // build or any other filler changes the revision.
 struct LoadedMesh {
-  host::addr_t polys = 0;
-  host::addr_t loops = 0;
-  std::int32_t totpoly = 0;
-  std::int32_t totloop = 0;
+  FaceArraysKey from;
   bool triangles = false;
   std::uint64_t revision = 0;
 
   bool operator==(const LoadedMesh&) const = default;
 };
 
-// The record of a load of this mesh whose polygon table now stands at revision.
-LoadedMesh loadedMeshOf(const host::MeshView& mesh, bool triangles, std::uint64_t revision);
-
 // What the strip build leaves for the output exports, and what the mesh
-// loader fills from a host mesh.
+// loader fills from a mesh.
 struct BuiltGeometry {
   std::vector<float3> vertices;
   ListTable<std::uint32_t> polygons;  // vertex indices in corner order
@@ -60,12 +54,12 @@ int deriveEdges(BuiltGeometry& geometry);
 // like deriveEdges it says so when there are no polygons.
 void markEdgesNumbered(BuiltGeometry& geometry);
 
-// Replaces the polygons with the vertex indices of the mesh's polygons, and
-// with triangles set also its fan triangles. The mesh is a walkable view.
-void loadMeshPolygons(BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles);
+// Replaces the polygons with the vertex indices of the faces, and with
+// triangles set also their fan triangles.
+void loadMeshPolygons(BuiltGeometry& geometry, const FaceArrays& faces, bool triangles);
 
-// Whether the polygons (and, with triangles, the fan triangles) are this
-// mesh's as loadMeshPolygons left them, unchanged since.
-bool holdsMeshPolygons(const BuiltGeometry& geometry, const host::MeshView& mesh, bool triangles);
+// Whether the polygons (and, with triangles, the fan triangles) are these
+// faces' as loadMeshPolygons left them, unchanged since.
+bool holdsMeshPolygons(const BuiltGeometry& geometry, const FaceArraysKey& faces, bool triangles);
 
 }  // namespace sl::hair

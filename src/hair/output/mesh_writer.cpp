@@ -101,11 +101,11 @@ const char* misfit(const host::MeshView& mesh, const MeshWrite& write) {
 // keeps none outside file reading, so there is nothing to drop there.
 void dropLegacyFaces(Ref<host::Mesh> mesh) {
   if (!F::Mesh::mface.present()) return;
-  mesh.set(F::Mesh::mface, host::addr_t{0});
-  mesh.set(F::Mesh::mtface, host::addr_t{0});
-  mesh.set(F::Mesh::tface, host::addr_t{0});
-  mesh.set(F::Mesh::mcol, host::addr_t{0});
-  mesh.set(F::Mesh::texcomesh, host::addr_t{0});
+  mesh.set(F::Mesh::mface, std::uint64_t{0});
+  mesh.set(F::Mesh::mtface, std::uint64_t{0});
+  mesh.set(F::Mesh::tface, std::uint64_t{0});
+  mesh.set(F::Mesh::mcol, std::uint64_t{0});
+  mesh.set(F::Mesh::texcomesh, std::uint64_t{0});
   mesh.set(F::Mesh::totface, std::int32_t{0});
 }
 

@@ -36,7 +36,7 @@ inline constexpr std::size_t kBlocksPerRange = 4;
 // its own.
 // The elements are `stride` bytes apart from `first` on.
 template <class Write>
-void writeInBlocks(runtime::WorkerPool* pool, host::addr_t first, std::size_t stride, std::size_t n, Write&& write) {
+void writeInBlocks(runtime::WorkerPool* pool, std::uint64_t first, std::size_t stride, std::size_t n, Write&& write) {
   const std::size_t perBlock = std::max<std::size_t>(1, kWriteBlockBytes / stride);
   const auto writeBlocks = [&](std::size_t firstBlock, std::size_t endBlock) {
     for (std::size_t b = firstBlock; b < endBlock; ++b) {
@@ -63,7 +63,7 @@ void writeInBlocks(runtime::WorkerPool* pool, host::Ref<Rec> array, std::size_t 
 // A plain array of values (the named attributes of a mesh from 4.0 on).
 template <class T, class Write>
 void writeInBlocks(runtime::WorkerPool* pool, T* array, std::size_t n, Write&& write) {
-  writeInBlocks(pool, reinterpret_cast<host::addr_t>(array), sizeof(T), n, write);
+  writeInBlocks(pool, reinterpret_cast<std::uint64_t>(array), sizeof(T), n, write);
 }
 
 // The same for writes that go through the array in an order of their own
@@ -71,7 +71,7 @@ void writeInBlocks(runtime::WorkerPool* pool, T* array, std::size_t n, Write&& w
 // the block they begin is prepared, unless the last one prepared holds them.
 class BlockPreparer {
  public:
-  BlockPreparer(host::addr_t first, std::size_t stride, std::size_t n)
+  BlockPreparer(std::uint64_t first, std::size_t stride, std::size_t n)
       : first_(first), n_(n), stride_(stride), perBlock_(std::max<std::size_t>(1, kWriteBlockBytes / stride_)) {}
   template <class Rec>
   BlockPreparer(host::Ref<Rec> array, std::size_t n) : BlockPreparer(array.addr(), host::recordSize<Rec>(), n) {}
@@ -86,7 +86,7 @@ class BlockPreparer {
   }
 
  private:
-  host::addr_t first_;
+  std::uint64_t first_;
   std::size_t n_, stride_, perBlock_;
   std::size_t begin_ = 0, end_ = 0;  // the block prepared last
 };

@@ -91,7 +91,7 @@ std::size_t writeRange(const UvList& uvs, std::size_t from, std::size_t end, con
 // them.
 std::size_t writeUvMap(const UvList& uvs, std::size_t from, std::size_t entries, const host::MeshView& view) {
   float* map = view.attributes.uvs;
-  BlockPreparer prepared(reinterpret_cast<host::addr_t>(map), 2 * sizeof(float), static_cast<std::size_t>(view.totloop));
+  BlockPreparer prepared(reinterpret_cast<std::uint64_t>(map), 2 * sizeof(float), static_cast<std::size_t>(view.totloop));
   for (std::size_t p = from; p < entries; ++p) {
     const auto face = static_cast<std::int32_t>(p);
     const std::span<const UvCorner> corners = uvs[p];

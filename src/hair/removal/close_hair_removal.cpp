@@ -12,11 +12,8 @@
 #include "hair/state/settings_group.h"
 #include "hair/strands/strand_table.h"
 #include "hair/weights/hair_weights.h"
-#include "runtime/settings.h"
 
 namespace sl::hair {
-namespace F = host::fields;
-using host::Ref;
 
 namespace {
 
@@ -117,11 +114,9 @@ class IndexedRoots {
 };
 
 // Gives back the removed hairs that the "sp权remove" vertex group protects.
-void restoreProtected(HairState& state, Ref<host::Object> scalp, Ref<host::Object> holder,
-                      Ref<host::ParticleSystem> system, bool withChildren, float prefilter, 卍Bool& removed) {
-  const SettingsGroup settings(holder);
-  const Ref<host::IDProperty> setting = idpGroupFind(u"sp权remove", settings.slot(), SL_HERE(SL_U8("VBΔ删除相近毛")));
-  const char* group = idpText(setting);
+void restoreProtected(HairState& state, const ScalpSource& scalp, const SettingsGroup& settings,
+                      const HairSource& system, bool withChildren, float prefilter, 卍Bool& removed) {
+  const char* group = settings.groupName(u"sp权remove", SL_HERE(SL_U8("VBΔ删除相近毛")));
   if (group == nullptr || group[0] == '\0') return;
   std::vector<float> weights;
   mapWeightsOntoHairs(state, scalp, system, group, kProtectionPower, withChildren, prefilter, &weights);
@@ -175,15 +170,15 @@ std::vector<std::uint8_t> closeHairsByScan(const PerHairPoints& strands, std::sp
   return markCloseHairs<ScannedRoots>({strands, comparable, prefilter, distance});
 }
 
-卍Bool& removeCloseHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Object> holder,
-                         Ref<host::ParticleSystem> system, bool withChildren, int hairCount, float prefilter,
+卍Bool& removeCloseHairs(HairState& s, const ScalpSource& scalp, const SettingsGroup& settings,
+                         const HairSource& system, bool withChildren, int hairCount, float prefilter,
                          float distance) {
-  卍Bool& removed = s.removedHairMapG.use(system.addr());
+  卍Bool& removed = s.removedHairMapG.use(system.key());
   if (s.strandPointMapG.empty()) {
     consolef("★ 罒Map Mt.empty()= %d\n", 1);
     return removed;
   }
-  const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
+  const PerHairPoints* strands = s.strandPointMapG.find(system.key());
   if (strands == nullptr) return removed;
   removed.clearAll();
   removed.resize(hairCount);
@@ -193,14 +188,13 @@ std::vector<std::uint8_t> closeHairsByScan(const PerHairPoints& strands, std::sp
   // as far as the point table holds points (every hair with a root has an
   // entry).
   std::vector<int> comparable(static_cast<std::size_t>(hairCount), 0);
-  const host::addr_t key = system.addr();
   for (int i = 0; i < hairCount && static_cast<std::size_t>(i) < strands->size(); ++i) {
     const auto held = static_cast<int>((*strands)[static_cast<std::size_t>(i)].size());
-    comparable[static_cast<std::size_t>(i)] = std::min(strandPointCount(s, &key, i, withChildren), held);
+    comparable[static_cast<std::size_t>(i)] = std::min(strandPointCount(s, system, i, withChildren), held);
   }
   const std::vector<std::uint8_t> close = closeHairs(*strands, comparable, prefilter, distance);
   for (int h = 0; h < hairCount; ++h) removed[h] = close[static_cast<std::size_t>(h)];
-  restoreProtected(s, scalp, holder, system, withChildren, prefilter, removed);
+  restoreProtected(s, scalp, settings, system, withChildren, prefilter, removed);
   return removed;
 }
 

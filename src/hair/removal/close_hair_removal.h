@@ -8,7 +8,9 @@
 
 #include "hair/state/flag_sequence.h"
 #include "hair/state/per_hair_points.h"
-#include "host/records.h"
+#include "hair/scalp/scalp_mesh.h"
+#include "hair/strands/hair_source.h"
+#include "hair/state/settings_group.h"
 
 namespace sl::hair {
 
@@ -37,8 +39,8 @@ std::vector<std::uint8_t> closeHairsByScan(const PerHairPoints& strands, std::sp
 // matrix, and the prefilter is a distance, the same however the head is
 // turned. Hairs that weigh above 0.7 in the scalp's "sp权remove" group are
 // restored.
-卍Bool& removeCloseHairs(HairState& s, host::Ref<host::Object> scalp, host::Ref<host::Object> holder,
-                         host::Ref<host::ParticleSystem> system, bool withChildren, int hairCount, float prefilter,
+卍Bool& removeCloseHairs(HairState& s, const ScalpSource& scalp, const SettingsGroup& settings,
+                         const HairSource& system, bool withChildren, int hairCount, float prefilter,
                          float distance);
 
 }  // namespace sl::hair

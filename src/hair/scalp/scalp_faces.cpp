@@ -8,7 +8,6 @@
 #include "hair/scalp/scalp_topology.h"
 
 namespace sl::hair {
-using host::Ref;
 
 namespace {
 
@@ -49,7 +48,7 @@ float3 scalpFaceNormal(const std::vector<float3>& corners, const float3& previou
   return unitOrZero(cross(a, b));
 }
 
-void collectScalpFaces(ScalpFaces& faces, const PolygonLists& polygons, Ref<host::Object> scalp, bool world) {
+void collectScalpFaces(ScalpFaces& faces, const PolygonLists& polygons, const ScalpMesh& scalp, bool world) {
   const std::vector<float3> positions = scalpVertexPositions(scalp, world);
   const std::size_t count = polygons.size();
   faces.points.clear();
@@ -72,11 +71,10 @@ void collectScalpFaces(ScalpFaces& faces, const PolygonLists& polygons, Ref<host
   faces.rings = faceRings(polygons, faces.vertexFaces);
 }
 
-void rebuildScalpFaces(ScalpFaces& faces, BuiltGeometry& geometry, Ref<host::Object> scalp) {
-  const host::MeshView mesh = host::walkableMeshOf(scalp);
+void rebuildScalpFaces(ScalpFaces& faces, BuiltGeometry& geometry, const ScalpMesh& scalp) {
   // The shared polygon buffer may hold a strip build's polygons, or another
   // mesh's of the same count: only this scalp's, unchanged, are reused.
-  if (!holdsMeshPolygons(geometry, mesh, true)) loadMeshPolygons(geometry, mesh, true);
+  if (!holdsMeshPolygons(geometry, scalp.key, true)) loadMeshPolygons(geometry, scalp.faces(), true);
   collectScalpFaces(faces, geometry.polygons, scalp, true);
 }
 

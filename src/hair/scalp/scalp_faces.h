@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "hair/state/per_hair_points.h"
-#include "host/records.h"
+#include "hair/scalp/scalp_mesh.h"
 #include "math/vector.h"
 
 namespace sl::hair {
@@ -22,15 +22,16 @@ struct ScalpFaces {
 struct BuiltGeometry;
 
 // Fills faces from the given polygons of the scalp's mesh (vertex indices in
-// corner order), in world space through Object.obmat with world; corners
-// that name no vertex of the scalp are passed over.
-void collectScalpFaces(ScalpFaces& faces, const ListTable<std::uint32_t>& polygons, host::Ref<host::Object> scalp,
+// corner order), in world space through the scalp's matrix with world;
+// corners that name no vertex of the scalp are passed over.
+void collectScalpFaces(ScalpFaces& faces, const ListTable<std::uint32_t>& polygons, const ScalpMesh& scalp,
                        bool world);
 
 // Rebuilds faces from the scalp, reloading the polygon buffer of geometry
 // from it first when that holds another mesh's polygons. A damaged scalp
-// mesh gives the tables of a mesh without polygons.
-void rebuildScalpFaces(ScalpFaces& faces, BuiltGeometry& geometry, host::Ref<host::Object> scalp);
+// mesh (read as one without polygons) gives the tables of a mesh without
+// polygons.
+void rebuildScalpFaces(ScalpFaces& faces, BuiltGeometry& geometry, const ScalpMesh& scalp);
 
 // The unit normal of a polygon from its corner positions, or previous when
 // the corners give no direction (too few, or a degenerate diagonal or side).

@@ -7,116 +7,59 @@
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
 #include "diagnostics/text.h"
-#include "hair/geometry/object_geometry.h"
-#include "hair/state/hair_state.h"
-#include "host/host_values.h"
-#include "host/mesh_view.h"
 #include "math/matrix.h"
 
 namespace sl::hair {
-namespace F = host::fields;
-using host::kObjectCurve;
-using host::kObjectMesh;
-using host::Ref;
 
 namespace {
 
 constexpr char kSourceLabel[] = "velmor_strandloom/类hair";
-constexpr int kReferenceBlock = -2;
 
-// The object's shape key, from its mesh or curve; null for other types and
-// for an object without data.
-Ref<host::Key> keyOf(Ref<host::Object> object) {
-  const std::int16_t type = object.get(F::Object::type);
-  const host::addr_t data = object.get(F::Object::data);
-  if (type != kObjectMesh && type != kObjectCurve) {
-    consolef("error type   %d \n", type);
-    return {};
-  }
-  if (data == 0) return {};
-  if (type == kObjectMesh) return Ref<host::Key>(Ref<host::Mesh>(data).get(F::Mesh::key));
-  return Ref<host::Key>(Ref<host::Curve>(data).get(F::Curve::key));
-}
-
-Ref<host::KeyBlock> nthBlock(Ref<host::Key> key, int n) {
-  Ref<host::KeyBlock> found;
-  int i = 0;
-  host::forEachInList<host::KeyBlock>(key.get(F::Key::block), [&](Ref<host::KeyBlock> block) {
-    if (i++ != n) return true;
-    found = block;
-    return false;
-  });
-  return found;
-}
-
-// Per group index of the scalp's vertex groups: whether the group has the name.
-// A vertex group's name lies in a 64-byte field: read within it, whether or
-// not it holds a terminator.
+// A vertex group's name lies in a 64-byte field: a wanted name that does not
+// fit there names no group.
 constexpr std::size_t kGroupNameRoom = 64;
 
-std::vector<bool> groupsNamed(Ref<host::Object> scalp, const char* name, bool& any) {
+// Per group index of the scalp's vertex groups: whether the group has the
+// name.
+std::vector<bool> groupsNamed(const ScalpMesh& scalp, const char* name, bool& any) {
   std::vector<bool> named;
   any = false;
   char wanted[kTextUnits];
   char seen[kTextUnits];
   const std::string_view want(name, strnlen(name, kGroupNameRoom));
-  host::forEachInList<host::bDeformGroup>(host::vertexGroupsOf(scalp), [&](Ref<host::bDeformGroup> group) {
-    const char* field = group.ptr(F::bDeformGroup::name);
-    const std::string groupName(field, strnlen(field, kGroupNameRoom));
-    if (!any) consolef("s组名= %s○dg->name= %s \n", s巜charU(std::string(want).c_str(), wanted), s巜charU(groupName.c_str(), seen));
-    const bool same = want.size() < kGroupNameRoom && groupName == want;
+  for (const ScalpVertexGroup& group : scalp.groups) {
+    if (!any) consolef("s组名= %s○dg->name= %s \n", s巜charU(std::string(want).c_str(), wanted), s巜charU(group.name.c_str(), seen));
+    const bool same = want.size() < kGroupNameRoom && group.name == want;
     named.push_back(same);
     any = any || same;
-  });
+  }
   return named;
 }
 
 }  // namespace
 
-const char* objectName(Ref<host::Object> object) {
-  return host::idOf(object).ptr(F::ID::name) + 2;
-}
-
-Ref<host::KeyBlock> getKeyBlock(Ref<host::Object> object, const int* index) {
-  if (!object) {
-    SL_REPORT(SL_U8("getKeyBlock"), "__", "◆", "o 二二 Ψ0");
+std::vector<float3> scalpVertexPositions(const ScalpMesh& scalp, bool world) {
+  if (!scalp.isMesh) {
+    consolef("!!!!这不是MESH :%s", s巜charU(scalp.name.c_str()));
     return {};
   }
-  const Ref<host::Key> key = keyOf(object);
-  if (!key) {
-    if (object.get(F::Object::type) == kObjectMesh || object.get(F::Object::type) == kObjectCurve) {
-      consolef("!!! o 没有key= %s\n", s巜charU(objectName(object)));
-    }
-    return {};
-  }
-  if (*index == kReferenceBlock) return Ref<host::KeyBlock>(key.get(F::Key::refkey));
-  if (*index < 0) return {};
-  return nthBlock(key, *index);
-}
-
-std::vector<float3> scalpVertexPositions(Ref<host::Object> scalp, bool world) {
-  if (scalp.get(F::Object::type) != kObjectMesh) {
-    consolef("!!!!这不是MESH :%s", s巜charU(objectName(scalp)));
-    return {};
-  }
-  const VertexPositions source(scalp, host::walkableMeshOf(scalp));
-  const mat4 obmat = worldMatrix(scalp);
-  std::vector<float3> positions(static_cast<std::size_t>(source.count()));
-  for (int i = 0; i < source.count(); ++i) {
-    const float3 p = source.position(i);
-    positions[static_cast<std::size_t>(i)] = world ? mul_m4_v3(obmat, p) : p;
+  std::vector<float3> positions(scalp.positions);
+  if (world) {
+    for (float3& p : positions) p = mul_m4_v3(scalp.world, p);
   }
   return positions;
 }
 
-void 集1组点权(std::vector<float>& weights, Ref<host::Object> scalp, const char* groupName) {
+// The weights of every group of that name, the last one's where groups
+// share it.
+void 集1组点权(std::vector<float>& weights, const ScalpMesh& scalp, const char* groupName) {
   if (groupName == nullptr || groupName[0] == '\0') {
     consolef("!!! 权 wc组名=Ψ0\n");
     return;
   }
-  if (scalp.get(F::Object::type) != kObjectMesh) {
+  if (!scalp.isMesh) {
     char name[kTextUnits];
-    SL_REPORT(SL_U8("集1组点权"), s巜charU(objectName(scalp), name), "◆", "o->type !=OB_MESH");
+    SL_REPORT(SL_U8("集1组点权"), s巜charU(scalp.name.c_str(), name), "◆", "o->type !=OB_MESH");
     return;
   }
   bool any = false;
@@ -125,18 +68,12 @@ void 集1组点权(std::vector<float>& weights, Ref<host::Object> scalp, const c
     consolef("!! dg=%d \n", 0);
     return;
   }
-  const host::MeshView mesh = host::walkableMeshOf(scalp);
-  weights.assign(static_cast<std::size_t>(mesh.totvert), 0.0f);
-  if (!mesh.dverts) return;
-  for (int v = 0; v < mesh.totvert; ++v) {
-    const Ref<host::MDeformVert> dvert = mesh.dverts.at(v);
-    const Ref<host::MDeformWeight> entries(dvert.get(F::MDeformVert::dw));
-    const int n = entries ? dvert.get(F::MDeformVert::totweight) : 0;
-    for (int k = 0; k < n; ++k) {
-      const int group = entries.at(k).get(F::MDeformWeight::def_nr);
-      if (group >= 0 && static_cast<std::size_t>(group) < named.size() && named[static_cast<std::size_t>(group)]) {
-        weights[static_cast<std::size_t>(v)] = entries.at(k).get(F::MDeformWeight::weight);
-      }
+  weights.assign(static_cast<std::size_t>(scalp.vertexCount()), 0.0f);
+  for (std::size_t g = 0; g < named.size(); ++g) {
+    if (!named[g]) continue;
+    const std::vector<float>& groupWeights = scalp.groups[g].weights;
+    for (std::size_t v = 0; v < weights.size() && v < groupWeights.size(); ++v) {
+      if (groupWeights[v] != 0.0f) weights[v] = groupWeights[v];
     }
   }
 }

@@ -16,9 +16,8 @@ constexpr const char16_t* kFlagNames[] = {
 
 }  // namespace
 
-void bindChangeFlags(ChangeFlags& record, host::Ref<host::Object> holder, host::addr_t system) {
+void bindChangeFlags(ChangeFlags& record, const SettingsGroup& settings, std::uint64_t system) {
   record.system = system;
-  const SettingsGroup settings(holder);
   for (std::size_t i = 0; i < record.flags.size(); ++i) {
     std::int32_t* value = settings.integer(kFlagNames[i], SL_HERE(SL_U8("Δinit状态发0")));
     // A missing flag stays unbound instead of holding the shared fallback

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "hair/state/settings_group.h"
 #include "hair/state/system_table.h"
-#include "host/records.h"
 
 namespace sl::hair {
 
@@ -23,12 +23,12 @@ enum class ChangeFlag {
 };
 
 struct ChangeFlags {
-  host::addr_t system = 0;
+  std::uint64_t system = 0;
   std::array<std::int32_t*, 9> flags{};
 };
 
-// Binds the flags of the holder's settings group.
-void bindChangeFlags(ChangeFlags& record, host::Ref<host::Object> holder, host::addr_t system);
+// Binds the flags of the system's settings.
+void bindChangeFlags(ChangeFlags& record, const SettingsGroup& settings, std::uint64_t system);
 
 // The flag of the system current in states. A flag that is not bound, like a
 // missing setting, counts as set; so does every flag without a current system.

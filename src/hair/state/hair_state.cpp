@@ -19,7 +19,7 @@ void clearList(List& list) {
 
 }  // namespace
 
-void resetSystem(HairState& s, host::addr_t system) {
+void resetSystem(HairState& s, std::uint64_t system) {
   clearSharedSequences(s);
   s.hairMapG.resetFor(system, [](卍头发& hair) { hair.clear(); });
   s.V毛序V检测ξ面lastMapG.resetFor(system, clearList<ListTable<int>>);
@@ -42,7 +42,7 @@ void dropAll(HairState& s) {
   s.removedHairMapG.drop();
 }
 
-void dropSystem(HairState& s, host::addr_t system) {
+void dropSystem(HairState& s, std::uint64_t system) {
   s.stateMapG.erase(system);
   s.hairMapG.erase(system);
   s.weightMapG.erase(system);

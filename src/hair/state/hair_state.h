@@ -79,11 +79,11 @@ struct HairState {
 
 // Selects the system in every table that a new build resets, and empties
 // its entries there and the shared working sequences.
-void resetSystem(HairState& s, host::addr_t system);
+void resetSystem(HairState& s, std::uint64_t system);
 // Drops every table that a rebuild from scratch drops.
 void dropAll(HairState& s);
 // Drops the system's entries from every per-system table, for a hair system
 // record that is about to go away.
-void dropSystem(HairState& s, host::addr_t system);
+void dropSystem(HairState& s, std::uint64_t system);
 
 }  // namespace sl::hair

@@ -15,8 +15,15 @@ const char* nonFiniteKind(float v) { return std::isnan(v) ? "NaN" : v > 0 ? "+in
 
 }  // namespace
 
-SettingsGroup::SettingsGroup(host::Ref<host::Object> holder)
-    : group_(holder ? idpGroupFind(u"pp毛发o", topLevelSlot(holder), {-1, nullptr, nullptr}).addr() : 0) {}
+std::int32_t* SettingsGroup::integer(const char16_t* name, const SourceLocation& at) const {
+  if (std::int32_t* cell = store_ != nullptr ? store_->findInt(name) : nullptr) return cell;
+  return missingIntCell(name, at);
+}
+
+float* SettingsGroup::real(const char16_t* name) const {
+  if (float* cell = store_ != nullptr ? store_->findFloat(name) : nullptr) return cell;
+  return missingFloatCell();
+}
 
 float SettingsGroup::finiteReal(const char16_t* name, float neutral) const {
   const float value = *real(name);

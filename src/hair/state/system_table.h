@@ -3,10 +3,10 @@
 // build reach the system's working data.
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "diagnostics/console.h"
-#include "host/records.h"
 
 namespace sl::hair {
 
@@ -14,20 +14,20 @@ template <class Entry>
 class SystemTable {
  public:
   // The system's entry, made if needed; it becomes the current one.
-  Entry& use(host::addr_t system) {
+  Entry& use(std::uint64_t system) {
     current_ = &entries_[system];
     return *current_;
   }
 
   // As use(), and whether the entry was made by this call.
-  Entry& use(host::addr_t system, bool& created) {
+  Entry& use(std::uint64_t system, bool& created) {
     const auto [it, made] = entries_.try_emplace(system);
     created = made;
     current_ = &it->second;
     return *current_;
   }
 
-  Entry* find(host::addr_t system) {
+  Entry* find(std::uint64_t system) {
     const auto it = entries_.find(system);
     return it != entries_.end() ? &it->second : nullptr;
   }
@@ -35,7 +35,7 @@ class SystemTable {
   // Makes the system's entry current (none when it has none) and empties it
   // with clearEntry; a table without any entry only says so.
   template <class Clear>
-  void resetFor(host::addr_t system, Clear&& clearEntry) {
+  void resetFor(std::uint64_t system, Clear&& clearEntry) {
     if (entries_.empty()) {
       consolef("★ 罒Map Mt.empty()= %d\n", 1);
       return;
@@ -52,7 +52,7 @@ class SystemTable {
 
   // Drops the system's entry; the table has no current entry after it when
   // that entry was the current one. Gives whether there was one.
-  bool erase(host::addr_t system) {
+  bool erase(std::uint64_t system) {
     const auto it = entries_.find(system);
     if (it == entries_.end()) return false;
     if (current_ == &it->second) current_ = nullptr;
@@ -70,7 +70,7 @@ class SystemTable {
   void clearCurrent() { current_ = nullptr; }
 
  private:
-  std::unordered_map<host::addr_t, Entry> entries_;
+  std::unordered_map<std::uint64_t, Entry> entries_;
   Entry* current_ = nullptr;
 };
 

@@ -6,17 +6,16 @@
 #include "hair/state/hair_state.h"
 
 namespace sl::hair {
-namespace F = host::fields;
 
-void bindSystemState(HairState& s, host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system) {
+void bindSystemState(HairState& s, const SettingsGroup& settings, const HairSource& system) {
   bool created = false;
-  ChangeFlags& record = s.stateMapG.use(system.addr(), created);
-  if (created) bindChangeFlags(record, holder, system.addr());
+  ChangeFlags& record = s.stateMapG.use(system.key(), created);
+  if (created) bindChangeFlags(record, settings, system.key());
 }
 
-卍头发& loadHair(HairState& s, host::Ref<host::ParticleSystem> system) {
-  卍头发& hair = s.hairMapG.use(system.addr());
-  hair.load(system);
+卍头发& loadHair(HairState& s, const HairSource& system) {
+  卍头发& hair = s.hairMapG.use(system.key());
+  system.load(hair);
   return hair;
 }
 
@@ -25,8 +24,8 @@ bool currentHairEmpty(const HairState& s) {
   return hair == nullptr || hair->parents.empty();
 }
 
-int hairCount(const HairState& s, host::Ref<host::ParticleSystem> system, bool withChildren) {
-  if (!withChildren || !hasChildren(system)) return system.get(F::ParticleSystem::totpart);
+int hairCount(const HairState& s, const HairSource& system, bool withChildren) {
+  if (!withChildren || !hasChildren(system)) return system.counts().parents;
   const 卍头发* hair = s.hairMapG.current();
   if (hair == nullptr || hair->children.empty()) {
     consolef("!!!! NO childcache you must UNHIDE the particle modifer \n");
@@ -35,9 +34,9 @@ int hairCount(const HairState& s, host::Ref<host::ParticleSystem> system, bool w
   return static_cast<int>(hair->children.size());
 }
 
-int hairsHeld(host::Ref<host::ParticleSystem> system, bool withChildren) {
-  if (!system) return 0;
-  const int held = withChildren ? cachedChildCount(system) : system.get(F::ParticleSystem::totpart);
+int hairsHeld(const HairSource& system, bool withChildren) {
+  const HairCounts counts = system.counts();
+  const int held = withChildren ? counts.cachedChildren : counts.parents;
   return std::max(0, held);
 }
 

@@ -10,46 +10,15 @@
 #include "hair/strands/strands.h"
 
 namespace sl::hair {
-namespace F = host::fields;
-using host::Ref;
 
 namespace {
 
 constexpr char kSourceLabel[] = "function_strandloom.MAIN";
 
-// Hair keys as held; a hair with a key that is not finite gets no points.
-void copyParentKeys(PerHairPoints& table, Ref<host::ParticleSystem> system) {
-  const int count = std::max(0, system.get(F::ParticleSystem::totpart));
-  consolef("psys->totpart=  %d  \n", system.get(F::ParticleSystem::totpart));
-  table.clear();
-  const Ref<host::ParticleData> particles(system.get(F::ParticleSystem::particles));
-  table.reserve(static_cast<std::size_t>(count), heldKeyCount(particles, count));
-  DroppedStrands dropped;
-  std::vector<float3> strand;
-  for (int i = 0; i < count && particles; ++i) {
-    const Ref<host::ParticleData> particle = particles.at(i);
-    const Ref<host::HairKey> keys(particle.get(F::ParticleData::hair));
-    const int n = keys ? std::max(0, particle.get(F::ParticleData::totkey)) : 0;
-    strand.resize(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) {
-      const float* co = keys.at(k).ptr(F::HairKey::world_co);
-      strand[static_cast<std::size_t>(k)] = {co[0], co[1], co[2]};
-    }
-    if (!finitePoints(strand)) {
-      strand.clear();
-      dropped.add(i);
-    }
-    table.append(strand);
-  }
-  // Without particle records every hair has an entry, without points.
-  table.padTo(static_cast<std::size_t>(count));
-  dropped.report();
-}
-
-void copyChildStrands(PerHairPoints& table, SystemTable<卍头发>& hairs, Ref<host::ParticleSystem> system) {
-  const 卍头发& hair = hairs.use(system.addr());
+void copyChildStrands(PerHairPoints& table, SystemTable<卍头发>& hairs, const HairSource& system) {
+  const 卍头发& hair = hairs.use(system.key());
   const std::size_t count = std::min(hair.children.size(),
-                                     static_cast<std::size_t>(std::max(0, system.get(F::ParticleSystem::totchild))));
+                                     static_cast<std::size_t>(std::max(0, system.counts().children)));
   table.clear();
   for (std::size_t i = 0; i < count; ++i) table.append(hair.children[i].points);
 }
@@ -62,13 +31,12 @@ float strandLength(std::span<const float3> points) {
   return total;
 }
 
-float buildStrandTable(HairState& s, Ref<host::Object> holder, Ref<host::ParticleSystem> system) {
-  PerHairPoints& points = s.strandPointMapG.use(system.addr());
-  std::vector<float>& lengths = s.strandLengthMapG.use(system.addr());
+float buildStrandTable(HairState& s, const SettingsGroup& settings, const HairSource& system) {
+  PerHairPoints& points = s.strandPointMapG.use(system.key());
+  std::vector<float>& lengths = s.strandLengthMapG.use(system.key());
   points.clear();
   lengths.clear();
 
-  const SettingsGroup settings(holder);
   const SourceLocation at = SL_HERE(SL_U8("fΔ创建粒子毛发1"));
   const bool withChildren = settings.flag(u"bp要子级", at) && hasChildren(system);
   float* longestSetting = settings.real(u"fp最长毛");
@@ -76,7 +44,7 @@ float buildStrandTable(HairState& s, Ref<host::Object> holder, Ref<host::Particl
   if (withChildren) {
     copyChildStrands(points, s.hairMapG, system);
   } else {
-    copyParentKeys(points, system);
+    system.copyParents(points);
   }
   lengths.resize(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) lengths[i] = strandLength(points[i]);
@@ -131,9 +99,8 @@ void markHairsWithoutStrips(const PerHairPoints* strands, 卍Bool& removed) {
   if (count > 0) consolef("★%d 根毛长度为 0 (hair length 0), 不做条; 第一根 ξ= %d\n", count, first);
 }
 
-int strandPointCount(HairState& s, const host::addr_t* systemSlot, int index, bool withChildren) {
-  const Ref<host::ParticleSystem> system(*systemSlot);
-  const 卍头发& hair = s.hairMapG.use(system.addr());
+int strandPointCount(HairState& s, const HairSource& system, int index, bool withChildren) {
+  const 卍头发& hair = s.hairMapG.use(system.key());
   if (hair.parents.empty()) return -1;
   const std::vector<卍发>& strands = withChildren && hasChildren(system) ? hair.children : hair.parents;
   if (index < 0 || static_cast<std::size_t>(index) >= strands.size()) return -1;

@@ -6,7 +6,8 @@
 
 #include "hair/state/flag_sequence.h"
 #include "hair/state/per_hair_points.h"
-#include "host/records.h"
+#include "hair/strands/hair_source.h"
+#include "hair/state/settings_group.h"
 #include "math/vector.h"
 
 namespace sl::hair {
@@ -17,13 +18,13 @@ struct HairState;
 // the system has them) into its point table, measures them into its length
 // table, writes the longest length to "fp最长毛" and returns it (-1 without
 // strands).
-float buildStrandTable(HairState& s, host::Ref<host::Object> holder, host::Ref<host::ParticleSystem> system);
+float buildStrandTable(HairState& s, const SettingsGroup& settings, const HairSource& system);
 
 // Point count of strand index of the system's loaded hair, from the children
 // when withChildren is set and the system has them; -1 when the parents are
 // not loaded or the index lies outside the strands. The system's hair entry
 // becomes the current one.
-int strandPointCount(HairState& s, const host::addr_t* systemSlot, int index, bool withChildren);
+int strandPointCount(HairState& s, const HairSource& system, int index, bool withChildren);
 
 // Sum of the distances between consecutive points.
 float strandLength(std::span<const float3> points);

@@ -1,13 +1,13 @@
-// The library's copy of a particle system's hair: one polyline per parent
-// particle and per child, in the coordinates the host keeps them in (world
-// hair keys for parents, the child path cache for children).
+// The library's copy of a hair system: one polyline per parent hair and per
+// child, in the coordinates the host keeps them in (world hair keys for
+// parents, the child path cache for children).
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "host/records.h"
+#include "hair/strands/hair_source.h"
 #include "math/vector.h"
 
 namespace sl::hair {
@@ -25,26 +25,25 @@ struct 卍头发 {
   std::vector<卍发> children;
   std::vector<卍发> parents;
 
-  // Replaces the strands with the system's. Reports a null system, a missing
-  // child cache (then nothing is loaded), null child paths and null hair key
-  // arrays (those strands keep what they held). A strand with a key that is
-  // not finite is reported and loaded without points.
-  void load(host::Ref<host::ParticleSystem> system);
-
   // The strands lose their points; the lists keep their storage.
   void clear();
 };
 
-// Whether the system's settings make children (ParticleSettings.childtype > 0).
-bool hasChildren(host::Ref<host::ParticleSystem> system);
+// Whether the system's settings make children.
+inline bool hasChildren(const HairSource& system) { return system.counts().makesChildren; }
 
 // The child hairs the system's path cache holds: the ones the viewport
-// shows. Below 100 % display the cache holds fewer than totchild, and only
-// that many entries may be read.
-int cachedChildCount(host::Ref<host::ParticleSystem> system);
+// shows. Below 100 % display the cache holds fewer than the children, and
+// only that many entries may be read.
+inline int cachedChildCount(const HairSource& system) { return system.counts().cachedChildren; }
 
 // Whether every coordinate of the points is finite.
 bool finitePoints(std::span<const float3> points);
+
+// Sets the strand's point count from its points; a strand with a point that
+// is not finite, which would carry it into every length, curve and strip
+// made from it, keeps no points. Gives whether it kept them.
+bool keepFinite(卍发& strand);
 
 // The strands of one load that were left without points because a key was
 // not finite: how many, and the first one's index.
@@ -56,9 +55,5 @@ struct DroppedStrands {
   // One console line for the load, when any strand was dropped.
   void report() const;
 };
-
-// The hair keys the first count particles of a system hold: room for a
-// table of all their strands at once.
-std::size_t heldKeyCount(host::Ref<host::ParticleData> particles, int count);
 
 }  // namespace sl::hair

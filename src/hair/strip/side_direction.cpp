@@ -4,15 +4,11 @@
 #include <cmath>
 
 #include "diagnostics/console.h"
-#include "hair/geometry/object_geometry.h"
 #include "math/float3_lanes.h"
 #include "math/matrix.h"
 #include "math/polygon_normal.h"
 
 namespace sl::hair {
-namespace F = host::fields;
-using host::Ref;
-
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
@@ -36,23 +32,22 @@ float randomComponent(SideDraws& draws) {
   return static_cast<float>(value % 11) * 0.2f - 1.0f;
 }
 
-float3 position(const float* co) { return {co[0], co[1], co[2]}; }
-
 // The scalp face's corners in world space, where the hair points are: from
 // the active shape key when the mesh has one and fromVertices is not set,
 // else from the vertex records, carried by the scalp's matrix. A candidate
 // found before the scalp lost polygons has none.
 std::vector<float3> faceCorners(const SideInputs& in, int face, bool fromVertices) {
-  const host::MeshView& mesh = in.scalpMesh;
-  if (face < 0 || face >= mesh.totpoly) return {};
-  const VertexPositions shaped(in.scalp, mesh);
-  const mat4 obmat = worldMatrix(in.scalp);
-  const int start = host::faceStart(mesh, face);
+  if (in.scalp == nullptr) return {};
+  const ScalpMesh& mesh = in.scalp->mesh();
+  const FaceArrays faces = mesh.faces();
+  if (face < 0 || face >= faces.faceCount()) return {};
+  const int start = faces.faceStart(face);
   std::vector<float3> corners;
-  for (int c = 0; c < host::faceSize(mesh, face); ++c) {
-    const auto v = static_cast<int>(host::cornerVert(mesh, start + c));
-    const float3 p = fromVertices ? position(host::vertexCo(mesh, v)) : shaped.position(v);
-    corners.push_back(mul_m4_v3(obmat, p));
+  for (int c = 0; c < faces.faceSize(face); ++c) {
+    const auto v = static_cast<int>(faces.cornerVert(start + c));
+    if (v >= mesh.vertexCount()) continue;
+    const float3 p = fromVertices ? mesh.basePosition(v) : mesh.positions[static_cast<std::size_t>(v)];
+    corners.push_back(mul_m4_v3(mesh.world, p));
   }
   return corners;
 }

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "host/mesh_view.h"
+#include "hair/scalp/scalp_mesh.h"
 #include "math/vector.h"
 
 namespace sl::hair {
@@ -18,8 +18,7 @@ struct SideInputs {
   std::span<const float3> points;      // the hair's resampled points
   std::span<const float3> normals;     // one scalp normal per point, or empty
   std::span<const int> candidates;     // the hair's candidate scalp faces
-  host::Ref<host::Object> scalp;       // its matrix and shape key place the candidate faces
-  host::MeshView scalpMesh;            // the scalp's walkable mesh, checked once per build
+  const ScalpSource* scalp = nullptr;  // its matrix and shape key place the candidate faces
   bool smooth = false;                 // "bp平滑Λ"
   std::span<const float3> faceNormals;  // the scalp's face normals: the first stands in for empty normals
 };

@@ -12,7 +12,6 @@
 #include "diagnostics/text.h"
 #include "hair/faces/candidate_faces.h"
 #include "hair/geometry/built_geometry.h"
-#include "hair/geometry/object_geometry.h"
 #include "hair/removal/close_hair_removal.h"
 #include "hair/scalp/scalp_readers.h"
 #include "hair/state/checked_resize.h"
@@ -28,8 +27,6 @@
 #include "runtime/worker_pool.h"
 
 namespace sl::hair {
-namespace F = host::fields;
-using host::Ref;
 
 namespace {
 
@@ -65,11 +62,11 @@ struct RowSettings {
 };
 
 const char* groupName(const SettingsGroup& g, const char16_t* name, const SourceLocation& at) {
-  const Ref<host::IDProperty> prop = idpGroupFind(name, g.slot(), at);
-  return idpText(prop);
+  // The name as it stands: the weights say when it names no group.
+  return g.groupName(name, at);
 }
 
-BuildSettings readBuildSettings(const SettingsGroup& g, Ref<host::ParticleSystem> system,
+BuildSettings readBuildSettings(const SettingsGroup& g, const HairSource& system,
                                 const std::vector<float>* strandLengths) {
   const SourceLocation at = SL_HERE(SL_U8("ΔΔ毛发构建点面4"));
   BuildSettings b{};
@@ -282,45 +279,6 @@ void finishPolygons(BuiltGeometry& geometry) {
   markEdgesNumbered(geometry);
 }
 
-// The strip object's mesh as the position update may write it, or none for
-// a settings holder that is no mesh object (an Empty, a curve); either that
-// or a damaged mesh is reported.
-std::optional<host::MeshView> stripMesh(Ref<host::Object> strip) {
-  const char* function = SL_U8("ΔΔ毛发构建点面4");
-  if (const char* fault = host::meshObjectFault(strip)) {
-    SL_REPORT(function, "__", "◆", fault);
-    return std::nullopt;
-  }
-  const host::CheckedMesh mesh = host::checkMesh(host::meshOfObject(strip));
-  if (mesh.fault != nullptr) SL_REPORT(function, "__", "◆", mesh.fault);
-  return mesh.view;
-}
-
-// Writes the new positions, when all are finite, into the strip object's mesh
-// when it has as many vertices: into its active shape key when it has one.
-void updatePositionsInPlace(runtime::WorkerPool& pool, Ref<host::Object> strip, Ref<host::Object> scalp,
-                            const std::vector<float3>& vertices, bool finite) {
-  const std::optional<host::MeshView> mesh = stripMesh(strip);
-  if (!mesh) return;
-  const int count = static_cast<int>(vertices.size());
-  if (mesh->totvert != count) {
-    char stripName[kTextUnits];
-    char scalpName[kTextUnits];
-    consolef("ΧΧ新旧毛网点不同 oHair=  %s ,Ι新点序丅.size()=%d, mesh旧毛->totvert=%d, o头皮=  %s \n",
-             s巜charU(objectName(strip), stripName), count, mesh->totvert, s巜charU(objectName(scalp), scalpName));
-    return;
-  }
-  if (!finite) {
-    char stripName[kTextUnits];
-    consolef("★★ΔΔ毛发构建点面4: 点 非有限 (NaN/inf), 不写 %s\n", s巜charU(objectName(strip), stripName));
-    return;
-  }
-  VertexPositions(strip, *mesh).write(vertices, &pool);
-  consolef("  》》》》 没变  ");
-  consolef("ΔΔ毛发构建点面4");
-  consolef("\n");
-}
-
 // Where each hair's quads and edges begin among all of them, and their totals
 // at the end.
 struct QuadPlaces {
@@ -414,8 +372,8 @@ void numberHairPolygons(ListTable<int>& hairPolygons, const StripRows& plan, con
 
 // Per hair material weights from the "sp权mat" group (-1 without a weight),
 // or 0.5 each without a group.
-std::vector<float> materialWeights(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp,
-                                   Ref<host::ParticleSystem> system, const BuildSettings& b) {
+std::vector<float> materialWeights(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp,
+                                   const HairSource& system, const BuildSettings& b) {
   std::vector<float> weights;
   const auto count = static_cast<std::size_t>(std::max(0, b.hairs));
   if (b.materialGroup == nullptr || b.materialGroup[0] == '\0') {
@@ -429,11 +387,11 @@ std::vector<float> materialWeights(HairState& s, runtime::WorkerPool& pool, Ref<
 
 }  // namespace
 
-void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scalp, Ref<host::Object> strip,
-                 Ref<host::ParticleSystem> system, bool forceNormals, bool forcePolygons, std::uint64_t drawSeed, const StripBuildOutput& out) {
-  const host::addr_t key = system.addr();
+void buildStrips(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp, const SettingsGroup& settings,
+                 const StripPositionsTarget* positions, const HairSource& system, bool forceNormals,
+                 bool forcePolygons, std::uint64_t drawSeed, const StripBuildOutput& out) {
+  const std::uint64_t key = system.key();
   const auto isChanged = [&s](ChangeFlag flag) { return changed(s.stateMapG, flag); };
-  const SettingsGroup settings(strip);
   const BuildSettings b = readBuildSettings(settings, system, s.strandLengthMapG.find(key));
   const int hairs = std::max(0, b.hairs);
   // Sampled for the material indices; no build turns them into indices yet,
@@ -446,7 +404,7 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scal
   const bool hairsChanged = isChanged(ChangeFlag::hairCount);
   if (hairsChanged && b.removeClose) {
     const float prefilter = (b.longest / static_cast<float>(b.maxPoints) + b.removeDistance) * 5.0f;
-    removeCloseHairs(s, scalp, strip, system, b.withChildren, hairs, prefilter, b.removeDistance);
+    removeCloseHairs(s, scalp, settings, system, b.withChildren, hairs, prefilter, b.removeDistance);
   }
   markHairsWithoutStrips(s.strandPointMapG.find(key), removed);
 
@@ -478,12 +436,11 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scal
   const auto* dropLists = s.angleListMapG.find(key);
   const auto* normals = s.faceNormalMapG.find(key);
   const auto* candidates = s.V毛序V检测ξ面lastMapG.find(key);
-  const host::MeshView scalpMesh = host::walkableMeshOf(scalp);
   const std::span<const float3> faceNormals = s.scalpFacesG.normals;
   const StripKinds stripKinds(r.bow, s.hasColumnWeights, r.autoWidth);
   PointProfiles profiles(r.width, r.uvScale);
   SideDraws draws{drawSeed, s.sideDrawCountG};
-  const SideInputs scalpSides{{}, {}, {}, scalp, scalpMesh, r.smooth, faceNormals};
+  const SideInputs scalpSides{{}, {}, {}, &scalp, r.smooth, faceNormals};
 
   // In hair order: which hairs are built, of what kind, where their rows and
   // vertices go, and the random sides drawn, which follow the hair order.
@@ -599,7 +556,7 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, Ref<host::Object> scal
 
   const bool positionsOnly =
       !isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::twisted) || isChanged(ChangeFlag::updateMaterial);
-  if (positionsOnly && strip != scalp) updatePositionsInPlace(pool, strip, scalp, geometry.vertices, allFinite);
+  if (positionsOnly && positions != nullptr) positions->write(pool, geometry.vertices, allFinite, scalp);
 
   copyOut(lists.roots, out.roots);
   copyOut(lists.tips, out.tips);

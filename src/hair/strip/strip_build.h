@@ -5,7 +5,12 @@
 
 #include <cstdint>
 
-#include "host/records.h"
+#include <vector>
+
+#include "hair/scalp/scalp_mesh.h"
+#include "hair/state/settings_group.h"
+#include "hair/strands/hair_source.h"
+#include "math/vector.h"
 
 namespace sl::runtime {
 class WorkerPool;
@@ -28,10 +33,22 @@ struct StripBuildOutput {
 
 struct HairState;
 
+// Where a build that changes only positions writes the new vertices in
+// place: the strip object's mesh, by the host's writer.
+class StripPositionsTarget {
+ public:
+  virtual ~StripPositionsTarget() = default;
+  // The vertices in build order; finite says whether every one is finite.
+  virtual void write(runtime::WorkerPool& pool, const std::vector<float3>& vertices, bool finite,
+                     const ScalpSource& scalp) const = 0;
+};
+
 // drawSeed seeds the random sides; the same seed gives the same sides.
 // The hairs are built on the pool's threads, the same for every count.
-void buildStrips(HairState& s, runtime::WorkerPool& pool, host::Ref<host::Object> scalp, host::Ref<host::Object> strip,
-                 host::Ref<host::ParticleSystem> system, bool forceNormals, bool forcePolygons, std::uint64_t drawSeed,
-                 const StripBuildOutput& out);
+// Without a positions target (the strips are the scalp itself, or their mesh
+// is the caller's) a position update writes nothing in place.
+void buildStrips(HairState& s, runtime::WorkerPool& pool, const ScalpSource& scalp, const SettingsGroup& settings,
+                 const StripPositionsTarget* positions, const HairSource& system, bool forceNormals,
+                 bool forcePolygons, std::uint64_t drawSeed, const StripBuildOutput& out);
 
 }  // namespace sl::hair

@@ -14,14 +14,9 @@
 #include "hair/state/hair_state.h"
 #include "hair/state/settings_group.h"
 #include "hair/weights/distance_weights.h"
-#include "host/host_values.h"
-#include "host/mesh_view.h"
 #include "runtime/worker_pool.h"
 
 namespace sl::hair {
-namespace F = host::fields;
-using host::kObjectMesh;
-using host::Ref;
 
 namespace {
 
@@ -50,7 +45,7 @@ WeightSetting settingOf(HairWeightKind kind) {
 
 // The shared vertex weights of this group only: weights an earlier group left
 // there must not pass for a group that the scalp does not have.
-void fillGroupWeights(std::vector<float>& vertexWeights, Ref<host::Object> scalp, const char* groupName) {
+void fillGroupWeights(std::vector<float>& vertexWeights, const ScalpMesh& scalp, const char* groupName) {
   vertexWeights.clear();
   集1组点权(vertexWeights, scalp, groupName);
 }
@@ -109,11 +104,12 @@ std::optional<float> rootWeight(const float3& root, const ScalpVertexSearch& ver
 
 }  // namespace
 
-void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::ParticleSystem> system, const char* groupName,
+void mapWeightsOntoHairs(HairState& s, const ScalpSource& source, const HairSource& system, const char* groupName,
                          int power, bool withChildren, float limit, std::vector<float>* result,
                          runtime::WorkerPool* pool) {
+  const ScalpMesh& scalp = source.mesh();
   fillGroupWeights(s.vertexWeightsG, scalp, groupName);
-  const int vertexCount = host::walkableMeshOf(scalp).totvert;
+  const int vertexCount = scalp.vertexCount();
   if (s.vertexWeightsG.empty() || result == nullptr) {
     s.vertexWeightsG.assign(static_cast<std::size_t>(vertexCount), 0.0f);
     return;
@@ -121,9 +117,9 @@ void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Partic
   const int k = std::min(vertexCount, kNearestVertices);
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
   ScalpVertexSearch vertices{positions, NearestPointIndex(positions), std::nullopt};
-  const int hairs = std::max(0, withChildren ? cachedChildCount(system) : system.get(F::ParticleSystem::totpart));
+  const int hairs = std::max(0, withChildren ? cachedChildCount(system) : system.counts().parents);
   result->resize(static_cast<std::size_t>(hairs));
-  const 卍头发& hair = s.hairMapG.use(system.addr());
+  const 卍头发& hair = s.hairMapG.use(system.key());
   const std::vector<卍发>& strands = withChildren ? hair.children : hair.parents;
   // The roots of the hairs that have points, and the hair each of them
   // weighs.
@@ -142,39 +138,38 @@ void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Partic
   weighRootsSideBySide(pool, roots, weighed, vertices, s.vertexWeightsG, k, power, limit, *result);
 }
 
-void computeHairWeights(HairState& s, runtime::WorkerPool& pool, HairWeightKind kind, Ref<host::Object> scalp,
-                        Ref<host::Object> holder, Ref<host::ParticleSystem> system, int power) {
+void computeHairWeights(HairState& s, runtime::WorkerPool& pool, HairWeightKind kind, const ScalpSource& scalp,
+                        const SettingsGroup& settings, const HairSource& system, int power) {
   const WeightSetting setting = settingOf(kind);
-  const SettingsGroup settings(holder);
   const SourceLocation at = SL_HERE(setting.function);
   const char* group = settings.text(setting.name, at);
   const bool withChildren = settings.flag(u"bp要子级", at) && hasChildren(system);
   SystemTable<std::vector<float>>& table = s.*setting.table;
   std::vector<float>* result = nullptr;
   if (group != nullptr) {
-    result = &table.use(system.addr());
+    result = &table.use(system.key());
   } else {
     table.clearCurrent();
   }
   mapWeightsOntoHairs(s, scalp, system, group, power, withChildren, -1.0f, result, &pool);
 }
 
-int markIgnoredFaces(HairState& s, Ref<host::Object> scalp, const char* groupName) {
+int markIgnoredFaces(HairState& s, const ScalpSource& source, const char* groupName) {
   if (groupName == nullptr || groupName[0] == '\0') {
     consolef("!!! c组名忽略=Ψ0 =%d\n", 0);
     return -1;
   }
+  const ScalpMesh& scalp = source.mesh();
   fillGroupWeights(s.vertexWeightsG, scalp, groupName);
-  if (scalp.get(F::Object::type) != kObjectMesh) return 0;
-  const host::MeshView mesh = host::walkableMeshOf(scalp);
+  if (!scalp.isMesh) return 0;
   // The scalp's own polygons, not the shared buffer a strip build may hold.
   BuiltGeometry scalpPolygons;
-  loadMeshPolygons(scalpPolygons, mesh, false);
+  loadMeshPolygons(scalpPolygons, scalp.faces(), false);
   const std::vector<std::vector<int>> facesOfVertex =
-      vertexFaceLists(scalpPolygons.polygons, static_cast<std::size_t>(mesh.totvert));
+      vertexFaceLists(scalpPolygons.polygons, static_cast<std::size_t>(scalp.vertexCount()));
   卍Bool& mask = s.faceIgnoreMaskG;
   mask.clearAll();
-  mask.resize(mesh.totpoly);
+  mask.resize(scalp.faceCount());
 
   std::vector<int> qualified;
   for (std::size_t v = 0; v < s.vertexWeightsG.size(); ++v) {

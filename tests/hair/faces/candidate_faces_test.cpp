@@ -7,6 +7,9 @@
 #include "exports/worker_pool_instance.h"
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
+#include "hair/boundary/host_hair.h"
+#include "hair/boundary/host_scalp.h"
+#include "hair/boundary/mesh_faces.h"
 #include "hair/faces/candidate_faces.h"
 #include "hair/scalp/scalp_faces.h"
 #include "support/host_builders.h"
@@ -67,7 +70,7 @@ TEST_F(ScalpFixture, FaceTablesAreInWorldSpaceAndFollowTheShapeKey) {
   addShapeKey(arena, scalp, raised);
   ScalpFaces f;
   BuiltGeometry polygons;
-  rebuildScalpFaces(f, polygons, scalp);
+  rebuildScalpFaces(f, polygons, hair::readScalp(scalp));
   ASSERT_EQ(f.centres.size(), 2u);
   EXPECT_EQ(f.centres[0], (float3{10.5f, 0.5f, 1}));
   EXPECT_EQ(f.centres[1], (float3{11.5f, 0.5f, 1}));
@@ -84,18 +87,18 @@ TEST_F(ScalpFixture, FaceTablesReloadWhenTheBufferHoldsAnotherMeshOfTheSameCount
   const auto other = makeMeshObject(arena, u8"Other", fanShape(2));
   ScalpFaces f;
   BuiltGeometry polygons;
-  rebuildScalpFaces(f, polygons, scalp);
+  rebuildScalpFaces(f, polygons, hair::readScalp(scalp));
   const std::vector<float3> scalpCentres = f.centres;
 
   loadMeshPolygons(polygons, host::walkableMeshOf(other), true);
   ASSERT_EQ(polygons.polygons.size(), 2u);
-  rebuildScalpFaces(f, polygons, scalp);
+  rebuildScalpFaces(f, polygons, hair::readScalp(scalp));
   EXPECT_EQ(f.centres, scalpCentres);
   EXPECT_EQ(f.rings, (ListTable<int>{{0, 1}, {0, 1}}));
 
   // A builder that rewrites the buffer in place, keeping the count.
   polygons.polygons[0][0] = 5;
-  rebuildScalpFaces(f, polygons, scalp);
+  rebuildScalpFaces(f, polygons, hair::readScalp(scalp));
   EXPECT_EQ(f.centres, scalpCentres);
   EXPECT_EQ(polygons.polygons[0][0], 0u);
 }
@@ -188,7 +191,7 @@ TEST_F(ScalpFixture, ATurnedScalpFindsTheTurnedFacesAndNormals) {
     table.clear();
     for (const auto& points : resampled) table.append(points);
     const host::addr_t slot = system.addr();
-    faceNormalsAlongHairs(hairStateG, sl::runtime::workerPoolG(), scalp, &slot, 3, 1, true);
+    faceNormalsAlongHairs(hairStateG, sl::runtime::workerPoolG(), hair::HostScalp(scalp), &slot, 3, 1, true);
     Found found;
     for (int h = 0; h < 3; ++h) {
       found.candidates.push_back(candidates(h));
@@ -259,8 +262,8 @@ TEST_F(ScalpFixture, LargeScalpsSearchTheFacesTheSeedDraws) {
   const Case cases[] = {{1, {51040, 51041, 51042, 51360, 51361, 51362, 51680, 51681, 51682}},
                         {12345, {50723, 50724, 50725, 51043, 51044, 51045, 51363, 51364, 51365}}};
   for (const Case& c : cases) {
-    initCandidateFaces(s, system, 1);
-    findCandidateFaces(s, sl::runtime::workerPoolG(), scalp, system, 1, 0.0f, true, c.seed);
+    initCandidateFaces(s, hair::HostHair(system), 1);
+    findCandidateFaces(s, sl::runtime::workerPoolG(), hair::HostScalp(scalp), hair::HostHair(system), 1, 0.0f, true, c.seed);
     EXPECT_EQ(candidates(0, s), c.expected) << c.seed;
   }
 }
@@ -286,7 +289,7 @@ TEST_F(ScalpFixture, NormalsAlongAHairInterpolateBetweenSamples) {
   // Resampled points: samples at 0, 2 and 3 (u = 1.33, n = 2, b = 2).
   hairStateG.resampledMapG.use(system.addr()) = {{{0.5f, 0.5f, 1}, {0.8f, 0.5f, 1}, {1.2f, 0.5f, 1}, {1.5f, 0.5f, 1}}};
   const host::addr_t slot = system.addr();
-  faceNormalsAlongHairs(hairStateG, sl::runtime::workerPoolG(), scalp, &slot, 1, 1, false);
+  faceNormalsAlongHairs(hairStateG, sl::runtime::workerPoolG(), hair::HostScalp(scalp), &slot, 1, 1, false);
   const auto& n = (*hairStateG.faceNormalMapG.current())[0];
   const float h = 0.70710678f;
   ASSERT_EQ(n.size(), 4u);

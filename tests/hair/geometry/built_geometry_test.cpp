@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "hair/boundary/mesh_faces.h"
 #include "hair/geometry/built_geometry.h"
 #include "support/host_builders.h"
 #include "tests/support/capture.h"

@@ -40,7 +40,7 @@ class CloseHairRemoval : public HairTest {
 
   std::vector<int> remove(Ref<host::ParticleSystem> system, int hairCount, float distance, float prefilter = 0.0f) {
     return flagsOf(
-        hair::removeCloseHairs(hair::hairStateG, scalp, holder, system, false, hairCount, prefilter, distance));
+        hair::removeCloseHairs(hair::hairStateG, hair::HostScalp(scalp), hair::HostSettings(holder).group(), hair::HostHair(system), false, hairCount, prefilter, distance));
   }
 
   std::vector<int> remove(const std::vector<Strand>& strands, float distance, float prefilter = 0.0f) {
@@ -177,7 +177,7 @@ TEST_F(CloseHairRemoval, FlagsAreClearedAndSizedOnEveryRun) {
   const auto system = load({upright(0), upright(0), upright(0), upright(0)});
   EXPECT_EQ(remove(system, 4, 0.5f), (std::vector<int>{0, 1, 1, 1}));
   EXPECT_EQ(remove(system, 2, 0.5f), (std::vector<int>{0, 0}));
-  EXPECT_EQ(&hair::removeCloseHairs(hair::hairStateG, scalp, holder, system, false, 2, 0, 0.5f),
+  EXPECT_EQ(&hair::removeCloseHairs(hair::hairStateG, hair::HostScalp(scalp), hair::HostSettings(holder).group(), hair::HostHair(system), false, 2, 0, 0.5f),
             hair::hairStateG.removedHairMapG.find(system.addr()));
 }
 

@@ -13,7 +13,7 @@ Ref<host::Object> makeCurveObject(HostArena& arena, std::u8string_view name) {
   return makeObject(arena, name, makeDataBlock<host::Curve>(arena, name));
 }
 
-std::vector<float3> positions(Ref<host::Object> scalp, bool world) { return hair::scalpVertexPositions(scalp, world); }
+std::vector<float3> positions(Ref<host::Object> scalp, bool world) { return hair::scalpVertexPositions(hair::readScalp(scalp), world); }
 
 using ScalpPositions = HairTest;
 
@@ -66,21 +66,21 @@ class GroupWeights : public HairTest {
 };
 
 TEST_F(GroupWeights, TakesTheNamedGroupsWeightsAndZeroElsewhere) {
-  hair::集1组点权(vertexWeights, scalp, SL_U8("头发"));
+  hair::集1组点权(vertexWeights, hair::readScalp(scalp), SL_U8("头发"));
   EXPECT_EQ(weights(), (std::vector<float>{0.0f, 0.5f, 0.0f, 1.0f}));
   EXPECT_EQ(cap.takeConsole(), "s组名= 头发○dg->name= 前 \ns组名= 头发○dg->name= 头发 \n");
 }
 
 TEST_F(GroupWeights, MissingGroupOrNameLeavesTheWeightsAsTheyWere) {
   vertexWeights = {7.0f};
-  hair::集1组点权(vertexWeights, scalp, SL_U8("无"));
+  hair::集1组点权(vertexWeights, hair::readScalp(scalp), SL_U8("无"));
   EXPECT_EQ(cap.takeConsole(),
             "s组名= 无○dg->name= 前 \n"
             "s组名= 无○dg->name= 头发 \n"
             "s组名= 无○dg->name= 后 \n"
             "!! dg=0 \n");
   for (const char* name : {static_cast<const char*>(nullptr), ""}) {
-    hair::集1组点权(vertexWeights, scalp, name);
+    hair::集1组点权(vertexWeights, hair::readScalp(scalp), name);
     EXPECT_EQ(cap.takeConsole(), "!!! 权 wc组名=Ψ0\n");
   }
   EXPECT_EQ(weights(), std::vector<float>{7.0f});
@@ -90,13 +90,13 @@ TEST_F(GroupWeights, GroupWithoutMembersGivesZeros) {
   const auto bare = makeMeshObject(arena, u8"Bare", gridShape(1, 1));
   addVertexGroup(arena, bare, u8"头发");  // the mesh has no deform vertices
   vertexWeights = {7.0f};
-  hair::集1组点权(vertexWeights, bare, SL_U8("头发"));
+  hair::集1组点权(vertexWeights, hair::readScalp(bare), SL_U8("头发"));
   EXPECT_EQ(weights(), std::vector<float>(4, 0.0f));
 }
 
 TEST_F(GroupWeights, NonMeshReportsWithItsName) {
   vertexWeights = {7.0f};
-  hair::集1组点权(vertexWeights, makeCurveObject(arena, u8"曲线"), SL_U8("头发"));
+  hair::集1组点权(vertexWeights, hair::readScalp(makeCurveObject(arena, u8"曲线")), SL_U8("头发"));
   ASSERT_EQ(cap.boxes().size(), 1u);
   EXPECT_THAT(cap.boxes()[0].body, HasSubstr("★!!!出错:曲线\n"));
   EXPECT_THAT(cap.boxes()[0].body, HasSubstr("条件 : o->type !=OB_MESH"));

@@ -45,7 +45,7 @@ using SelectClosePoints = HairTest;
 TEST_F(SelectClosePoints, WholeLongestSelectsEveryKeyOfTheFirstLongestHairOnly) {
   const auto system = makeHairSystem(arena, {keyed(0, 4, 0.25f), keyed(1, 3, 1.0f), keyed(2, 5, 0.5f)});
   addParticleEdit(arena, system);
-  hair::selectClosePoints(system, true);
+  Δ选择相近点(u64(system), 1);
   const Marks marks = marksOf(system);
   EXPECT_EQ(marks.selectedKeys, (std::vector<std::vector<int>>{{}, {0, 1, 2}, {}}));
   EXPECT_EQ(marks.firstKeyFlags, (std::vector<int>{1, 1, 1}));
@@ -74,7 +74,7 @@ TEST_F(SelectClosePoints, DenseHairsKeepEveryMthKeyWhereMIsTheirDensityOverTheLo
   for (const Hair& h : hairs) strands.push_back(h.strand);
   const auto system = makeHairSystem(arena, strands);
   addParticleEdit(arena, system);
-  hair::selectClosePoints(system, false);
+  Δ选择相近点(u64(system), 0);
   const Marks marks = marksOf(system);
   for (std::size_t i = 0; i < std::size(hairs); ++i) {
     SCOPED_TRACE(hairs[i].what);
@@ -131,8 +131,8 @@ using SelectCloseWithoutEditData = HairTest;
 
 TEST_F(SelectCloseWithoutEditData, ReportsAndTouchesNothing) {
   const auto system = makeHairSystem(arena, {keyed(0, 3, 1), keyed(0, 3, 1), keyed(0, 3, 1)});
-  hair::selectClosePoints(system, true);
-  hair::selectCloseHairs(hair::hairStateG, system, 0);
+  Δ选择相近点(u64(system), 1);
+  Δ选择相近毛(0, u64(system), 0);
   ASSERT_EQ(cap.boxes().size(), 2u);
   for (const MessageBoxSeen& box : cap.boxes()) EXPECT_THAT(box.body, testing::HasSubstr("psys->edit 二二 NULL"));
   EXPECT_EQ(cap.console(), "");

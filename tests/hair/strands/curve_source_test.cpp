@@ -1,9 +1,9 @@
 // Hair curves handed over as points and curve offsets: read back as the
-// parent strands of a hair system record, under every served layout, with
-// the record at one address per Curves data-block; bad offsets refused.
+// parent strands of a hair source of the library's own, the same under every
+// served layout, at one address per Curves data-block; bad offsets refused;
+// no particle edit data.
 #include <array>
 
-#include "host/strand_source.h"
 #include "support/host_build_scope.h"
 #include "tests/hair/hair_fixture.h"
 
@@ -90,6 +90,15 @@ TEST_F(HairCurves, AReleaseDropsTheRecordAndTheTablesKeptForIt) {
   const std::uint64_t again = handOver(kCurves, kPositions.data(), 5, kOffsets.data(), 3);
   ASSERT_NE(again, 0u);
   EXPECT_EQ(reinterpret_cast<const hair::卍头发*>(Δ凷V发(again))->parentCount, 3) << "handed over anew";
+}
+
+TEST_F(HairCurves, HaveNoParticleEditData) {
+  const std::uint64_t system = handOver(kCurves, kPositions.data(), 5, kOffsets.data(), 3);
+  Δ选择相近点(system, 1);
+  Δ选择相近毛(0, system, 0);
+  ASSERT_EQ(cap.boxes().size(), 2u);
+  for (const MessageBoxSeen& box : cap.boxes()) EXPECT_THAT(box.body, testing::HasSubstr("psys->edit 二二 NULL"));
+  EXPECT_TRUE(hair::hairStateG.closeSelectMapG.empty());
 }
 
 }  // namespace

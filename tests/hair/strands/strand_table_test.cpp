@@ -112,7 +112,7 @@ TEST_F(StrandTable, PointCountOfOneStrandOnlyInsideTheList) {
   const auto plain = makeHairSystem(arena, hairs);
   const host::addr_t key = system.addr();
   const host::addr_t plainKey = plain.addr();
-  EXPECT_EQ(hair::strandPointCount(hairStateG, &key, 0, false), -1);  // not loaded
+  EXPECT_EQ(hair::strandPointCount(hairStateG, hair::HostHair(system), 0, false), -1);  // not loaded
   Δ凷V发(u64(system));
   Δ凷V发(u64(plain));
 
@@ -126,7 +126,7 @@ TEST_F(StrandTable, PointCountOfOneStrandOnlyInsideTheList) {
                         {&key, -1, false, -1},    {&key, 1, true, 6},      {&key, 2, true, -1},
                         {&key, -1, true, -1},     {&plainKey, 1, true, 5}, {&plainKey, 3, true, -1}};
   for (const Case& c : cases) {
-    EXPECT_EQ(hair::strandPointCount(hairStateG, c.system, c.index, c.withChildren), c.expected)
+    EXPECT_EQ(hair::strandPointCount(hairStateG, hair::HostHair(Ref<host::ParticleSystem>(*c.system)), c.index, c.withChildren), c.expected)
         << c.index << (c.withChildren ? " with children" : "");
     EXPECT_EQ(hairStateG.hairMapG.current(), hairStateG.hairMapG.find(*c.system));
   }

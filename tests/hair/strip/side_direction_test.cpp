@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hair/boundary/host_scalp.h"
 #include "hair/strip/side_direction.h"
 #include "support/host_builders.h"
 #include "tests/math/math_expect.h"
@@ -33,7 +34,7 @@ TEST_P(SideContinuity, TurnsAreKeptFromFlippingTheStrip) {
   // A hair along +x; the scalp normal at point 1 gives the new side.
   const std::vector<float3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   const std::vector<float3> normals{c.normal, c.normal, c.normal};
-  const SideInputs in{points, normals, {}, {}, {}, c.smooth, {}};
+  const SideInputs in{points, normals, {}, nullptr, c.smooth, {}};
   const float3 side = sideAt(in, 1, hairTangent(points, 1), c.previous);
   EXPECT_TRUE(test::near3(side, c.expected, 1e-5f));
 }
@@ -56,7 +57,7 @@ TEST(SideDirection, EqualSidesPrintAndStay) {
   test::Capture cap;
   const std::vector<float3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   const std::vector<float3> normals(3, {0, 0, 1});
-  const SideInputs in{points, normals, {}, {}, {}, true, {}};
+  const SideInputs in{points, normals, {}, nullptr, true, {}};
   EXPECT_EQ(sideAt(in, 1, hairTangent(points, 1), {0, 2, 0}), (float3{0, 1, 0}));
   EXPECT_EQ(cap.takeConsole(), "★Λ v 二二 v壹\n");
 }
@@ -64,7 +65,7 @@ TEST(SideDirection, EqualSidesPrintAndStay) {
 TEST(SideDirection, EndsOfAHairTakeNoContinuityTurn) {
   const std::vector<float3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   const std::vector<float3> normals(3, {0, 0, 1});
-  const SideInputs in{points, normals, {}, {}, {}, false, {}};
+  const SideInputs in{points, normals, {}, nullptr, false, {}};
   // The root takes its own side even against the previous hair's.
   EXPECT_EQ(sideAt(in, 0, hairTangent(points, 0), {0, -1, 0}), (float3{0, 1, 0}));
   // The tip keeps the side it is given.
@@ -109,7 +110,8 @@ TEST(SideDirection, ACandidateFaceTheScalpNoLongerHasIsMissing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const SideInputs in{points, normals, c.candidates, scalp, host::walkableMeshOf(scalp), false, {}};
+    const hair::HostScalp source(scalp);
+    const SideInputs in{points, normals, c.candidates, &source, false, {}};
     EXPECT_EQ(sideAt(in, 1, hairTangent(points, 1), {0, 0, 0}), c.side);
   }
 }
@@ -139,7 +141,8 @@ TEST(SideDirection, TheFallbackSidesTurnWithTheScalpAndIgnoreItsPlace) {
     const auto scalp = hostbuild::makeMeshObject(arena, u8"Scalp", hostbuild::gridShape(1, 1));
     hostbuild::setWorldMatrix(scalp, c.obmat);
     const std::vector<int> candidates{0};
-    const SideInputs in{c.points, {}, candidates, scalp, host::walkableMeshOf(scalp), false, {}};
+    const hair::HostScalp source(scalp);
+    const SideInputs in{c.points, {}, candidates, &source, false, {}};
     EXPECT_TRUE(test::near3(sideAt(in, 1, hairTangent(c.points, 1), {0, 0, 0}), c.side, 1e-6f));
   }
 }
@@ -182,7 +185,7 @@ TEST(SideDirection, SidesAlongAHairAreThoseOfSideAtRowAfterRow) {
     for (int i = 0; i < n; ++i) {
       if (hair % 3 != 0 || random() % 4 != 0) rows.push_back(i);
     }
-    const SideInputs in{points, normals, {}, {}, {}, hair % 2 == 0, {}};
+    const SideInputs in{points, normals, {}, nullptr, hair % 2 == 0, {}};
     const float3 first{coordinate(2), coordinate(2), coordinate(2)};
 
     test::Capture one;

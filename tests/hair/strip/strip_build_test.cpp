@@ -14,6 +14,11 @@
 
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
+#include "hair/boundary/host_hair.h"
+#include "hair/boundary/host_scalp.h"
+#include "hair/boundary/host_settings.h"
+#include "hair/boundary/strip_positions.h"
+#include "hair/boundary/mesh_faces.h"
 #include "exports/worker_pool_instance.h"
 #include "hair/geometry/built_geometry.h"
 #include "hair/strip/side_direction.h"
@@ -136,7 +141,8 @@ TEST_F(StripBuild, RandomSidesFollowTheSeedAndTheDrawCount) {
     test::Capture quiet;
     prepare();
     hairStateG.sideDrawCountG = drawCount;
-    buildStrips(hairStateG, sl::runtime::workerPoolG(), scalp, strip, system, false, false, seed, {});
+    const hair::StripObjectPositions positions(strip);
+    buildStrips(hairStateG, sl::runtime::workerPoolG(), hair::HostScalp(scalp), hair::HostSettings(strip).group(), &positions, hair::HostHair(system), false, false, seed, {});
     return vertices();
   };
   const std::vector<float3> first = buildFrom(1000, 0);

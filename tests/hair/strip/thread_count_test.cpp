@@ -14,6 +14,11 @@
 
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
+#include "hair/boundary/host_hair.h"
+#include "hair/boundary/host_scalp.h"
+#include "hair/boundary/host_settings.h"
+#include "hair/boundary/strip_positions.h"
+#include "hair/boundary/mesh_faces.h"
 #include "exports/worker_pool_instance.h"
 #include "hair/search/point_order_tree.h"
 #include "hair/strip/strip_build.h"
@@ -84,7 +89,8 @@ class Scene : public StripRequest {
     StripBuildOutput out{roots.data(), tips.data(), first.data(), second.data(),
                          &counts[0], &counts[1], &counts[2], &counts[3]};
     hairStateG.sideDrawCountG = 0;
-    buildStrips(hairStateG, runtime::workerPoolG(), scalp, strip, system, false, false, 77, out);
+    const hair::StripObjectPositions positions(strip);
+    buildStrips(hairStateG, runtime::workerPoolG(), hair::HostScalp(scalp), hair::HostSettings(strip).group(), &positions, hair::HostHair(system), false, false, 77, out);
     Hash hash;
     const BuiltGeometry& g = hairStateG.geometryG;
     hash.add(g.vertices);

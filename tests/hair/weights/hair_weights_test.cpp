@@ -182,7 +182,7 @@ TEST_F(HairWeights, ARootWithNoVertexWithinTheLimitTakesItsNearest) {
   const auto scalp = scalpOf({{0, 0, 0}, {4, 0, 0}}, {0.9f, 0.2f});
   const auto system = hairsAt({{0, 0, 2}, {0.1f, 0, 0}, {3.9f, 0, 0}});
   std::vector<float> weights;
-  hair::mapWeightsOntoHairs(hairStateG, scalp, system, reinterpret_cast<const char*>(u8"权"), 1, false, 0.5f,
+  hair::mapWeightsOntoHairs(hairStateG, hair::HostScalp(scalp), hair::HostHair(system), reinterpret_cast<const char*>(u8"权"), 1, false, 0.5f,
                             &weights);
   EXPECT_THAT(weights, ElementsAre(FloatNear(0.9f, 1e-5f), FloatNear(0.9f, 1e-5f), FloatNear(0.2f, 1e-5f)));
 }
@@ -193,7 +193,7 @@ TEST_F(HairWeights, TheLimitIsADistanceFromTheRoot) {
   const auto scalp = scalpOf({{0.5f, 0, 0}, {0, 0.6f, 0}, {0.9f, 0.9f, 0}, {1.1f, 0, 0}}, {0.2f, 0.8f, 1.0f, 0.6f});
   const auto system = hairsAt({{0, 0, 0}});
   std::vector<float> weights;
-  hair::mapWeightsOntoHairs(hairStateG, scalp, system, reinterpret_cast<const char*>(u8"权"), 1, false, 1.0f,
+  hair::mapWeightsOntoHairs(hairStateG, hair::HostScalp(scalp), hair::HostHair(system), reinterpret_cast<const char*>(u8"权"), 1, false, 1.0f,
                             &weights);
   // The two within 1 blend 1 and 0.
   EXPECT_THAT(weights, ElementsAre(FloatNear(0.2f, 1e-5f)));

@@ -1,16 +1,74 @@
-#include "hair/geometry/object_geometry.h"
+#include "hair/boundary/object_geometry.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#include "hair/scalp/scalp_readers.h"
+#include "diagnostics/console.h"
+#include "diagnostics/report.h"
+#include "diagnostics/text.h"
+#include "host/host_values.h"
 #include "host/object_matrix.h"
 #include "runtime/worker_pool.h"
 
 namespace sl::hair {
 namespace F = host::fields;
+using host::kObjectCurve;
+using host::kObjectMesh;
 using host::Ref;
+
+namespace {
+
+constexpr char kSourceLabel[] = "velmor_strandloom/类hair";
+constexpr int kReferenceBlock = -2;
+
+// The object's shape key, from its mesh or curve; null for other types and
+// for an object without data.
+Ref<host::Key> keyOf(Ref<host::Object> object) {
+  const std::int16_t type = object.get(F::Object::type);
+  const host::addr_t data = object.get(F::Object::data);
+  if (type != kObjectMesh && type != kObjectCurve) {
+    consolef("error type   %d \n", type);
+    return {};
+  }
+  if (data == 0) return {};
+  if (type == kObjectMesh) return Ref<host::Key>(Ref<host::Mesh>(data).get(F::Mesh::key));
+  return Ref<host::Key>(Ref<host::Curve>(data).get(F::Curve::key));
+}
+
+Ref<host::KeyBlock> nthBlock(Ref<host::Key> key, int n) {
+  Ref<host::KeyBlock> found;
+  int i = 0;
+  host::forEachInList<host::KeyBlock>(key.get(F::Key::block), [&](Ref<host::KeyBlock> block) {
+    if (i++ != n) return true;
+    found = block;
+    return false;
+  });
+  return found;
+}
+
+}  // namespace
+
+const char* objectName(Ref<host::Object> object) {
+  return host::idOf(object).ptr(F::ID::name) + 2;
+}
+
+Ref<host::KeyBlock> getKeyBlock(Ref<host::Object> object, const int* index) {
+  if (!object) {
+    SL_REPORT(SL_U8("getKeyBlock"), "__", "◆", "o 二二 Ψ0");
+    return {};
+  }
+  const Ref<host::Key> key = keyOf(object);
+  if (!key) {
+    if (object.get(F::Object::type) == kObjectMesh || object.get(F::Object::type) == kObjectCurve) {
+      consolef("!!! o 没有key= %s\n", s巜charU(objectName(object)));
+    }
+    return {};
+  }
+  if (*index == kReferenceBlock) return Ref<host::KeyBlock>(key.get(F::Key::refkey));
+  if (*index < 0) return {};
+  return nthBlock(key, *index);
+}
 
 mat4 worldMatrix(Ref<host::Object> object) {
   const float* matrix = host::worldMatrixOf(object);

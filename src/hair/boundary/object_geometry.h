@@ -1,6 +1,8 @@
-// Where a host object's geometry lives: its world matrix, and the positions
-// of its mesh vertices (the active shape key block when the mesh has a shape
-// key and that block holds every vertex, else the vertex records).
+// Where a host object's geometry lives: its world matrix, its name, its
+// shape-key blocks, and the positions of its mesh vertices (the active shape
+// key block when the mesh has a shape key and that block holds every vertex,
+// else the vertex records). Only the hair's boundary readers and writers and
+// the exports read objects through these.
 #pragma once
 
 #include <span>
@@ -18,6 +20,13 @@ namespace sl::hair {
 
 // Object.obmat.
 mat4 worldMatrix(host::Ref<host::Object> object);
+
+// The reference block for index -2, block n of the object's shape key for
+// n >= 0, else null.
+host::Ref<host::KeyBlock> getKeyBlock(host::Ref<host::Object> object, const int* index);
+
+// The object's name without its two-letter type code, in UTF-8.
+const char* objectName(host::Ref<host::Object> object);
 
 class VertexPositions {
  public:

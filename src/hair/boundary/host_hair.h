@@ -1,0 +1,32 @@
+// A particle system read by the active build's layouts: parent hair keys in
+// world space, the child path cache, and the counts of both.
+#pragma once
+
+#include <optional>
+
+#include "hair/strands/hair_source.h"
+#include "host/records.h"
+
+namespace sl::hair {
+
+class HostHair final : public HairSource {
+ public:
+  // A null system is a source without hair (its load is reported).
+  explicit HostHair(host::Ref<host::ParticleSystem> system) : system_(system) {}
+  std::uint64_t key() const override { return system_.addr(); }
+  HairCounts counts() const override;
+  void load(卍头发& hair) const override;
+  void copyParents(PerHairPoints& table) const override;
+  int largestParentPointCount() const override;
+
+ private:
+  host::Ref<host::ParticleSystem> system_;
+  // Read once: the records do not change during the export call that reads them.
+  mutable std::optional<HairCounts> counts_;
+};
+
+// The hair keys the first count particles of a system hold: room for a
+// table of all their strands at once.
+std::size_t heldKeyCount(host::Ref<host::ParticleData> particles, int count);
+
+}  // namespace sl::hair
