@@ -169,12 +169,17 @@ POINTS = [(0.0, 0.0, 0.0), (1.0, 2.0, -3.0), (1.0, -6.0, 2.0), (5.0, -20.0, 8.0)
 
 
 def probe_view():
+    print("// views: name, view_matrix, perspective_matrix (640 x 427 pixels)")
+    for name, perspective, camera in VIEWS:
+        _, rv3d = view(perspective, camera)
+        print('{"%s", %s, %s, %s, %s},' % (name, columns(rv3d.view_matrix, 4), columns(rv3d.perspective_matrix, 4),
+                                           "true" if perspective else "false", "true" if camera else "false"))
     print("// view3d_utils: view, mouse, region_2d_to_vector_3d, region_2d_to_origin_3d (clamp 0, 5)")
     for name, perspective, camera in VIEWS:
         region, rv3d = view(perspective, camera)
         for mouse in MICE:
             direction = view3d_utils.region_2d_to_vector_3d(region, rv3d, mouse)
-            origin = view3d_utils.region_2d_to_origin_3d(region, rv3d, mouse)
+            origin = view3d_utils.region_2d_to_origin_3d(region, rv3d, mouse, clamp=0.0)
             clamped = view3d_utils.region_2d_to_origin_3d(region, rv3d, mouse, clamp=5.0)
             print('{"%s", {%d, %d}, %s, %s, %s},' % (name, mouse[0], mouse[1], floats(direction), floats(origin),
                                                      floats(clamped)))
