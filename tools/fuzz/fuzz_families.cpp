@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "exports/exports.h"
@@ -781,7 +782,7 @@ void projectLabels(Rng& rng, const ov::OverlayLists& lists) {
     default: {
       const auto labels = entryBuffer(rng, 0, lists.texts.entries.size(), kLabelFloats);
       const std::size_t slots = std::max<std::size_t>(1, lists.texts.entries.size()) * kTextSlot;
-      GuardedMemory textSlots(slots);
+      GuardedMemory textSlots(slots, 0);
       下上字画(as<std::int32_t>(count), labels.data(), chance(rng, 0.1) ? nullptr : textSlots.bytes(), between(rng, 0, 1));
       for (std::size_t i = 0; i < slots / kTextSlot; ++i) {
         if (strnlen(textSlots.bytes() + i * kTextSlot, kTextSlot) == kTextSlot) fail("a text slot without its terminator");
@@ -857,10 +858,11 @@ void nodeOverlayAndHelpers(Rng& rng, HostArena& arena, const Viewport& view) {
       break;
     }
     case 3: {
-      // A picture of w x h pixels against the guard, read at a pixel inside it.
+      // A picture of w x h pixels of four values against the guard, read at
+      // the last value of a row that still leaves four to read.
       const std::uint32_t w = static_cast<std::uint32_t>(between(rng, 1, 9)), h = static_cast<std::uint32_t>(between(rng, 1, 9));
-      GuardedMemory image(w * h * sizeof(std::uint32_t), '\x5a');
-      const std::uint32_t position[2] = {static_cast<std::uint32_t>(between(rng, 0, static_cast<int>(w) - 1)),
+      GuardedMemory image(w * h * 4 * sizeof(std::uint32_t), '\x5a');
+      const std::uint32_t position[2] = {static_cast<std::uint32_t>(between(rng, 0, static_cast<int>(4 * w) - 4)),
                                          static_cast<std::uint32_t>(between(rng, 0, static_cast<int>(h) - 1))};
       GuardedMemory out(4 * sizeof(std::uint32_t));
       图点值(reinterpret_cast<const std::uint32_t*>(image.data()), &w, position, reinterpret_cast<std::uint32_t*>(out.data()));
@@ -955,8 +957,10 @@ DamagedMesh damagedMeshObject(Rng& rng, HostArena& arena) {
     }
     addShapeKey(arena, out.object, key);
   }
+  // Negative counts; a count beyond its array is no damage a reader can
+  // tell from the records.
   if (chance(rng, 0.1)) {
-    out.mesh.set(F::Mesh::totvert, -count(rng, 3) - 1);
+    out.mesh.set(F::Mesh::totvert, chance(rng, 0.8) ? -between(rng, 1, 4) : INT32_MIN);
     out.sound = false;
   }
   if (chance(rng, 0.1)) {
@@ -1058,7 +1062,9 @@ void printingFamily(Rng& rng) {
   const std::vector<Ref<host::bPoseChannel>> pose =
       makePoseChain(arena, {{0, 0, 0}, {0, 1, 0}, {coordinate(rng, 2), 2, coordinate(rng, 2)}});
   if (chance(rng, 0.1)) pose[0].set(F::bPoseChannel::bone, addr_t{0});
-  if (chance(rng, 0.2)) std::memset(pose[1].ptr(F::bPoseChannel::name), 'n', sizeof(F::bPoseChannel::name));
+  // A channel name that fills its field without a terminator.
+  using NameField = std::remove_cvref_t<decltype(F::bPoseChannel::name)>;
+  if (chance(rng, 0.2)) std::memset(pose.back().ptr(F::bPoseChannel::name), 'n', std::extent_v<NameField::type>);
   SceneFile file = makeSceneFile(arena, 1);
   std::vector<Ref<host::Object>> objects;
   for (int i = between(rng, 0, 8); i > 0; --i) {
@@ -1074,7 +1080,7 @@ void printingFamily(Rng& rng) {
       case 2: PT多边形(o, 0, 0); break;
       case 3: PT数组属性记录(o); break;
       case 4: PT物f44(o, 0); break;
-      case 5: ΔPTbpc(pose[static_cast<std::size_t>(between(rng, 0, 2))].addr()); break;
+      case 5: ΔPTbpc(pose[static_cast<std::size_t>(between(rng, 0, static_cast<int>(pose.size()) - 1))].addr()); break;
       case 6: ΔPT物体(objects.empty() || chance(rng, 0.3) ? o : objects.back().addr()); break;
       case 7:
         SetMain(file.context.addr());
