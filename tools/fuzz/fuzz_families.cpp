@@ -61,6 +61,9 @@ float coordinate(Rng& rng, float scale) {
   return pick(rng, std::span<const float>(kOdd));
 }
 
+// v - 1, held at the bottom of the int range.
+std::int32_t lessOne(std::int32_t v) { return v == INT32_MIN ? v : v - 1; }
+
 Vec3 point(Rng& rng, float scale) { return {coordinate(rng, scale), coordinate(rng, scale), coordinate(rng, scale)}; }
 
 bool finite3(const float* p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
@@ -409,7 +412,7 @@ void meshFamily(Rng& rng) {
   const Ref<host::Object> object = makeMeshObject(arena, u8"M", shape);
   const Ref<host::Mesh> mesh(object.get(F::Object::data));
   if (chance(rng, 0.2)) addLoopUVs(arena, mesh);
-  if (chance(rng, 0.1)) mesh.set(F::Mesh::totvert, -count(rng, 3) - 1);
+  if (chance(rng, 0.1)) mesh.set(F::Mesh::totvert, lessOne(-std::max(count(rng, 3), -INT32_MAX)));
   if (chance(rng, 0.1)) mesh.set(F::Mesh::totpoly, std::min(mesh.get(F::Mesh::totpoly), std::int32_t{0}) - 1);
   if (chance(rng, 0.05)) object.set(F::Object::type, static_cast<std::int16_t>(between(rng, -1, 30)));
   if (chance(rng, 0.05)) setWorldMatrix(object, {kNaN, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
@@ -910,8 +913,8 @@ void overlayFamily(Rng& rng) {
       case 5: fillLists(rng, lists); break;
       case 6:
         switch (between(rng, 0, 2)) {
-          case 0: 〇画(count(rng, 6) - 1); break;
-          case 1: 〇画dr(count(rng, 6) - 1); break;
+          case 0: 〇画(lessOne(count(rng, 6))); break;
+          case 1: 〇画dr(lessOne(count(rng, 6))); break;
           default: 〇画艹dr(); break;
         }
         break;
@@ -1075,7 +1078,7 @@ void printingFamily(Rng& rng) {
   const std::uint64_t o = chance(rng, 0.03) ? 0 : m.object.addr();
   for (int call = between(rng, 1, 8); call > 0; --call) {
     switch (between(rng, 0, 9)) {
-      case 0: PTSKco(o, count(rng, 3) - 1); break;
+      case 0: PTSKco(o, lessOne(count(rng, 3))); break;
       case 1: PT另物名(o); break;
       case 2: PT多边形(o, 0, 0); break;
       case 3: PT数组属性记录(o); break;
