@@ -17,8 +17,9 @@ namespace sl {
 // matrix's quaternion stays short of unit length.
 enum class QuatRoutine : std::uint8_t { blender280, blender34, blender42 };
 
-// The unit quaternion of the rotation in mat, whose columns may carry scale
-// (the host's mat3_to_quat). A zero column stays zero.
+// The quaternion of the rotation in mat, whose columns may carry scale (the
+// host's mat3_to_quat). A column too short to normalise, or one that is not a
+// number, counts as zero.
 quat mat3_to_quat(const mat3& mat, QuatRoutine routine);
 
 }  // namespace sl
