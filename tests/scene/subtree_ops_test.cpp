@@ -161,6 +161,7 @@ TEST_F(Subtree, RedrawTagLeavesARegionBeingDrawnAlone) {
 // 3.4 and later also have an overlays-only redraw, which a whole one
 // replaces; 2.80 keeps the bit it does not know.
 TEST_F(Subtree, RedrawTagReplacesTheOverlaysOnlyRedrawFrom34On) {
+  if (!F::ARegion::do_draw.present()) GTEST_SKIP() << "the region keeps its redraw flags in runtime data from 4.5 on";
   const auto screen = hostbuild::makeDataBlock<host::bScreen>(arena, u8"One");
   const auto area = hostbuild::addArea(arena, screen, host::kSpaceView3D);
   const auto region = hostbuild::addRegion(arena, area, host::kRegionWindow);
