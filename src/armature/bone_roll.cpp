@@ -26,6 +26,17 @@ RollRoutine hostRollRoutine() noexcept {
   return host::activeHostBuild() == host::HostBuild::blender280 ? RollRoutine::blender280 : RollRoutine::blender30;
 }
 
+QuatRoutine hostQuatRoutine() noexcept {
+  switch (host::activeHostBuild()) {
+    case host::HostBuild::blender280:
+      return QuatRoutine::blender280;
+    case host::HostBuild::blender34:
+      return QuatRoutine::blender34;
+    default:
+      return QuatRoutine::blender42;
+  }
+}
+
 float rollOfMatrix(const mat3& m, float3* vec, const char* functionU8) {
   return reportedRoll(m, vec, functionU8).value_or(0.0f);
 }

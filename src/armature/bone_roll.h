@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/records.h"
+#include "math/mat3_to_quat.h"
 #include "math/matrix.h"
 #include "math/vec_roll_to_mat3.h"
 
@@ -9,6 +10,9 @@ namespace sl::armature {
 
 // The bone-frame routine of the host build the library reads by.
 RollRoutine hostRollRoutine() noexcept;
+
+// The matrix-to-quaternion routine of that build.
+QuatRoutine hostQuatRoutine() noexcept;
 
 // The roll of m about its column 1 (mat3_to_vec_roll); vec, when given, gets
 // column 1. A column 1 that gives no direction is reported for functionU8

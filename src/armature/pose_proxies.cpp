@@ -3,6 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "armature/bone_roll.h"
 #include "armature/host_floats.h"
 #include "diagnostics/console.h"
 #include "diagnostics/text.h"
@@ -32,7 +33,7 @@ void copyPoseToProxies(const PoseProxies& proxies, Ref<host::bPoseChannel> chann
 
   const mat4 poseMat = loadFloats<mat4>(channel.ptr(F::bPoseChannel::pose_mat));
   setLocation(proxies.pose, column(poseMat, 3));
-  storeFloats(proxies.pose.ptr(F::Object::quat), mat3_to_quat(upperLeft(poseMat)));
+  storeFloats(proxies.pose.ptr(F::Object::quat), mat3_to_quat(upperLeft(poseMat), hostQuatRoutine()));
 
   if (float* m = host::worldMatrixOf(proxies.channel)) storeFloats(m, loadFloats<mat4>(channel.ptr(F::bPoseChannel::chan_mat)));
 

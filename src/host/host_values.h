@@ -30,6 +30,8 @@ inline constexpr std::int16_t kRegionDraw = 1 << 0;
 inline constexpr std::int16_t kRegionDrawPartial = 1 << 1;
 inline constexpr std::int16_t kRegionDrawNoRebuild = 1 << 2;
 inline constexpr std::int16_t kRegionDrawing = 1 << 3;
+// From 3.4 on: only the editor overlays are to be drawn again.
+inline constexpr std::int16_t kRegionDrawEditorOverlays = 1 << 5;
 // ID.tag: an extra user is wanted (LIB_TAG_EXTRAUSER), and counted
 // (LIB_TAG_EXTRAUSER_SET).
 inline constexpr std::int32_t kTagExtraUser = 1 << 2;

@@ -14,7 +14,7 @@ bool allFinite(const float3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 // The turn about Y in r, as 3.0 and later take it: the twist of r's
 // quaternion, read from its non-negative form.
 float twistAboutY(const mat3& r) {
-  quat q = mat3_to_quat(r);
+  quat q = mat3_to_quat(r, QuatRoutine::blender34);
   if (q.w < 0.0f) q = {-q.w, -q.x, -q.y, -q.z};
   return 2.0f * std::atan2(q.y, q.w);
 }

@@ -11,7 +11,9 @@
 namespace sl::printing {
 
 // Every float of the object's key block of that index (3 per element), one
-// line each; nothing without the block or its data.
+// line each; nothing without the block or its data. An object whose data is
+// not of the kind its type names (a mesh under a curve object) prints its
+// type as a wrong one and nothing else.
 void printShapeKeyBlock(host::Ref<host::Object> object, int index);
 
 // Each vertex's MVert.flag as it was and its x, setting the flag to 1.

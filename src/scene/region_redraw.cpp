@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/host_build.h"
 #include "host/host_values.h"
 
 namespace sl::scene {
@@ -15,7 +16,11 @@ void tagRegionRedraw(Ref<host::ARegion> region) {
   const std::int16_t draw = region.get(F::ARegion::do_draw);
   // A region being drawn keeps its state: the host finishes that pass first.
   if (draw & host::kRegionDrawing) return;
-  const auto cleared = static_cast<std::int16_t>(draw & ~(host::kRegionDrawPartial | host::kRegionDrawNoRebuild));
+  // A whole redraw replaces the partial ones; 3.4 and later also have an
+  // overlays-only one.
+  std::int16_t partial = host::kRegionDrawPartial | host::kRegionDrawNoRebuild;
+  if (host::activeHostBuild() != host::HostBuild::blender280) partial |= host::kRegionDrawEditorOverlays;
+  const auto cleared = static_cast<std::int16_t>(draw & ~partial);
   region.set(F::ARegion::do_draw, static_cast<std::int16_t>(cleared | host::kRegionDraw));
   std::memset(region.ptr(F::ARegion::drawrct), 0, 4 * sizeof(std::int32_t));
 }

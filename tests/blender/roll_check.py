@@ -2,6 +2,9 @@
 directions near -Y, where Blender 3.0 changed its routine, and elsewhere,
 the roll export reads what Bone.AxisRollFromMatrix reads, from Blender's own
 frames (Bone.MatrixFromAxisRoll) and from rotations built apart from it.
+The pose proxies' quaternion is the one Blender takes of the same pose
+matrix (Matrix.to_quaternion), mirrored and scaled poses among them, where
+3.4 and later part from 2.80.
 Run by test_addon.py in a Blender of its own:
 
     blender -b --factory-startup --python-exit-code 1 --python tests/blender/roll_check.py
@@ -95,6 +98,62 @@ class RollsInBlender(unittest.TestCase):
             self.assertEqual(select(running), 1)
         print(f"told 2.80 in Blender {bpy.app.version_string}: {len(found)} rolls not as Blender's")
         self.assertGreater(len(found), 0)
+
+
+# Pose rotations (half turns and near ones, where the quaternion routines
+# branch) and scales (mirrored ones give a negative determinant).
+POSE_ROTATIONS = (((1, 0, 0), 0.5), ((1, 2, 3), 1.0), ((0, 0, 1), math.pi), ((1, 1, 0), math.pi),
+                  ((0.3, 0.2, -0.9), 3.1), ((-1, 0.1, 0.2), 3.12), ((0.1, 0.1, 1), 3.139))
+POSE_SCALES = ((1, 1, 1), (2, 0.5, 3), (-1, 1, 1), (1, -1, -1), (-1, -1, -1), (-0.5, 2, 1))
+
+
+class PoseQuaternionsInBlender(unittest.TestCase):
+    """The pose export writes the proxy's rotation_quaternion from the pose
+    matrix as this Blender's own to_quaternion takes it. (The export reads
+    records, so it runs only by this Blender's own layouts; the 2.80 routine
+    is left to the unit tests.)"""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.lib = library.load()
+        cls.copy_pose = cls.lib.export("ΔΔ骨骼三物体3")
+        cls.copy_pose.restype = None
+        cls.copy_pose.argtypes = [ctypes.c_uint64] * 8
+        arm = bpy.data.armatures.new("quat_rig")
+        cls.rig = bpy.data.objects.new("quat_rig", arm)
+        bpy.context.scene.collection.objects.link(cls.rig)
+        bpy.context.view_layer.objects.active = cls.rig
+        bpy.ops.object.mode_set(mode="EDIT")
+        bone = arm.edit_bones.new("quat_bone")
+        bone.head, bone.tail = (0.0, 0.0, 0.0), (0.0, 0.0, 1.0)
+        bpy.ops.object.mode_set(mode="OBJECT")
+        cls.proxies = []
+        for name in ("rest_head", "pose_head", "pose", "channel", "rest"):
+            proxy = bpy.data.objects.new("quat_" + name, None)
+            bpy.context.scene.collection.objects.link(proxy)
+            cls.proxies.append(proxy)
+
+    def pose_quaternions(self, axis, angle, scale):
+        channel = self.rig.pose.bones["quat_bone"]
+        channel.rotation_mode = "QUATERNION"
+        channel.rotation_quaternion = Matrix.Rotation(angle, 3, Vector(axis).normalized()).to_quaternion()
+        channel.scale = scale
+        bpy.context.view_layer.update()
+        self.proxies[2].rotation_mode = "QUATERNION"
+        rest_head, pose_head, pose, matrix, rest = (p.as_pointer() for p in self.proxies)
+        self.copy_pose(rest_head, pose_head, 0, pose, matrix, rest, 0, channel.as_pointer())
+        return tuple(self.proxies[2].rotation_quaternion), tuple(channel.matrix.to_quaternion())
+
+    def test_the_proxy_takes_blenders_quaternion_of_the_pose(self):
+        found = []
+        for axis, angle in POSE_ROTATIONS:
+            for scale in POSE_SCALES:
+                got, host = self.pose_quaternions(axis, angle, scale)
+                if max(abs(a - b) for a, b in zip(got, host)) > 1e-7:
+                    found.append(f"{axis} {angle} {scale}: {got} != {host}")
+        print(f"Blender {bpy.app.version_string}: {len(POSE_ROTATIONS) * len(POSE_SCALES) - len(found)} of "
+              f"{len(POSE_ROTATIONS) * len(POSE_SCALES)} pose quaternions as Blender's")
+        self.assertEqual(found, [])
 
 
 if __name__ == "__main__":

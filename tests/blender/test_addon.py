@@ -366,7 +366,7 @@ class LibraryHierarchyTest(unittest.TestCase):
 
 
 class LibraryRollTest(unittest.TestCase):
-    """Bone rolls by this Blender's own routine (roll_check.py)."""
+    """Bone rolls and pose quaternions by this Blender's own routines (roll_check.py)."""
 
     def test_rolls_in_blender(self):
         passed, report = run_blender(HERE / "roll_check.py")

@@ -147,8 +147,16 @@ TEST(Mat3ToVecRoll, OnlyAColumnThatCannotBeNormalisedHasNoRoll) {
       }
       EXPECT_EQ(std::memcmp(&vec, &c.y, sizeof vec), 0);
     }
-    // A roll that is not finite is none either.
-    EXPECT_FALSE(mat3_to_vec_roll(fromColumns({{kNaN, 0, 0}, {0, 1, 0}, {0, 0, kNaN}}), nullptr, routine).has_value());
+    // NaN beside a good column 1: 2.80's atan2 gives a roll that is not
+    // finite, which is none; from 3.0 on the quaternion takes the NaN columns
+    // as zero and the roll is 0, as Bone.AxisRollFromMatrix gives in 3.4.1
+    // and 4.5.18.
+    const auto nanRoll = mat3_to_vec_roll(fromColumns({{kNaN, 0, 0}, {0, 1, 0}, {0, 0, kNaN}}), nullptr, routine);
+    if (routine == RollRoutine::blender280) {
+      EXPECT_FALSE(nanRoll.has_value());
+    } else {
+      EXPECT_EQ(nanRoll, std::optional<float>(0.0f));
+    }
   }
 }
 

@@ -112,7 +112,7 @@ TEST(Mat3ToQuat, TraceAndLargestDiagonalBranches) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(nearQuat(mat3_to_quat(c.m), c.q, 1e-6f));
+    EXPECT_TRUE(nearQuat(mat3_to_quat(c.m, QuatRoutine::blender280), c.q, 1e-6f));
   }
 }
 

@@ -41,6 +41,20 @@ TEST_F(RecordPrints, ShapeKeyBlockPrintsEveryFloatOfItsData) {
   EXPECT_TRUE(cap.boxes().empty());
 }
 
+// The type names where the key lies; data of another kind has none there.
+TEST_F(RecordPrints, ShapeKeyOfDataOfAnotherKindIsNotRead) {
+  const MeshShape grid = gridShape(1, 1);
+  const auto object = makeMeshObject(arena, u8"Keyed", grid);
+  addShapeKey(arena, object, grid.positions);
+  object.set(F::Object::type, host::kObjectCurve);
+  // A curve's key field, read from a mesh, would land on mesh data.
+  PTSKco(object.addr(), 0);
+  EXPECT_EQ(cap.takeConsole(), "error type   2 \n");
+  object.set(F::Object::type, host::kObjectMesh);
+  PTSKco(object.addr(), 0);
+  EXPECT_EQ(count(cap.takeConsole(), "C__kb->data="), 12u);
+}
+
 TEST_F(RecordPrints, VertexFlagsArePrintedAsTheyWereAndSetToOne) {
   const auto object = makeMeshObject(arena, u8"Flags", gridShape(1, 1));
   // From 4.0 on the flags are the selection attribute's booleans.

@@ -158,6 +158,20 @@ TEST_F(Subtree, RedrawTagLeavesARegionBeingDrawnAlone) {
   EXPECT_EQ(empty.get(F::ScrArea::do_refresh), 1);
 }
 
+// 3.4 and later also have an overlays-only redraw, which a whole one
+// replaces; 2.80 keeps the bit it does not know.
+TEST_F(Subtree, RedrawTagReplacesTheOverlaysOnlyRedrawFrom34On) {
+  if (!F::ARegion::do_draw.present()) GTEST_SKIP() << "the region keeps its redraw flags in runtime data from 4.5 on";
+  const auto screen = hostbuild::makeDataBlock<host::bScreen>(arena, u8"One");
+  const auto area = hostbuild::addArea(arena, screen, host::kSpaceView3D);
+  const auto region = hostbuild::addRegion(arena, area, host::kRegionWindow);
+  const auto c = hostbuild::makeContext(arena, {.main = file.main, .scene = file.scenes[0].scene, .screen = screen});
+  region.set(F::ARegion::do_draw, std::int16_t{0b100010});
+  UnlinkO(c.addr());
+  const bool first = host::activeHostBuild() == host::HostBuild::blender280;
+  EXPECT_EQ(region.get(F::ARegion::do_draw), first ? 0b100001 : 0b000001);
+}
+
 TEST_F(Subtree, UnlinkTakesTheFirstLegacyBaseOut) {
   const auto s = file.scenes[0].scene;
   const auto first = hostbuild::addLegacyBase(arena, s, a);

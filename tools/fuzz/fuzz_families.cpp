@@ -10,9 +10,12 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "exports/exports.h"
+#include "exports/overlay_state_instance.h"
+#include "overlay/list_definition.h"
 #include "hair/state/setting_ranges.h"
 #include "support/guarded_memory.h"
 #include "support/armature_builders.h"
@@ -57,6 +60,9 @@ float coordinate(Rng& rng, float scale) {
   static constexpr float kOdd[] = {kNaN, kInf, -kInf, 3e38f, -3e38f, 1e-38f, 0.0f, -0.0f};
   return pick(rng, std::span<const float>(kOdd));
 }
+
+// v - 1, held at the bottom of the int range.
+std::int32_t lessOne(std::int32_t v) { return v == INT32_MIN ? v : v - 1; }
 
 Vec3 point(Rng& rng, float scale) { return {coordinate(rng, scale), coordinate(rng, scale), coordinate(rng, scale)}; }
 
@@ -405,7 +411,7 @@ void meshFamily(Rng& rng) {
   const Ref<host::Object> object = makeMeshObject(arena, u8"M", shape);
   const Ref<host::Mesh> mesh(object.get(F::Object::data));
   if (chance(rng, 0.2)) addLoopUVs(arena, mesh);
-  if (chance(rng, 0.1)) mesh.set(F::Mesh::totvert, -count(rng, 3) - 1);
+  if (chance(rng, 0.1)) mesh.set(F::Mesh::totvert, lessOne(-std::max(count(rng, 3), -INT32_MAX)));
   if (chance(rng, 0.1)) mesh.set(F::Mesh::totpoly, std::min(mesh.get(F::Mesh::totpoly), std::int32_t{0}) - 1);
   if (chance(rng, 0.05)) object.set(F::Object::type, static_cast<std::int16_t>(between(rng, -1, 30)));
   if (chance(rng, 0.05)) setWorldMatrix(object, {kNaN, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
@@ -591,6 +597,553 @@ void contextFamily(Rng& rng) {
   }
 }
 
+// ---- Overlay draw lists, their projection and the node-editor overlay
+
+namespace ov = sl::overlay;
+
+// A list size as the add-on may pass one: mostly small, sometimes at or
+// beyond the list limit, or below 1.
+std::int32_t listSize(Rng& rng) {
+  static constexpr std::int32_t kEdges[] = {0, -1, 1, 2, 5000, INT32_MAX, INT32_MIN, ov::kMaxListEntries + 1};
+  if (chance(rng, 0.85)) return between(rng, 0, 12);
+  return pick(rng, std::span<const std::int32_t>(kEdges));
+}
+
+// What a native caller may leave in a list it fills: entries with points
+// out of shape or not finite, fewer entries than defined, a draw count at
+// and beyond the list's length.
+void damageEntries(Rng& rng, ov::EntryList& entries, std::int32_t& drawCount) {
+  if (!entries.empty() && chance(rng, 0.2)) entries.resize(static_cast<std::size_t>(between(rng, 0, static_cast<int>(entries.size()))));
+  for (ov::PointList& entry : entries) {
+    if (chance(rng, 0.1)) entry.resize(static_cast<std::size_t>(between(rng, 0, 6)));
+    for (float3& p : entry) {
+      if (chance(rng, 0.7)) p = {coordinate(rng, 5), coordinate(rng, 5), coordinate(rng, 5)};
+    }
+  }
+  drawCount = chance(rng, 0.8) ? between(rng, -1, static_cast<int>(entries.size()) + 2) : count(rng, 4);
+}
+
+void damagePoints(Rng& rng, ov::DrawPoints& points) {
+  if (!points.dots.empty() && chance(rng, 0.2)) points.dots.resize(static_cast<std::size_t>(between(rng, 0, static_cast<int>(points.dots.size()))));
+  for (float3& p : points.dots) p = {coordinate(rng, 5), coordinate(rng, 5), coordinate(rng, 5)};
+  points.dotCount = chance(rng, 0.8) ? between(rng, -1, static_cast<int>(points.dots.size()) + 2) : count(rng, 4);
+  damageEntries(rng, points.markers, points.markerCount);
+}
+
+void damageLines(Rng& rng, ov::DrawLines& lines) {
+  damageEntries(rng, lines.segments, lines.segmentCount);
+  damageEntries(rng, lines.polylines, lines.polylineCount);
+}
+
+// Labels (numbers and texts) as a native caller fills them: a position and
+// a colour each, texts with their bytes and anchors.
+void fillLabels(Rng& rng, ov::OverlayLists& lists) {
+  const int n = between(rng, 0, 6);
+  lists.numbers.entries.assign(static_cast<std::size_t>(n), ov::PointList(2));
+  lists.texts.entries.assign(static_cast<std::size_t>(n), ov::PointList(2));
+  lists.texts.texts.clear();
+  lists.texts.anchors.assign(static_cast<std::size_t>(n), float3{0, 0, 0});
+  for (int i = 0; i < n; ++i) {
+    for (ov::EntryList* entries : {&lists.numbers.entries, &lists.texts.entries}) {
+      (*entries)[static_cast<std::size_t>(i)][0] = {coordinate(rng, 5), coordinate(rng, 5), coordinate(rng, 5)};
+    }
+    lists.texts.texts.push_back(text(rng, 90));
+  }
+  lists.numbers.count = between(rng, -1, n + 2);
+  lists.texts.count = between(rng, -1, n + 2);
+}
+
+// A native caller's fill of one of the lists the definitions sized.
+void fillLists(Rng& rng, ov::OverlayLists& lists) {
+  switch (between(rng, 0, 6)) {
+    case 0: damagePoints(rng, lists.mainPoints); break;
+    case 1: damageLines(rng, lists.mainLines); break;
+    case 2: damageEntries(rng, lists.triangles.entries, lists.triangles.count); break;
+    case 3: damageEntries(rng, lists.quads.entries, lists.quads.count); break;
+    case 4: damageEntries(rng, lists.faces.entries, lists.faces.count); break;
+    case 5: {
+      ov::CurveSet& set = lists.curveSets[static_cast<std::size_t>(between(rng, 0, ov::kCurveSets - 1))];
+      damagePoints(rng, set.points);
+      damageLines(rng, set.lines);
+      break;
+    }
+    default: {
+      ov::CircleSet& set = lists.circleSets[static_cast<std::size_t>(between(rng, 0, ov::kCircleSets - 1))];
+      damagePoints(rng, set.points);
+      damageLines(rng, set.lines);
+      break;
+    }
+  }
+  if (chance(rng, 0.3)) fillLabels(rng, lists);
+}
+
+// A caller's vertex buffer of one entry of `floatsPerEntry` per list entry:
+// the list's defined capacity, or its length where that is more. Now and then
+// no buffer at all.
+struct EntryBuffer {
+  std::unique_ptr<GuardedMemory> memory;
+  float* data() const { return memory ? reinterpret_cast<float*>(memory->data()) : nullptr; }
+};
+
+EntryBuffer entryBuffer(Rng& rng, std::int32_t capacity, std::size_t length, std::size_t floatsPerEntry) {
+  if (chance(rng, 0.05)) return {};
+  const std::size_t entries = std::max<std::size_t>({1, length, static_cast<std::size_t>(std::max(capacity, 0))});
+  return {std::make_unique<GuardedMemory>(entries * floatsPerEntry * sizeof(float))};
+}
+
+// Entry sizes in floats (overlay/caller_entries.h).
+constexpr std::size_t kDotFloats = 2, kSegmentFloats = 4, kPolylineFloats = 8, kTriangleFloats = 16,
+                      kMarkerFloats = 16, kQuadFloats = 20, kFaceFloats = 20, kLabelFloats = 8, kTextSlot = 64;
+
+// Count and colour cells: n of them against the guard, or none.
+std::unique_ptr<GuardedMemory> cells(Rng& rng, std::size_t bytes) {
+  if (chance(rng, 0.05)) return nullptr;
+  return std::make_unique<GuardedMemory>(bytes);
+}
+template <class T>
+T* as(const std::unique_ptr<GuardedMemory>& memory) {
+  return memory ? reinterpret_cast<T*>(memory->data()) : nullptr;
+}
+
+void projectMain(Rng& rng, const ov::OverlayLists& lists) {
+  const auto& p = lists.mainPoints;
+  const auto& l = lists.mainLines;
+  const auto dots = entryBuffer(rng, p.dotCapacity, p.dots.size(), kDotFloats);
+  const auto segments = entryBuffer(rng, l.segmentCapacity, l.segments.size(), kSegmentFloats);
+  const auto polylines = entryBuffer(rng, l.polylineCapacity, l.polylines.size(), kPolylineFloats);
+  const auto triangles = entryBuffer(rng, lists.triangles.capacity, lists.triangles.entries.size(), kTriangleFloats);
+  const auto quads = entryBuffer(rng, lists.quads.capacity, lists.quads.entries.size(), kQuadFloats);
+  const auto faces = entryBuffer(rng, lists.faces.capacity, lists.faces.entries.size(), kFaceFloats);
+  const auto counts = cells(rng, 6 * sizeof(std::int32_t));
+  const auto colours = cells(rng, 12 * sizeof(float));
+  auto* c = as<std::int32_t>(counts);
+  auto* k = as<float>(colours);
+  const auto at = [](auto* base, int i) { return base != nullptr ? base + i : nullptr; };
+  if (chance(rng, 0.5)) {
+    下上画bl(at(c, 0), dots.data(), at(k, 0), at(c, 1), segments.data(), at(k, 4), at(c, 2), polylines.data(), at(k, 8),
+            at(c, 3), triangles.data(), at(c, 4), quads.data(), at(c, 5), faces.data());
+  } else {
+    const int slot = chance(rng, 0.9) ? between(rng, 0, 3) : between(rng, -3, -1);
+    const auto slotCounts = cells(rng, 3 * 4 * sizeof(std::int32_t));
+    auto* sc = as<std::int32_t>(slotCounts);
+    下上画1丅一乛(slot, at(sc, 0), dots.data(), at(k, 0), at(sc, 4), segments.data(), at(k, 4), at(sc, 8),
+               polylines.data(), at(k, 8));
+  }
+}
+
+void projectCurves(Rng& rng, const ov::OverlayLists& lists) {
+  std::vector<EntryBuffer> dots, polylines;
+  for (const ov::CurveSet& set : lists.curveSets) {
+    dots.push_back(entryBuffer(rng, set.points.dotCapacity, set.points.dots.size(), kDotFloats));
+    polylines.push_back(entryBuffer(rng, set.lines.polylineCapacity, set.lines.polylines.size(), kPolylineFloats));
+  }
+  const auto segments = entryBuffer(rng, lists.mainLines.segmentCapacity, lists.mainLines.segments.size(), kSegmentFloats);
+  const auto faces = entryBuffer(rng, lists.faces.capacity, lists.faces.entries.size(), kFaceFloats);
+  const auto counts = cells(rng, 10 * sizeof(std::int32_t));
+  const auto colours = cells(rng, 9 * 4 * sizeof(float));
+  auto* c = as<std::int32_t>(counts);
+  auto* k = as<float>(colours);
+  const auto at = [](auto* base, int i) { return base != nullptr ? base + i : nullptr; };
+  下上曲线画(at(c, 0), dots[0].data(), at(k, 0), dots[1].data(), at(k, 4), dots[2].data(), at(k, 8), dots[3].data(),
+          at(k, 12), at(c, 4), segments.data(), at(k, 16), at(c, 5), polylines[0].data(), at(k, 20),
+          polylines[1].data(), at(k, 24), polylines[2].data(), at(k, 28), polylines[3].data(), at(k, 32), at(c, 9),
+          faces.data());
+}
+
+void projectCircles(Rng& rng, const ov::OverlayLists& lists) {
+  std::vector<EntryBuffer> dots, segments;
+  for (const ov::CircleSet& set : lists.circleSets) {
+    dots.push_back(entryBuffer(rng, set.points.dotCapacity, set.points.dots.size(), kDotFloats));
+    segments.push_back(entryBuffer(rng, set.lines.segmentCapacity, set.lines.segments.size(), kSegmentFloats));
+  }
+  const auto counts = cells(rng, 8 * sizeof(std::int32_t));
+  const auto colours = cells(rng, 8 * 4 * sizeof(float));
+  auto* c = as<std::int32_t>(counts);
+  auto* k = as<float>(colours);
+  const auto at = [](auto* base, int i) { return base != nullptr ? base + i : nullptr; };
+  下上圆画(at(c, 0), dots[0].data(), at(k, 0), at(c, 4), segments[0].data(), at(k, 4), dots[1].data(), at(k, 8),
+         segments[1].data(), at(k, 12), dots[2].data(), at(k, 16), segments[2].data(), at(k, 20), dots[3].data(),
+         at(k, 24), segments[3].data(), at(k, 28));
+}
+
+void projectLabels(Rng& rng, const ov::OverlayLists& lists) {
+  const auto count = cells(rng, sizeof(std::int32_t));
+  switch (between(rng, 0, 2)) {
+    case 0: {
+      const auto& p = lists.mainPoints;
+      const auto markers = entryBuffer(rng, p.markerCapacity, p.markers.size(), kMarkerFloats);
+      下上点厶画(as<std::int32_t>(count), markers.data());
+      break;
+    }
+    case 1: {
+      const auto numbers = entryBuffer(rng, 0, lists.numbers.entries.size(), kLabelFloats);
+      下上数画(as<std::int32_t>(count), numbers.data(), between(rng, 0, 1));
+      break;
+    }
+    default: {
+      const auto labels = entryBuffer(rng, 0, lists.texts.entries.size(), kLabelFloats);
+      const std::size_t slots = std::max<std::size_t>(1, lists.texts.entries.size()) * kTextSlot;
+      GuardedMemory textSlots(slots, 0);
+      下上字画(as<std::int32_t>(count), labels.data(), chance(rng, 0.1) ? nullptr : textSlots.bytes(), between(rng, 0, 1));
+      for (std::size_t i = 0; i < slots / kTextSlot; ++i) {
+        if (strnlen(textSlots.bytes() + i * kTextSlot, kTextSlot) == kTextSlot) fail("a text slot without its terminator");
+      }
+      break;
+    }
+  }
+}
+
+void copyOut(Rng& rng, const ov::OverlayLists&) {
+  switch (between(rng, 0, 4)) {
+    case 0: {
+      ov::DrawPoints out;
+      巜画点(chance(rng, 0.1) ? nullptr : &out);
+      break;
+    }
+    case 1: {
+      ov::DrawLines out;
+      巜画线(chance(rng, 0.1) ? nullptr : &out);
+      break;
+    }
+    case 2: {
+      ov::DrawPolys out;
+      巜画厶(chance(rng, 0.1) ? nullptr : &out);
+      break;
+    }
+    case 3: {
+      ov::DrawPolys out;
+      巜画囗(chance(rng, 0.1) ? nullptr : &out);
+      break;
+    }
+    default: {
+      ov::EntryList source(static_cast<std::size_t>(between(rng, 0, 6)));
+      for (ov::PointList& entry : source) {
+        entry.resize(static_cast<std::size_t>(between(rng, 0, 3)));
+        for (float3& p : entry) p = {coordinate(rng, 5), coordinate(rng, 5), coordinate(rng, 5)};
+      }
+      const std::int32_t n = count(rng, 8);
+      巜V段序V2一一绑彡画G(chance(rng, 0.05) ? nullptr : &n, chance(rng, 0.05) ? nullptr : &source);
+      break;
+    }
+  }
+}
+
+// The node-editor overlay on a screen of node spaces (some damaged) and the
+// small drawing helpers.
+void nodeOverlayAndHelpers(Rng& rng, HostArena& arena, const Viewport& view) {
+  switch (between(rng, 0, 4)) {
+    case 0: {
+      const Ref<host::bNodeTree> tree = makeNodeTree(arena, u8"Tree", chance(rng, 0.7) ? u8"velmor_nodes" : u8"Other");
+      for (int i = between(rng, 0, 3); i > 0; --i) {
+        addNodeSpace(arena, view.area, chance(rng, 0.7) ? u8"velmor_nodes" : u8"x", chance(rng, 0.2) ? Ref<host::bNodeTree>() : tree,
+                     chance(rng, 0.8) ? kSpaceNode : static_cast<char>(between(rng, 0, 30)));
+      }
+      if (chance(rng, 0.1)) loopList(view.area.fieldAddr(F::ScrArea::spacedata));
+      setView2D(view.region, {coordinate(rng, 100), coordinate(rng, 100), coordinate(rng, 100), coordinate(rng, 100)},
+                {count(rng, 500), count(rng, 500), count(rng, 500), count(rng, 500)});
+      const std::uint64_t context = chance(rng, 0.05) ? 0 : view.context.addr();
+      Δ载入v2dLIB(context, between(rng, 0, 1));
+      GuardedMemory lines(12 * sizeof(std::int32_t));
+      std::int32_t written = -7;
+      下上一一画2d(context, chance(rng, 0.1) ? nullptr : &written, reinterpret_cast<std::int32_t*>(lines.data()));
+      break;
+    }
+    case 1: {
+      const auto q = floats(rng, 4, 2);
+      工_q(as(q));
+      break;
+    }
+    case 2: {
+      const auto rgba = floats(rng, 4, 2);
+      f图点灰(as(rgba), between(rng, 0, 1));
+      break;
+    }
+    case 3: {
+      // A picture of w x h pixels of four values against the guard, read at
+      // the last value of a row that still leaves four to read.
+      const std::uint32_t w = static_cast<std::uint32_t>(between(rng, 1, 9)), h = static_cast<std::uint32_t>(between(rng, 1, 9));
+      GuardedMemory image(w * h * 4 * sizeof(std::uint32_t), '\x5a');
+      const std::uint32_t position[2] = {static_cast<std::uint32_t>(between(rng, 0, static_cast<int>(4 * w) - 4)),
+                                         static_cast<std::uint32_t>(between(rng, 0, static_cast<int>(h) - 1))};
+      GuardedMemory out(4 * sizeof(std::uint32_t));
+      图点值(reinterpret_cast<const std::uint32_t*>(image.data()), &w, position, reinterpret_cast<std::uint32_t*>(out.data()));
+      break;
+    }
+    default: 停止仌(static_cast<std::uint8_t>(between(rng, 0, 255))); break;
+  }
+}
+
+void overlayFamily(Rng& rng) {
+  HostArena arena;
+  const Viewport view = makeViewport(arena);
+  const auto extent = [&](int usual) { return std::clamp(count(rng, usual), -(1 << 30), 1 << 30); };
+  setRegionRect(view.region, between(rng, -5, 5), between(rng, -5, 5), extent(1920), extent(1080));
+  Mat4 projection = chance(rng, 0.5) ? perspectiveProjection(0.8f, 1.5f, 0.01f, 100.0f)
+                                     : orthographicProjection(4.0f, 3.0f, -100.0f, 100.0f);
+  Mat4 viewmat = lookAt({coordinate(rng, 10), coordinate(rng, 10), coordinate(rng, 10)}, {0, 0, 0}, {0, 0, 1});
+  for (float& m : chance(rng, 0.2) ? projection : viewmat) {
+    if (chance(rng, 0.1)) m = coordinate(rng, 1e20f);
+  }
+  setViewMatrices(view.view, viewmat, projection, static_cast<ViewKind>(between(rng, 0, 2)));
+  if (chance(rng, 0.85)) SetMain(view.context.addr());
+  ov::OverlayLists& lists = ov::overlayListsG;
+  for (int call = between(rng, 1, 14); call > 0; --call) {
+    switch (between(rng, 0, 11)) {
+      case 0: {
+        const std::int32_t a[2] = {0, listSize(rng)}, b[2] = {0, listSize(rng)}, c[2] = {0, listSize(rng)};
+        py_定义画数(chance(rng, 0.05) ? nullptr : a, b, c, listSize(rng), listSize(rng), listSize(rng), listSize(rng));
+        break;
+      }
+      case 1: {
+        const std::int32_t a[2] = {0, listSize(rng)}, b[2] = {0, listSize(rng)}, c[2] = {0, listSize(rng)};
+        py_定义曲线画数(a, chance(rng, 0.05) ? nullptr : b, c, listSize(rng), 0, 0, listSize(rng));
+        break;
+      }
+      case 2:
+        if (chance(rng, 0.5)) {
+          py_定义V曲线画数();
+        } else {
+          Δ定义画圆数();
+        }
+        break;
+      case 3: py_定义画数2d(count(rng, 10)); break;
+      case 4:
+      case 5: fillLists(rng, lists); break;
+      case 6:
+        switch (between(rng, 0, 2)) {
+          case 0: 〇画(lessOne(count(rng, 6))); break;
+          case 1: 〇画dr(lessOne(count(rng, 6))); break;
+          default: 〇画艹dr(); break;
+        }
+        break;
+      case 7: projectMain(rng, lists); break;
+      case 8: chance(rng, 0.5) ? projectCurves(rng, lists) : projectCircles(rng, lists); break;
+      case 9: projectLabels(rng, lists); break;
+      case 10: copyOut(rng, lists); break;
+      default: nodeOverlayAndHelpers(rng, arena, view); break;
+    }
+  }
+  iΔ打印次数();
+}
+
+// A mesh object damaged as the mesh family damages one; `sound` tells
+// whether its counts still match its arrays, so that callers may size
+// buffers from them.
+struct DamagedMesh {
+  Ref<host::Object> object;
+  Ref<host::Mesh> mesh;
+  MeshShape shape;
+  bool sound = true;
+};
+
+DamagedMesh damagedMeshObject(Rng& rng, HostArena& arena) {
+  DamagedMesh out;
+  switch (between(rng, 0, 3)) {
+    case 0: out.shape = gridShape(between(rng, 0, 6), between(rng, 0, 6)); break;
+    case 1: out.shape = fanShape(between(rng, 0, 12)); break;
+    case 2: out.shape = polygonShape(between(rng, 0, 9)); break;
+    default: break;
+  }
+  for (Vec3& p : out.shape.positions) {
+    if (chance(rng, 0.05)) p = point(rng, 1e30f);
+  }
+  out.object = makeMeshObject(arena, u8"M", out.shape);
+  out.mesh = Ref<host::Mesh>(out.object.get(F::Object::data));
+  if (chance(rng, 0.2)) addLoopUVs(arena, out.mesh);
+  if (chance(rng, 0.15)) {
+    std::vector<Vec3> key = out.shape.positions;
+    if (!key.empty() && chance(rng, 0.3)) key.pop_back();
+    for (Vec3& p : key) {
+      if (chance(rng, 0.1)) p = point(rng, 10);
+    }
+    addShapeKey(arena, out.object, key);
+  }
+  // Negative counts; a count beyond its array is no damage a reader can
+  // tell from the records.
+  if (chance(rng, 0.1)) {
+    out.mesh.set(F::Mesh::totvert, chance(rng, 0.8) ? -between(rng, 1, 4) : INT32_MIN);
+    out.sound = false;
+  }
+  if (chance(rng, 0.1)) {
+    out.mesh.set(F::Mesh::totpoly, std::min(out.mesh.get(F::Mesh::totpoly), std::int32_t{0}) - 1);
+    out.sound = false;
+  }
+  if (chance(rng, 0.05)) out.object.set(F::Object::type, static_cast<std::int16_t>(between(rng, -1, 30)));
+  if (chance(rng, 0.05)) setWorldMatrix(out.object, {kNaN, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  return out;
+}
+
+// The polygons of a shape and their fan triangles.
+std::size_t fanTriangles(const MeshShape& shape) {
+  std::size_t n = 0;
+  for (const auto& polygon : shape.faces) n += polygon.size() >= 3 ? polygon.size() - 2 : 0;
+  return n;
+}
+
+// ---- Strip output: counts, positions and centres of mesh objects
+
+void stripOutputFamily(Rng& rng) {
+  HostArena arena;
+  const DamagedMesh m = damagedMeshObject(rng, arena);
+  const std::uint64_t o = chance(rng, 0.03) ? 0 : m.object.addr();
+  const std::size_t vertices = m.shape.positions.size();
+  for (int call = between(rng, 1, 8); call > 0; --call) {
+    switch (between(rng, 0, 7)) {
+      case 0: iVertNum凸(o); break;
+      case 1: iPolyNum凸(o); break;
+      case 2: {
+        if (!m.sound) break;  // sized by the caller from the mesh's count
+        const auto positions = floats(rng, std::max<std::size_t>(1, 3 * vertices), 4);
+        Lf3_co(as(positions), o);
+        break;
+      }
+      case 3: {
+        const std::int32_t n = chance(rng, 0.8) ? between(rng, 0, static_cast<int>(vertices)) : count(rng, 4);
+        const auto positions = floats(rng, std::max<std::size_t>(1, 3 * static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(vertices)))), 4);
+        if (n > static_cast<std::int32_t>(vertices) && n > 0) {
+          // More than the mesh has: the buffer holds as many as the mesh.
+          const auto whole = floats(rng, std::max<std::size_t>(1, 3 * vertices), 4);
+          if (m.sound) Lf3_oCoSafe(as(whole), n, o);
+        } else {
+          Lf3_oCoSafe(as(positions), n, o);
+        }
+        break;
+      }
+      case 4: {
+        if (!m.sound) break;
+        const bool triangles = chance(rng, 0.5);
+        const std::size_t n = triangles ? fanTriangles(m.shape) + m.shape.faces.size() : m.shape.faces.size();
+        const auto centres = floats(rng, std::max<std::size_t>(1, 3 * n), 1);
+        mp_Lf3(o, as(centres), between(rng, 0, 1), triangles ? 1 : 0);
+        break;
+      }
+      case 5: {
+        if (!m.sound) break;
+        const bool fan = chance(rng, 0.5);
+        const std::size_t n = fan ? fanTriangles(m.shape) : m.shape.faces.size();
+        std::vector<std::unique_ptr<GuardedMemory>> records;
+        std::vector<std::uint64_t> addresses;
+        for (std::size_t i = 0; i < n; ++i) {
+          records.push_back(std::make_unique<GuardedMemory>(3 * sizeof(float)));
+          addresses.push_back(reinterpret_cast<std::uint64_t>(records.back()->data()));
+        }
+        GuardedMemory table(std::max<std::size_t>(1, n) * sizeof(std::uint64_t));
+        if (n > 0) std::memcpy(table.data(), addresses.data(), n * sizeof(std::uint64_t));
+        mp_Ψ2f(o, fan ? 1 : 0, reinterpret_cast<const std::uint64_t*>(table.data()));
+        break;
+      }
+      case 6: {
+        if (chance(rng, 0.5)) IdProps(arena, m.object).addInt(u8"oA", between(rng, -5, 5));
+        oΔ另1物体指针(o);
+        VM_oDg(o);
+        break;
+      }
+      default: {
+        // One hair's keys: the positions hold three floats a key.
+        const std::vector<Strand> hair = {straightStrand({0, 0, 0}, {0, 0, 1}, between(rng, 2, 12))};
+        const Ref<host::ParticleSystem> system = makeHairSystem(arena, hair);
+        const Ref<host::ParticleData> particle(system.get(F::ParticleSystem::particles));
+        const std::int32_t keys = particle.get(F::ParticleData::totkey);
+        if (chance(rng, 0.1)) particle.set(F::ParticleData::totkey, std::min(count(rng, 1), keys));
+        const auto positions = floats(rng, std::max<std::size_t>(1, 3 * static_cast<std::size_t>(std::max(keys, 0))), 1);
+        const float length = fΔ1毛累长LIB(chance(rng, 0.03) ? 0 : particle.addr(), as(positions));
+        if (std::isnan(length) && particle.get(F::ParticleData::totkey) > 0) fail("a NaN hair length from finite keys");
+        break;
+      }
+    }
+  }
+}
+
+// ---- Debug printing of records, the hierarchy cache and pose channels
+
+void printingFamily(Rng& rng) {
+  HostArena arena;
+  const DamagedMesh m = damagedMeshObject(rng, arena);
+  if (chance(rng, 0.2)) IdProps(arena, m.object).addInt(u8"ip" + std::u8string(u8"x"), between(rng, -5, 5));
+  const std::vector<Ref<host::bPoseChannel>> pose =
+      makePoseChain(arena, {{0, 0, 0}, {0, 1, 0}, {coordinate(rng, 2), 2, coordinate(rng, 2)}});
+  if (chance(rng, 0.1)) pose[0].set(F::bPoseChannel::bone, addr_t{0});
+  // A channel name that fills its field without a terminator.
+  using NameField = std::remove_cvref_t<decltype(F::bPoseChannel::name)>;
+  if (chance(rng, 0.2)) std::memset(pose.back().ptr(F::bPoseChannel::name), 'n', std::extent_v<NameField::type>);
+  SceneFile file = makeSceneFile(arena, 1);
+  std::vector<Ref<host::Object>> objects;
+  for (int i = between(rng, 0, 8); i > 0; --i) {
+    const Ref<host::Object> parent = objects.empty() || chance(rng, 0.4) ? Ref<host::Object>() : objects.back();
+    objects.push_back(addObject(arena, file.scenes[0].layer, u8"p", parent));
+  }
+  if (objects.size() > 1 && chance(rng, 0.2)) objects.front().set(F::Object::parent, objects.back().addr());
+  const std::uint64_t o = chance(rng, 0.03) ? 0 : m.object.addr();
+  for (int call = between(rng, 1, 8); call > 0; --call) {
+    switch (between(rng, 0, 9)) {
+      case 0: PTSKco(o, lessOne(count(rng, 3))); break;
+      case 1: PT另物名(o); break;
+      case 2: PT多边形(o, 0, 0); break;
+      case 3: PT数组属性记录(o); break;
+      case 4: PT物f44(o, 0); break;
+      case 5: ΔPTbpc(pose[static_cast<std::size_t>(between(rng, 0, static_cast<int>(pose.size()) - 1))].addr()); break;
+      case 6: ΔPT物体(objects.empty() || chance(rng, 0.3) ? o : objects.back().addr()); break;
+      case 7:
+        SetMain(file.context.addr());
+        凷o(file.context.addr());
+        PTMoVpareBaseG凸(chance(rng, 0.8) ? Mo父VpareG巜() : static_cast<std::uint64_t>(between(rng, 0, 4096)), 0);
+        break;
+      case 8: PTMoVparePbG(static_cast<std::uint64_t>(between(rng, 0, 4096)), 0); break;
+      default: iΔ打印次数(); break;
+    }
+  }
+  ΔΔ灬父子层级SLIB();
+}
+
+// ---- Desktop helpers that run headless: paths asked about or made inside
+// a folder of the case's own, and the calls that need a window system
+// refused without one. No dialog, window or shell is opened.
+
+std::string pathTail(Rng& rng) {
+  static const std::string kPieces[] = {"a", "b/", "名", "\xE5", "/", "//", ".", "x.txt", " ", "\\", "%s", "~"};
+  std::string out;
+  for (int n = between(rng, 0, 12); n > 0; --n) out += pick(rng, std::span<const std::string>(kPieces));
+  if (chance(rng, 0.05)) out.append(static_cast<std::size_t>(between(rng, 250, 5000)), 'l');
+  return out;
+}
+
+void desktopFamily(Rng& rng) {
+  char folder[] = "/tmp/strandloom_fuzz_XXXXXX";
+  if (mkdtemp(folder) == nullptr) return;
+  const std::string base = std::string(folder) + "/";
+  for (int call = between(rng, 1, 8); call > 0; --call) {
+    const std::string path = base + pathTail(rng);
+    GuardedMemory exact(path.size() + 1);
+    std::memcpy(exact.data(), path.c_str(), path.size() + 1);
+    switch (between(rng, 0, 5)) {
+      case 0: i目录丨文件(chance(rng, 0.05) ? nullptr : exact.bytes()); break;
+      case 1: 建目录卩(chance(rng, 0.05) ? nullptr : exact.bytes()); break;
+      case 2: {
+        GuardedMemory destination(260);
+        选件(chance(rng, 0.5) ? "*.png" : nullptr, destination.bytes());
+        选夹(destination.bytes());
+        if (strnlen(destination.bytes(), 260) == 260) fail("a dialog destination without its terminator");
+        break;
+      }
+      case 3: {
+        const std::uint64_t dc = 0;
+        const std::int32_t rect[4] = {count(rng, 100), count(rng, 100), count(rng, 100), count(rng, 100)};
+        const std::int32_t n = chance(rng, 0.8) ? between(rng, 0, 4) : count(rng, 4);
+        const std::size_t held = static_cast<std::size_t>(std::clamp(n, 0, 4));
+        GuardedMemory colours(std::max<std::size_t>(1, held) * sizeof(std::uint32_t), '\x7f');
+        const auto positions = floats(rng, std::max<std::size_t>(1, held), 1);
+        囗凷(&dc, rect, n <= 4 ? reinterpret_cast<const std::uint32_t*>(colours.data()) : nullptr, n <= 4 ? as(positions) : nullptr, &n);
+        break;
+      }
+      case 4: hbmp图(exact.bytes()); break;
+      default: 注册窗口(nullptr, nullptr, exact.bytes()); break;
+    }
+  }
+  // The case's folder and what the calls made in it.
+  const std::string remove = "rm -rf -- '" + std::string(folder) + "'";
+  if (std::system(remove.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", folder);
+}
+
 constexpr Family kFamilies[] = {
     {"hair", hairFamily},
     {"hierarchy", hierarchyFamily},
@@ -599,6 +1152,10 @@ constexpr Family kFamilies[] = {
     {"view", viewFamily},
     {"armature", armatureFamily},
     {"context", contextFamily},
+    {"overlay", overlayFamily},
+    {"strip output", stripOutputFamily},
+    {"printing", printingFamily},
+    {"desktop", desktopFamily},
 };
 
 }  // namespace
