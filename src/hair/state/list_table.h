@@ -103,6 +103,9 @@ class ListTable {
   bool empty() const { return size() == 0; }
   // The items of all lists, end to end.
   std::span<const T> items() const { return items_; }
+  // Where each list starts among the items, and after them their count:
+  // size() + 1 offsets, the first 0.
+  std::span<const std::uint32_t> starts() const { return starts_; }
 
   std::span<const T> operator[](std::size_t i) const {
     return std::span<const T>(items_).subspan(starts_[i], starts_[i + 1] - starts_[i]);
