@@ -53,8 +53,8 @@ std::vector<float3> meshVertices(Ref<host::Mesh> m) {
   return out;
 }
 
-std::vector<Pair> meshEdges(Ref<host::Mesh> m) {
-  std::vector<Pair> out;
+hair::EdgePairs meshEdges(Ref<host::Mesh> m) {
+  hair::EdgePairs out;
   for (int i = 0; i < m.get(F::Mesh::totedge); ++i) {
     out.push_back({edges(m).at(i).get(F::MEdge::v1), edges(m).at(i).get(F::MEdge::v2)});
   }
@@ -141,7 +141,7 @@ TEST_F(MeshWriter, MaterialsAndUvsWhenGivenEdgesOnlyWhenGiven) {
 
   EXPECT_EQ(meshPolygons(mesh), (std::vector<std::array<int, 3>>{{0, 4, 2}, {4, 4, 5}}));
   EXPECT_EQ(mesh.get(F::Mesh::totedge), 3);
-  EXPECT_EQ(meshEdges(mesh), (std::vector<Pair>(3, {7, 0})));
+  EXPECT_EQ(meshEdges(mesh), (hair::EdgePairs(3, {7, 0})));
   EXPECT_EQ(meshLoops(mesh), (std::vector<Pair>{{0, 9}, {1, 9}, {4, 9}, {3, 9}, {1, 9}, {2, 9}, {5, 9}, {4, 9}}));
   const auto loopUVs = Ref<host::MLoopUV>(meshArray(mesh, MeshArray::uvs));
   EXPECT_EQ(loopUVs.at(3).ptr(F::MLoopUV::uv)[1], 0.9f);
