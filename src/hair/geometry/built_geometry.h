@@ -31,14 +31,16 @@ struct LoadedMesh {
 LoadedMesh loadedMeshOf(const host::MeshView& mesh, bool triangles, std::uint64_t revision);
 
 using PolygonLists = ListTable<std::uint32_t>;
-// Grown unset, as ListTable's items are: the strip build writes every edge
-// it makes room for, where a vector's growth would clear them all first.
+// Grown unset, as ListTable's items are: the strip build writes every vertex
+// and edge it makes room for, where a vector's growth would clear them all
+// first.
+using VertexBuffer = std::vector<float3, UnsetGrowth<float3>>;
 using EdgePairs = std::vector<std::array<std::uint32_t, 2>, UnsetGrowth<std::array<std::uint32_t, 2>>>;
 
 // What the strip build leaves for the output exports, and what the mesh
 // loader fills from a host mesh.
 struct BuiltGeometry {
-  std::vector<float3> vertices;
+  VertexBuffer vertices;
   ListTable<std::uint32_t> polygons;  // vertex indices in corner order
   std::vector<std::array<std::uint32_t, 3>> fanTriangles;
   EdgePairs edges;

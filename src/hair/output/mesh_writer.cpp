@@ -63,7 +63,7 @@ bool allBelow(runtime::WorkerPool* pool, const EdgePairs& edges, std::size_t lim
 // Read as bits: a float is finite unless its exponent bits are all set,
 // and exactly then adding one below them carries into the top bit. The
 // bits are gathered as allBelow gathers them.
-bool allFinite(runtime::WorkerPool* pool, const std::vector<float3>& vertices) {
+bool allFinite(runtime::WorkerPool* pool, std::span<const float3> vertices) {
   static_assert(sizeof(float3) == 3 * sizeof(float));
   constexpr std::uint32_t kExponent = 0x7f800000u;
   constexpr std::uint32_t kBelowExponent = 0x00800000u;
@@ -131,7 +131,7 @@ void dropLegacyFaces(Ref<host::Mesh> mesh) {
 
 // The writers, defined below writeMesh. Each walks one host array a block
 // at a time (record_blocks.h). MVert.co:
-void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices, runtime::WorkerPool* pool);
+void writeVertices(const host::MeshView& mesh, std::span<const float3> vertices, runtime::WorkerPool* pool);
 // MEdge.v1, v2:
 void writeEdges(const host::MeshView& mesh, const EdgePairs& edges, runtime::WorkerPool* pool);
 // MPoly.loopstart, totloop and, with materials, mat_nr:
@@ -168,7 +168,7 @@ bool writeMesh(Ref<host::Mesh> mesh, const MeshWrite& write) {
 
 namespace {
 
-void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices, runtime::WorkerPool* pool) {
+void writeVertices(const host::MeshView& mesh, std::span<const float3> vertices, runtime::WorkerPool* pool) {
   if (host::meshesAsAttributes()) {
     float* positions = mesh.attributes.positions;
     const float* from = reinterpret_cast<const float*>(vertices.data());

@@ -112,8 +112,8 @@ RowSettings readRowSettings(const SettingsGroup& g) {
 
 bool reservable(double count) { return count > 0 && count < kMaxReservation; }
 
-template <class T>
-void reserveFor(std::vector<T>& v, double count) {
+template <class T, class Allocator>
+void reserveFor(std::vector<T, Allocator>& v, double count) {
   if (reservable(count)) v.reserve(static_cast<std::size_t>(count));
 }
 
@@ -285,7 +285,7 @@ std::optional<host::MeshView> stripMesh(Ref<host::Object> strip) {
 // Writes the new positions, when all are finite, into the strip object's mesh
 // when it has as many vertices: into its active shape key when it has one.
 void updatePositionsInPlace(runtime::WorkerPool& pool, Ref<host::Object> strip, Ref<host::Object> scalp,
-                            const std::vector<float3>& vertices, bool finite) {
+                            std::span<const float3> vertices, bool finite) {
   const std::optional<host::MeshView> mesh = stripMesh(strip);
   if (!mesh) return;
   const int count = static_cast<int>(vertices.size());

@@ -97,7 +97,7 @@ class MeshWriter : public HairTest {
 
 TEST_F(MeshWriter, ApplyDerivesTheEdgesAndPoursTheBuiltBuffers) {
   auto& g = hairStateG.geometryG;
-  g.vertices = kVertices;
+  g.vertices.assign(kVertices.begin(), kVertices.end());
   g.polygons = kPolygons;
   g.edges = {{9, 9}};  // left by an earlier build
   hairStateG.uvListG = {{{0.5f, 0.5f, 0}}};
