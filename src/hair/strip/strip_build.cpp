@@ -147,6 +147,7 @@ bool keepsPoint(std::span<const int> dropList, const RowSettings& r, bool unlist
 // The rows a hair of n points keeps.
 std::size_t rowCountOf(int n, std::span<const int> dropList, const RowSettings& r) {
   const bool unlisted = r.dropPoints && dropList.empty();
+  if (!r.dropPoints || unlisted) return static_cast<std::size_t>(std::max(n, 0));
   std::size_t rows = 0;
   for (int i = 0; i < n; ++i) rows += keepsPoint(dropList, r, unlisted, i) ? 1 : 0;
   return rows;
@@ -183,9 +184,13 @@ float3 buildHairOf(const HairInputs& in, const SideInputs& sides, const RowSetti
   const float3 d0 = n >= 2 ? unitOrZero(p[1] - p[0]) : float3{0, 0, 0};
   if (in.drawnSide) side = *in.drawnSide;
   const bool unlisted = r.dropPoints && in.dropList.empty();
-  std::size_t kept = 0;
-  for (int i = 0; i < n; ++i) {
-    if (keepsPoint(in.dropList, r, unlisted, i)) rows[kept++] = i;
+  if (!r.dropPoints || unlisted) {
+    std::iota(rows.begin(), rows.end(), 0);
+  } else {
+    std::size_t kept = 0;
+    for (int i = 0; i < n; ++i) {
+      if (keepsPoint(in.dropList, r, unlisted, i)) rows[kept++] = i;
+    }
   }
   std::vector<float3>& rowSides = scratch.rowSides;
   rowSides.assign(rows.size(), side);
