@@ -246,7 +246,8 @@ class ListTable {
   // Grows without clearing what it grows by: every way of adding items
   // gives them their values, appendListsToWrite through its caller.
   std::vector<T, UnsetGrowth<T>> items_;
-  std::vector<std::uint32_t> starts_{0};  // size() + 1 offsets into items_
+  // Grown unset too: every way of adding lists writes their offsets.
+  std::vector<std::uint32_t, UnsetGrowth<std::uint32_t>> starts_{0};  // size() + 1 offsets into items_
   std::uint64_t revision_ = 0;
 };
 
