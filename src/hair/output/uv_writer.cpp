@@ -188,7 +188,7 @@ std::size_t writeLoopUvs(const UvList& uvs, std::size_t from, std::size_t entrie
   if (host::meshesAsAttributes()) {
     const std::int32_t* offsets = view.attributes.faceOffsets;
     const auto start = [offsets](std::size_t p) { return offsets[p]; };
-    const auto size = [offsets](std::size_t p) { return offsets[p + 1] - offsets[p]; };
+    const auto size = [offsets](std::size_t p) { return std::int64_t{offsets[p + 1]} - offsets[p]; };
     if (const auto run = cornerRun(uvs, from, entries, view.totloop, start, size, pool)) {
       writeCornerRunToMap(uvs, from, *run, view, pool);
       return entries;

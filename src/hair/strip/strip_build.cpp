@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <ranges>
 #include <vector>
