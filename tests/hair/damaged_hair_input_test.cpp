@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 // Hairs lying on a flat scalp along +x, 1 apart.
 Strand lyingHair(float y, int points) { return straightStrand({0.5f, y, 0.1f}, {2.5f, y, 0.1f}, points); }
 
-bool allFinite(const std::vector<float3>& points) { return std::ranges::all_of(points, isFinite); }
+bool allFinite(std::span<const float3> points) { return std::ranges::all_of(points, isFinite); }
 
 // Every float away from its neutral value, so that reading the neutral one
 // shows in the geometry.
@@ -57,7 +58,8 @@ class DamagedInput : public StripRequest {
     std::vector<float> uvs;
   };
   Built built() const {
-    Built b{hairStateG.geometryG.vertices, {}};
+    const VertexBuffer& vertices = hairStateG.geometryG.vertices;
+    Built b{{vertices.begin(), vertices.end()}, {}};
     for (const auto& quad : hairStateG.uvListG) {
       for (const UvCorner& c : quad) b.uvs.insert(b.uvs.end(), {c.u, c.v});
     }

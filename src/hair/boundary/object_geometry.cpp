@@ -110,7 +110,12 @@ void VertexPositions::write(std::span<const float3> positions, runtime::WorkerPo
       std::memcpy(shape + 3 * first, from + first, (end - first) * sizeof(float3));
       return;
     }
-    for (std::size_t i = first; i < end; ++i) std::memcpy(co + i * stride, from + i, sizeof(float3));
+    // Taken out of the closure, which the record bytes written may alias
+    // (it would be read again for every vertex), into registers.
+    std::byte* const to = co;
+    const std::size_t apart = stride;
+    const float3* const source = from;
+    for (std::size_t i = first; i < end; ++i) std::memcpy(to + i * apart, source + i, sizeof(float3));
   };
   constexpr std::size_t kVerticesPerRange = 16384;
   if (pool == nullptr || pool->threads() <= 1) {

@@ -28,7 +28,7 @@ std::optional<host::MeshView> stripMesh(Ref<host::Object> strip) {
 
 }  // namespace
 
-void StripObjectPositions::write(runtime::WorkerPool& pool, const std::vector<float3>& vertices, bool finite,
+void StripObjectPositions::write(runtime::WorkerPool& pool, std::span<const float3> vertices, bool finite,
                                  const ScalpSource& scalp) const {
   const Ref<host::Object> strip = strip_;
   const std::optional<host::MeshView> mesh = stripMesh(strip);

@@ -14,7 +14,7 @@ class StripObjectPositions final : public StripPositionsTarget {
   // Writes the vertices, when all are finite, into the strip object's mesh
   // when it has as many; a holder that is no mesh object, a damaged mesh,
   // another vertex count or a vertex that is not finite is reported instead.
-  void write(runtime::WorkerPool& pool, const std::vector<float3>& vertices, bool finite,
+  void write(runtime::WorkerPool& pool, std::span<const float3> vertices, bool finite,
              const ScalpSource& scalp) const override;
 
  private:

@@ -24,13 +24,20 @@ struct LoadedMesh {
   bool operator==(const LoadedMesh&) const = default;
 };
 
+using PolygonLists = ListTable<std::uint32_t>;
+// Grown unset, as ListTable's items are: the strip build writes every vertex
+// and edge it makes room for, where a vector's growth would clear them all
+// first.
+using VertexBuffer = std::vector<float3, UnsetGrowth<float3>>;
+using EdgePairs = std::vector<std::array<std::uint32_t, 2>, UnsetGrowth<std::array<std::uint32_t, 2>>>;
+
 // What the strip build leaves for the output exports, and what the mesh
 // loader fills from a mesh.
 struct BuiltGeometry {
-  std::vector<float3> vertices;
+  VertexBuffer vertices;
   ListTable<std::uint32_t> polygons;  // vertex indices in corner order
   std::vector<std::array<std::uint32_t, 3>> fanTriangles;
-  std::vector<std::array<std::uint32_t, 2>> edges;
+  EdgePairs edges;
   ListTable<std::uint32_t> cornerEdges;  // per polygon, per corner
   // The revision of the polygons that edges and cornerEdges number; none
   // until they are numbered, and stale once the polygons change.
@@ -38,8 +45,6 @@ struct BuiltGeometry {
   std::optional<LoadedMesh> loadedFrom;
 };
 
-using PolygonLists = ListTable<std::uint32_t>;
-using EdgePairs = std::vector<std::array<std::uint32_t, 2>>;
 
 // Numbers every polygon side: a side already met, in either direction,
 // takes that edge's number, a new one is appended to the edges. Gives the

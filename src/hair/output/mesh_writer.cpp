@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "diagnostics/report.h"
 #include "hair/output/record_blocks.h"
@@ -27,45 +28,64 @@ bool present(bool holds, std::size_t n) { return n == 0 || holds; }
 
 bool withEdges(const MeshWrite& write) { return write.cornerEdges != nullptr && write.edges != nullptr; }
 
-// The largest number is compared: a reduction runs as wide as the machine
-// allows, where a test that stops at the first miss runs one number at a
-// time; a miss is the rare case.
-bool allBelow(std::span<const std::uint32_t> indices, std::size_t limit) {
-  std::uint32_t largest = 0;
-  for (const std::uint32_t i : indices) largest = std::max(largest, i);
-  return indices.empty() || largest < limit;
+// Below a limit of at most 2^31, i <= limit - 1 exactly when neither i nor
+// (limit - 1) - i, taken modulo 2^32, has its top bit set: the bits are
+// gathered with OR, which runs as wide as the machine allows, where a test
+// that stops at the first miss runs one number at a time; a miss is the
+// rare case. Larger limits compare the largest number.
+bool allBelow(const std::uint32_t* indices, std::size_t n, std::size_t limit) {
+  if (n == 0) return true;
+  if (limit == 0) return false;
+  if (limit > std::size_t{1} << 31) {
+    std::uint32_t largest = 0;
+    for (std::size_t k = 0; k < n; ++k) largest = std::max(largest, indices[k]);
+    return largest < limit;
+  }
+  const auto last = static_cast<std::uint32_t>(limit - 1);
+  std::uint32_t over = 0;
+  for (std::size_t k = 0; k < n; ++k) over |= indices[k] | (last - indices[k]);
+  return (over >> 31) == 0;
+}
+
+bool allBelow(runtime::WorkerPool* pool, std::span<const std::uint32_t> indices, std::size_t limit) {
+  return holdsForAll(pool, indices.size(), [&](std::size_t begin, std::size_t end) {
+    return allBelow(indices.data() + begin, end - begin, limit);
+  });
 }
 
 // The pairs lie end to end, as one array of vertex numbers.
-bool allBelow(const EdgePairs& edges, std::size_t limit) {
+bool allBelow(runtime::WorkerPool* pool, const EdgePairs& edges, std::size_t limit) {
   static_assert(sizeof(EdgePairs::value_type) == 2 * sizeof(std::uint32_t));
   const auto* ends = reinterpret_cast<const std::uint32_t*>(edges.data());
-  return allBelow(std::span<const std::uint32_t>(ends, 2 * edges.size()), limit);
+  return allBelow(pool, std::span<const std::uint32_t>(ends, 2 * edges.size()), limit);
 }
 
-// Read as bits, and reduced as allBelow's numbers are: a float is finite
-// unless its exponent bits, the largest masked value, are all set.
-bool allFinite(const std::vector<float3>& vertices) {
+// Read as bits: a float is finite unless its exponent bits are all set,
+// and exactly then adding one below them carries into the top bit. The
+// bits are gathered as allBelow gathers them.
+bool allFinite(runtime::WorkerPool* pool, std::span<const float3> vertices) {
   static_assert(sizeof(float3) == 3 * sizeof(float));
   constexpr std::uint32_t kExponent = 0x7f800000u;
+  constexpr std::uint32_t kBelowExponent = 0x00800000u;
   const auto* bits = reinterpret_cast<const std::byte*>(vertices.data());
-  std::uint32_t largest = 0;
-  for (std::size_t i = 0; i < 3 * vertices.size(); ++i) {
-    std::uint32_t word;
-    std::memcpy(&word, bits + i * sizeof word, sizeof word);
-    largest = std::max(largest, word & kExponent);
-  }
-  return largest != kExponent;
+  return holdsForAll(pool, 3 * vertices.size(), [bits](std::size_t begin, std::size_t end) {
+    std::uint32_t over = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      std::uint32_t word;
+      std::memcpy(&word, bits + i * sizeof word, sizeof word);
+      over |= (word & kExponent) + kBelowExponent;
+    }
+    return (over >> 31) == 0;
+  });
 }
 
 // Whether both tables hold lists of the same lengths, one for one (then
-// their items line up end to end, as writeLoops takes them), told over all
-// lists at once as allBelow tells its numbers.
+// their items line up end to end, as writeLoops takes them): both begin at
+// item 0, so exactly when the lists start at the same items.
 bool sameShape(const PolygonLists& a, const PolygonLists& b) {
-  if (a.size() != b.size() || a.items().size() != b.items().size()) return false;
-  std::size_t differ = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) differ |= a[i].size() ^ b[i].size();
-  return differ == 0;
+  const std::span<const std::uint32_t> as = a.starts();
+  const std::span<const std::uint32_t> bs = b.starts();
+  return as.size() == bs.size() && std::memcmp(as.data(), bs.data(), as.size_bytes()) == 0;
 }
 
 // Why the buffers cannot go into the mesh, as the condition its report
@@ -78,13 +98,13 @@ const char* misfit(const host::MeshView& mesh, const MeshWrite& write) {
   if (!holds(mesh.totvert, vertices)) return "me->totvert != vertices";
   // Settings that are finite but huge can still overflow a position; the
   // host mesh never receives one.
-  if (!allFinite(write.vertices)) return "vertex 非有限 (NaN/inf)";
+  if (!allFinite(write.pool, write.vertices)) return "vertex 非有限 (NaN/inf)";
   if (!present(host::holdsVertices(mesh), vertices)) return "me->mvert 二二 Ψ0";
   if (!holds(mesh.totpoly, polygons)) return "me->totpoly != polygons";
   if (!present(host::holdsFaces(mesh), polygons)) return "me->mpoly 二二 Ψ0";
   if (!holds(mesh.totloop, loops)) return "me->totloop != loops";
   if (!present(host::holdsCorners(mesh), loops)) return "me->mloop 二二 Ψ0";
-  if (!allBelow(write.polygons.items(), vertices)) return "polygon vertex >= vertices";
+  if (!allBelow(write.pool, write.polygons.items(), vertices)) return "polygon vertex >= vertices";
   if (write.materialIndices != nullptr && write.materialIndices->size() != polygons) return "materials != polygons";
   if (!withEdges(write)) return nullptr;
   const std::size_t edges = write.edges->size();
@@ -92,8 +112,8 @@ const char* misfit(const host::MeshView& mesh, const MeshWrite& write) {
   if (!present(host::holdsEdges(mesh), edges)) return "me->medge 二二 Ψ0";
   if (host::meshesAsAttributes() && !present(mesh.attributes.cornerEdges != nullptr, loops)) return "me->mloop 二二 Ψ0";
   if (!sameShape(*write.cornerEdges, write.polygons)) return "corner edges != polygon corners";
-  if (!allBelow(write.cornerEdges->items(), edges)) return "corner edge >= edges";
-  if (!allBelow(*write.edges, vertices)) return "edge vertex >= vertices";
+  if (!allBelow(write.pool, write.cornerEdges->items(), edges)) return "corner edge >= edges";
+  if (!allBelow(write.pool, *write.edges, vertices)) return "edge vertex >= vertices";
   return nullptr;
 }
 
@@ -111,7 +131,7 @@ void dropLegacyFaces(Ref<host::Mesh> mesh) {
 
 // The writers, defined below writeMesh. Each walks one host array a block
 // at a time (record_blocks.h). MVert.co:
-void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices, runtime::WorkerPool* pool);
+void writeVertices(const host::MeshView& mesh, std::span<const float3> vertices, runtime::WorkerPool* pool);
 // MEdge.v1, v2:
 void writeEdges(const host::MeshView& mesh, const EdgePairs& edges, runtime::WorkerPool* pool);
 // MPoly.loopstart, totloop and, with materials, mat_nr:
@@ -148,7 +168,7 @@ bool writeMesh(Ref<host::Mesh> mesh, const MeshWrite& write) {
 
 namespace {
 
-void writeVertices(const host::MeshView& mesh, const std::vector<float3>& vertices, runtime::WorkerPool* pool) {
+void writeVertices(const host::MeshView& mesh, std::span<const float3> vertices, runtime::WorkerPool* pool) {
   if (host::meshesAsAttributes()) {
     float* positions = mesh.attributes.positions;
     const float* from = reinterpret_cast<const float*>(vertices.data());
@@ -180,6 +200,13 @@ void writeEdges(const host::MeshView& mesh, const EdgePairs& edges, runtime::Wor
   std::byte* v2 = firstField(mesh.edges, F::MEdge::v2);
   const std::size_t stride = host::recordSize<host::MEdge>();
   const std::array<std::uint32_t, 2>* from = edges.data();
+  // Where v2 follows v1, as in every served build, a pair goes in whole.
+  if (v2 == v1 + sizeof(std::uint32_t)) {
+    writeInBlocks(pool, mesh.edges, edges.size(), [v1, stride, from](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) std::memcpy(v1 + i * stride, &from[i], sizeof from[i]);
+    });
+    return;
+  }
   writeInBlocks(pool, mesh.edges, edges.size(), [v1, v2, stride, from](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       std::memcpy(v1 + i * stride, &from[i][0], sizeof(std::uint32_t));
@@ -196,18 +223,16 @@ void writePolygons(const host::MeshView& mesh, const MeshWrite& write) {
   std::byte* totloop = firstField(mesh.polys, F::MPoly::totloop);
   std::byte* matNr = firstField(mesh.polys, F::MPoly::mat_nr);
   const std::size_t stride = host::recordSize<host::MPoly>();
-  const std::uint32_t* firstCorner = write.polygons.items().data();
-  const std::vector<int>* materials = write.materialIndices;
-  const PolygonLists* polygons = &write.polygons;
+  const std::uint32_t* starts = write.polygons.starts().data();
+  const int* materials = write.materialIndices != nullptr ? write.materialIndices->data() : nullptr;
   writeInBlocks(write.pool, mesh.polys, write.polygons.size(), [=](std::size_t begin, std::size_t end) {
     for (std::size_t p = begin; p < end; ++p) {
-      const std::span<const std::uint32_t> corners = (*polygons)[p];
-      const auto start = static_cast<std::int32_t>(corners.data() - firstCorner);
-      const auto size = static_cast<std::int32_t>(corners.size());
+      const auto start = static_cast<std::int32_t>(starts[p]);
+      const auto size = static_cast<std::int32_t>(starts[p + 1] - starts[p]);
       std::memcpy(loopstart + p * stride, &start, sizeof start);
       std::memcpy(totloop + p * stride, &size, sizeof size);
       if (materials != nullptr) {
-        const auto material = static_cast<std::int16_t>((*materials)[p]);
+        const auto material = static_cast<std::int16_t>(materials[p]);
         std::memcpy(matNr + p * stride, &material, sizeof material);
       }
     }
@@ -219,17 +244,19 @@ void writePolygons(const host::MeshView& mesh, const MeshWrite& write) {
 // which the host adds once a face has another material than the first).
 void writeFaceOffsets(const host::MeshView& mesh, const MeshWrite& write) {
   std::int32_t* offsets = mesh.attributes.faceOffsets;
-  const std::uint32_t* firstCorner = write.polygons.items().data();
   const std::size_t faces = write.polygons.size();
   if (faces == 0) return;
-  const PolygonLists* polygons = &write.polygons;
-  writeInBlocks(write.pool, offsets, faces, [=](std::size_t begin, std::size_t end) {
-    for (std::size_t p = begin; p < end; ++p) offsets[p] = static_cast<std::int32_t>((*polygons)[p].data() - firstCorner);
+  // The starts end with the corner count, which goes after the last face.
+  const std::uint32_t* starts = write.polygons.starts().data();
+  writeInBlocks(write.pool, offsets, faces + 1, [=](std::size_t begin, std::size_t end) {
+    std::memcpy(offsets + begin, starts + begin, (end - begin) * sizeof(std::int32_t));
   });
-  offsets[faces] = static_cast<std::int32_t>(write.polygons.items().size());
   std::int32_t* materials = mesh.attributes.materialIndices;
   if (write.materialIndices == nullptr || materials == nullptr) return;
-  for (std::size_t p = 0; p < faces; ++p) materials[p] = static_cast<std::int16_t>((*write.materialIndices)[p]);
+  const int* from = write.materialIndices->data();
+  writeInBlocks(write.pool, materials, faces, [=](std::size_t begin, std::size_t end) {
+    for (std::size_t p = begin; p < end; ++p) materials[p] = static_cast<std::int16_t>(from[p]);
+  });
 }
 
 // From 4.0 on the corners' vertices and edges are arrays of their own.
@@ -254,6 +281,16 @@ void writeLoops(const host::MeshView& mesh, const MeshWrite& write) {
   const std::size_t stride = host::recordSize<host::MLoop>();
   const std::uint32_t* edges = withEdges(write) ? write.cornerEdges->items().data() : nullptr;
   const std::uint32_t* from = corners.data();
+  // Where e follows v, as in every served build, both go in as one word.
+  if (edges != nullptr && e == v + sizeof(std::uint32_t)) {
+    writeInBlocks(write.pool, mesh.loops, corners.size(), [v, stride, from, edges](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        const std::array<std::uint32_t, 2> pair{from[i], edges[i]};
+        std::memcpy(v + i * stride, pair.data(), sizeof pair);
+      }
+    });
+    return;
+  }
   writeInBlocks(write.pool, mesh.loops, corners.size(), [v, e, stride, from, edges](std::size_t begin, std::size_t end) {
     if (edges == nullptr) {
       for (std::size_t i = begin; i < end; ++i) std::memcpy(v + i * stride, from + i, sizeof(std::uint32_t));

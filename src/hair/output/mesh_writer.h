@@ -2,6 +2,7 @@
 // that the add-on has already sized to them. It allocates nothing.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "hair/geometry/built_geometry.h"
@@ -17,7 +18,7 @@ namespace sl::hair {
 
 // What one write pours. Members left null are not written.
 struct MeshWrite {
-  const std::vector<float3>& vertices;
+  std::span<const float3> vertices;
   const PolygonLists& polygons;
   // Per polygon corner its edge number, and the edges (numbered by the
   // caller, deriveEdges for polygons of unknown topology); given together,

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "host/records.h"
 #include "platform/platform.h"
@@ -39,12 +42,16 @@ template <class Write>
 void writeInBlocks(runtime::WorkerPool* pool, std::uint64_t first, std::size_t stride, std::size_t n, Write&& write) {
   const std::size_t perBlock = std::max<std::size_t>(1, kWriteBlockBytes / stride);
   const auto writeBlocks = [&](std::size_t firstBlock, std::size_t endBlock) {
+    // A copy of its own: the record bytes written may alias anything that
+    // the loop reaches through memory, the write's captures included, which
+    // would then be read again for every record; a copy's stay in registers.
+    const std::decay_t<Write> writeOwn(write);
     for (std::size_t b = firstBlock; b < endBlock; ++b) {
       const std::size_t begin = b * perBlock;
       const std::size_t end = std::min(n, begin + perBlock);
       const std::size_t bytes = std::min((end - begin) * stride + kWriteBlockMargin, (n - begin) * stride);
       platform::prepareForWriting(reinterpret_cast<void*>(first + begin * stride), bytes);
-      write(begin, end);
+      writeOwn(begin, end);
     }
   };
   const std::size_t blocks = (n + perBlock - 1) / perBlock;
@@ -64,6 +71,21 @@ void writeInBlocks(runtime::WorkerPool* pool, host::Ref<Rec> array, std::size_t 
 template <class T, class Write>
 void writeInBlocks(runtime::WorkerPool* pool, T* array, std::size_t n, Write&& write) {
   writeInBlocks(pool, reinterpret_cast<std::uint64_t>(array), sizeof(T), n, write);
+}
+
+// Items a thread checks at a time, before a write.
+inline constexpr std::size_t kCheckedPerRange = std::size_t{1} << 18;
+
+// Whether test(begin, end) holds for every range of [0, n), the ranges on
+// the pool's threads. Each answer is a range's own; together they are the
+// same for every thread count.
+template <class Test>
+bool holdsForAll(runtime::WorkerPool* pool, std::size_t n, Test&& test) {
+  if (pool == nullptr || pool->threads() <= 1 || n <= kCheckedPerRange) return test(std::size_t{0}, n);
+  std::vector<std::uint8_t> held(pool->rangeCount(n, kCheckedPerRange), 1);
+  pool->forRanges(n, kCheckedPerRange,
+                  [&](std::size_t r, std::size_t begin, std::size_t end) { held[r] = test(begin, end) ? 1 : 0; });
+  return std::find(held.begin(), held.end(), 0) == held.end();
 }
 
 // The same for writes that go through the array in an order of their own

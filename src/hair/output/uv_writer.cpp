@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <algorithm>
 #include <vector>
@@ -110,13 +111,98 @@ std::size_t writeUvMap(const UvList& uvs, std::size_t from, std::size_t entries,
 // Polygons a thread takes at a time.
 constexpr std::size_t kPolygonsPerRange = 16384;
 
+// The corners of the lists [from, entries) as one run of loops: where the
+// first goes, and how many.
+struct CornerRun {
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
+// Whether the lists [from, entries) fit their polygons and the polygons'
+// corners lie in the loops as the lists' corners lie in the list, from the
+// first polygon's loopstart on (as the mesh writer lays them out): then the
+// lists go in as one run of corners, which is what writing them one by one
+// writes. start(p) and size(p) read polygon p's first corner and count.
+template <class Start, class Size>
+std::optional<CornerRun> cornerRun(const UvList& uvs, std::size_t from, std::size_t entries, std::int32_t totloop,
+                                   Start start, Size size, runtime::WorkerPool* pool) {
+  const std::span<const std::uint32_t> starts = uvs.starts();
+  if (entries <= from || entries >= starts.size()) return std::nullopt;
+  const std::int64_t first = start(from);
+  const std::int64_t count = static_cast<std::int64_t>(starts[entries]) - starts[from];
+  if (first < 0 || first + count > totloop) return std::nullopt;
+  const std::int64_t shift = first - starts[from];
+  const bool inOrder = holdsForAll(pool, entries - from, [&](std::size_t begin, std::size_t end) {
+    std::int64_t differ = 0;
+    for (std::size_t p = from + begin; p < from + end; ++p) {
+      differ |= (static_cast<std::int64_t>(start(p)) ^ (starts[p] + shift)) |
+                (static_cast<std::int64_t>(size(p)) ^ (static_cast<std::int64_t>(starts[p + 1]) - starts[p]));
+    }
+    return differ == 0;
+  });
+  if (!inOrder) return std::nullopt;
+  return CornerRun{static_cast<std::size_t>(first), static_cast<std::size_t>(count)};
+}
+
+// The corners from list `from` on, a run of them, into MLoopUV.
+void writeCornerRun(const UvList& uvs, std::size_t from, const CornerRun& run, const host::MeshView& view,
+                    runtime::WorkerPool* pool) {
+  const std::size_t stride = host::recordSize<host::MLoopUV>();
+  std::byte* uv = firstField(view.loopUVs, F::MLoopUV::uv) + run.first * stride;
+  std::byte* flag = firstField(view.loopUVs, F::MLoopUV::flag) + run.first * stride;
+  const UvCorner* corners = uvs.items().data() + uvs.starts()[from];
+  const host::addr_t records = view.loopUVs.addr() + run.first * stride;
+  if (laidOutAsUvCorner()) {
+    writeInBlocks(pool, records, stride, run.count, [uv, corners](std::size_t begin, std::size_t end) {
+      std::memcpy(uv + begin * sizeof(UvCorner), corners + begin, (end - begin) * sizeof(UvCorner));
+    });
+    return;
+  }
+  writeInBlocks(pool, records, stride, run.count, [uv, flag, stride, corners](std::size_t begin, std::size_t end) {
+    for (std::size_t c = begin; c < end; ++c) {
+      std::memcpy(uv + c * stride, &corners[c].u, sizeof(float));
+      std::memcpy(uv + c * stride + sizeof(float), &corners[c].v, sizeof(float));
+      std::memcpy(flag + c * stride, &corners[c].flag, sizeof(std::int32_t));
+    }
+  });
+}
+
+// The same into a UV map, from 4.0 on.
+void writeCornerRunToMap(const UvList& uvs, std::size_t from, const CornerRun& run, const host::MeshView& view,
+                         runtime::WorkerPool* pool) {
+  float* map = view.attributes.uvs + 2 * run.first;
+  const UvCorner* corners = uvs.items().data() + uvs.starts()[from];
+  writeInBlocks(pool, reinterpret_cast<host::addr_t>(map), 2 * sizeof(float), run.count,
+                [map, corners](std::size_t begin, std::size_t end) {
+                  for (std::size_t c = begin; c < end; ++c) {
+                    map[2 * c] = corners[c].u;
+                    map[2 * c + 1] = corners[c].v;
+                  }
+                });
+}
+
 }  // namespace
 
 std::size_t writeLoopUvs(const UvList& uvs, std::size_t from, std::size_t entries, const host::MeshView& view,
                          runtime::WorkerPool* pool) {
-  if (host::meshesAsAttributes()) return writeUvMap(uvs, from, entries, view);
+  if (host::meshesAsAttributes()) {
+    const std::int32_t* offsets = view.attributes.faceOffsets;
+    const auto start = [offsets](std::size_t p) { return offsets[p]; };
+    const auto size = [offsets](std::size_t p) { return std::int64_t{offsets[p + 1]} - offsets[p]; };
+    if (const auto run = cornerRun(uvs, from, entries, view.totloop, start, size, pool)) {
+      writeCornerRunToMap(uvs, from, *run, view, pool);
+      return entries;
+    }
+    return writeUvMap(uvs, from, entries, view);
+  }
   const PolygonCorners polygons{firstField(view.polys, F::MPoly::loopstart), firstField(view.polys, F::MPoly::totloop),
                                 host::recordSize<host::MPoly>()};
+  const auto start = [&polygons](std::size_t p) { return polygons.start(p); };
+  const auto size = [&polygons](std::size_t p) { return polygons.size(p); };
+  if (const auto run = cornerRun(uvs, from, entries, view.totloop, start, size, pool)) {
+    writeCornerRun(uvs, from, *run, view, pool);
+    return entries;
+  }
   if (pool == nullptr || pool->threads() <= 1 || entries <= from) return writeRange(uvs, from, entries, view, polygons);
   // Each range first checks that its polygons' corners follow each other
   // (from the polygon before it on) and that its lists fit, then writes

@@ -57,8 +57,8 @@ PlainStrips takeStrips(HairState& s, std::uint64_t key, std::vector<std::int32_t
   // The strip build numbers the edges of its own polygons; polygons the mesh
   // loader left are numbered here, as the mesh writer does.
   deriveEdges(g);
-  out.positions = g.vertices;
-  out.edges = g.edges;
+  out.positions.assign(g.vertices.begin(), g.vertices.end());
+  out.edges.assign(g.edges.begin(), g.edges.end());
   out.faceOffsets.reserve(g.polygons.size() + 1);
   out.faceOffsets.push_back(0);
   out.cornerVerts.reserve(g.polygons.items().size());

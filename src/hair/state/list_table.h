@@ -103,6 +103,9 @@ class ListTable {
   bool empty() const { return size() == 0; }
   // The items of all lists, end to end.
   std::span<const T> items() const { return items_; }
+  // Where each list starts among the items, and after them their count:
+  // size() + 1 offsets, the first 0.
+  std::span<const std::uint32_t> starts() const { return starts_; }
 
   std::span<const T> operator[](std::size_t i) const {
     return std::span<const T>(items_).subspan(starts_[i], starts_[i + 1] - starts_[i]);
@@ -243,7 +246,8 @@ class ListTable {
   // Grows without clearing what it grows by: every way of adding items
   // gives them their values, appendListsToWrite through its caller.
   std::vector<T, UnsetGrowth<T>> items_;
-  std::vector<std::uint32_t> starts_{0};  // size() + 1 offsets into items_
+  // Grown unset too: every way of adding lists writes their offsets.
+  std::vector<std::uint32_t, UnsetGrowth<std::uint32_t>> starts_{0};  // size() + 1 offsets into items_
   std::uint64_t revision_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <ranges>
 #include <vector>
@@ -108,8 +109,8 @@ RowSettings readRowSettings(const SettingsGroup& g) {
 
 bool reservable(double count) { return count > 0 && count < kMaxReservation; }
 
-template <class T>
-void reserveFor(std::vector<T>& v, double count) {
+template <class T, class Allocator>
+void reserveFor(std::vector<T, Allocator>& v, double count) {
   if (reservable(count)) v.reserve(static_cast<std::size_t>(count));
 }
 
@@ -134,15 +135,6 @@ std::span<const T> entryOf(const ListTable<T>* table, int h) {
   return holdsHair(table, h) ? (*table)[static_cast<std::size_t>(h)] : std::span<const T>{};
 }
 
-// The index lists of one build, gathered before they are copied out.
-struct BuildLists {
-  std::vector<int> roots, tips, firstRow, secondRow;
-};
-
-void appendRow(std::vector<int>& list, std::uint32_t first, int count) {
-  for (int j = 0; j < count; ++j) list.push_back(static_cast<int>(first) + j);
-}
-
 // Whether point i of a hair is left out by its drop list, unless the list is
 // missing (unlisted), which keeps every point.
 bool keepsPoint(std::span<const int> dropList, const RowSettings& r, bool unlisted, int i) {
@@ -152,6 +144,7 @@ bool keepsPoint(std::span<const int> dropList, const RowSettings& r, bool unlist
 // The rows a hair of n points keeps.
 std::size_t rowCountOf(int n, std::span<const int> dropList, const RowSettings& r) {
   const bool unlisted = r.dropPoints && dropList.empty();
+  if (!r.dropPoints || unlisted) return static_cast<std::size_t>(std::max(n, 0));
   std::size_t rows = 0;
   for (int i = 0; i < n; ++i) rows += keepsPoint(dropList, r, unlisted, i) ? 1 : 0;
   return rows;
@@ -188,9 +181,13 @@ float3 buildHairOf(const HairInputs& in, const SideInputs& sides, const RowSetti
   const float3 d0 = n >= 2 ? unitOrZero(p[1] - p[0]) : float3{0, 0, 0};
   if (in.drawnSide) side = *in.drawnSide;
   const bool unlisted = r.dropPoints && in.dropList.empty();
-  std::size_t kept = 0;
-  for (int i = 0; i < n; ++i) {
-    if (keepsPoint(in.dropList, r, unlisted, i)) rows[kept++] = i;
+  if (!r.dropPoints || unlisted) {
+    std::iota(rows.begin(), rows.end(), 0);
+  } else {
+    std::size_t kept = 0;
+    for (int i = 0; i < n; ++i) {
+      if (keepsPoint(in.dropList, r, unlisted, i)) rows[kept++] = i;
+    }
   }
   std::vector<float3>& rowSides = scratch.rowSides;
   rowSides.assign(rows.size(), side);
@@ -266,12 +263,6 @@ std::size_t quadsOf(const StripKinds& kinds, const StripRows& plan, std::size_t 
   return (rows - 1) * static_cast<std::size_t>(kindOf(kinds, plan, h).polygonsPerRow);
 }
 
-std::size_t quadsOf(const StripKinds& kinds, const StripRows& plan) {
-  std::size_t quads = 0;
-  for (std::size_t h = 0; h < plan.hairs.size(); ++h) quads += quadsOf(kinds, plan, h);
-  return quads;
-}
-
 // The rows numbered the edges as they joined; an empty build says so as the
 // polygon copy and the edge derivation would.
 void finishPolygons(BuiltGeometry& geometry) {
@@ -322,8 +313,11 @@ void makeUvs(runtime::WorkerPool& pool, UvList& uvs, UvListSource& source, Strip
   source.revision = uvs.revision();
 }
 
-void copyOut(const std::vector<int>& list, std::int32_t* out) {
-  if (out != nullptr && !list.empty()) std::memcpy(out, list.data(), list.size() * sizeof(std::int32_t));
+// Writes the vertex numbers first, first + 1, .. of one row at out[at] on,
+// when there is a list.
+void writeRow(std::int32_t* out, std::size_t at, std::size_t first, int count) {
+  if (out == nullptr) return;
+  for (int j = 0; j < count; ++j) out[at + static_cast<std::size_t>(j)] = static_cast<std::int32_t>(first) + j;
 }
 
 // Renews the polygon-side buffers from the rows, hairs side by side on the
@@ -352,21 +346,62 @@ void makePolygons(runtime::WorkerPool& pool, BuiltGeometry& geometry, const Stri
   });
 }
 
+// The rows a hair hands the add-on: its first row as its root, its first
+// and second rows, and its last row as its tip (none for open strips of
+// three columns; the first vertices for a hair without rows). Each list
+// holds the hairs' rows end to end, in hair order; where a hair's begin
+// follows from the hairs before it, and the hairs are written side by side
+// on the pool.
+void writeIndexLists(runtime::WorkerPool& pool, const std::vector<HairInputs>& inputs,
+                     const std::vector<std::size_t>& firstVertex, const StripBuildOutput& out) {
+  if (out.roots == nullptr && out.tips == nullptr && out.firstRow == nullptr && out.secondRow == nullptr) return;
+  const auto rowSizeOf = [&](std::size_t h) {
+    const HairInputs& in = inputs[h];
+    return in.kind == nullptr || in.points.empty() ? 0 : in.kind->columns + 1;
+  };
+  const auto hasTip = [&](std::size_t h) { return inputs[h].kind->columns != 3 || inputs[h].kind->closed; };
+  const std::size_t planned = inputs.size();
+  std::vector<std::size_t> rowsAt(planned + 1, 0), tipsAt(planned + 1, 0);
+  for (std::size_t h = 0; h < planned; ++h) {
+    const auto rowSize = static_cast<std::size_t>(rowSizeOf(h));
+    rowsAt[h + 1] = rowsAt[h] + (firstVertex[h + 1] > firstVertex[h] ? rowSize : 0);
+    tipsAt[h + 1] = tipsAt[h] + (rowSize != 0 && hasTip(h) ? rowSize : 0);
+  }
+  pool.forEachRange(planned, kHairsPerRange, [&](std::size_t first, std::size_t end) {
+    for (std::size_t h = first; h < end; ++h) {
+      const int rowSize = rowSizeOf(h);
+      if (rowSize == 0) continue;
+      std::size_t lastRow = 0;
+      if (firstVertex[h + 1] > firstVertex[h]) {
+        const std::size_t row = firstVertex[h];
+        writeRow(out.roots, rowsAt[h], row, rowSize);
+        writeRow(out.firstRow, rowsAt[h], row, rowSize);
+        writeRow(out.secondRow, rowsAt[h], row + static_cast<std::size_t>(rowSize), rowSize);
+        lastRow = firstVertex[h + 1] - static_cast<std::size_t>(rowSize);
+      }
+      if (hasTip(h)) writeRow(out.tips, tipsAt[h], lastRow, rowSize);
+    }
+  });
+}
+
 void writeCount(std::int32_t* out, std::size_t n) {
   if (out != nullptr) *out = static_cast<std::int32_t>(n);
 }
 
 // Per hair its polygons' numbers, consecutive from hair to hair, as the
-// texture coordinates number them; hairs past the rows have none.
-void numberHairPolygons(ListTable<int>& hairPolygons, const StripRows& plan, const StripKinds& kinds, int hairs) {
+// texture coordinates number them; hairs past the rows have none. Hair h's
+// begin at the quads of the hairs before it, hairs side by side on the pool.
+void numberHairPolygons(runtime::WorkerPool& pool, ListTable<int>& hairPolygons, const StripRows& plan,
+                        const QuadPlaces& places, int hairs) {
   hairPolygons.clear();
-  hairPolygons.reserve(static_cast<std::size_t>(hairs), quadsOf(kinds, plan));
-  int first = 0;
-  for (std::size_t h = 0; h < plan.hairs.size(); ++h) {
-    const int last = first + static_cast<int>(quadsOf(kinds, plan, h));
-    hairPolygons.append(std::views::iota(first, last));
-    first = last;
-  }
+  const std::size_t planned = plan.hairs.size();
+  hairPolygons.appendSizedLists(planned, [&](std::size_t h) { return places.quads[h + 1] - places.quads[h]; });
+  pool.forEachRange(planned, kHairsPerRange, [&](std::size_t first, std::size_t end) {
+    for (std::size_t h = first; h < end; ++h) {
+      const std::span<int> numbers = hairPolygons.listToWrite(h);
+      std::iota(numbers.begin(), numbers.end(), static_cast<int>(places.quads[h]));
+    }
+  });
   hairPolygons.padTo(static_cast<std::size_t>(hairs));
 }
 
@@ -417,8 +452,13 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, const ScalpSource& sca
   s.materialIndexG.assign(static_cast<std::size_t>(hairs), -1);
 
   BuiltGeometry& geometry = s.geometryG;
-  geometry.vertices.clear();
-  reserveFor(geometry.vertices, expected * 5 * 1.2);
+  // The rows write every vertex, so the last build's are not cleared: a
+  // build of as many vertices as the last (the position update) resizes
+  // nothing, where clearing would fill them all with zeros first. A
+  // reservation past the capacity clears them, which nothing then copies.
+  const double reserved = expected * 5 * 1.2;
+  if (reservable(reserved) && geometry.vertices.capacity() < static_cast<std::size_t>(reserved)) geometry.vertices.clear();
+  reserveFor(geometry.vertices, reserved);
   StripRows& plan = s.stripRowsG;
   plan.hairs.clear();
   plan.rows.clear();
@@ -426,10 +466,6 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, const ScalpSource& sca
   reserveFor(plan.rows, hairs, expected);
   plan.uvScaleBits = std::bit_cast<std::uint32_t>(r.uvScale);
 
-  BuildLists lists;
-  for (auto* list : {&lists.roots, &lists.tips, &lists.firstRow, &lists.secondRow}) {
-    list->reserve(static_cast<std::size_t>(hairs) * kMaxRowSize);
-  }
   const auto* resampled = s.resampledMapG.find(key);
   const auto* kinds = s.stripKindMapG.find(key);
   卍Bool* closedFlags = s.triangleFlagMapG.find(key);
@@ -530,25 +566,11 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, const ScalpSource& sca
     lines[range].replay(h == first ? CapturedOutput::Mark{0, 0} : outputEnd[h - 1]);
   }
   const bool allFinite = std::all_of(finite.begin(), finite.end(), [](std::uint8_t f) { return f != 0; });
-  for (std::size_t h = 0; h < planned; ++h) {
-    const HairInputs& in = inputs[h];
-    if (in.kind == nullptr || in.points.empty()) continue;
-    const int rowSize = in.kind->columns + 1;
-    const auto row = static_cast<std::uint32_t>(firstVertex[h]);
-    std::uint32_t lastRow = 0;
-    if (firstVertex[h + 1] > firstVertex[h]) {
-      appendRow(lists.roots, row, rowSize);
-      appendRow(lists.firstRow, row, rowSize);
-      appendRow(lists.secondRow, row + static_cast<std::uint32_t>(rowSize), rowSize);
-      lastRow = static_cast<std::uint32_t>(firstVertex[h + 1] - static_cast<std::size_t>(rowSize));
-    }
-    if (in.kind->columns != 3 || in.kind->closed) appendRow(lists.tips, lastRow, rowSize);
-  }
-  numberHairPolygons(s.hairPolygonsG, plan, stripKinds, hairs);
+  const QuadPlaces places = quadPlaces(plan, stripKinds);
+  numberHairPolygons(pool, s.hairPolygonsG, plan, places, hairs);
   // The polygon-side buffers are renewed only when the topology may have
   // changed; otherwise they keep the last such build's.
   const bool renewPolygons = hairsChanged || isChanged(ChangeFlag::facePointCount) || forcePolygons;
-  const QuadPlaces places = quadPlaces(plan, stripKinds);
   if (renewPolygons) makePolygons(pool, geometry, plan, stripKinds, places);
   makeUvs(pool, s.uvListG, s.uvSourceG, plan, stripKinds, profiles, places);
 
@@ -558,10 +580,7 @@ void buildStrips(HairState& s, runtime::WorkerPool& pool, const ScalpSource& sca
       !isChanged(ChangeFlag::facePointCount) || isChanged(ChangeFlag::twisted) || isChanged(ChangeFlag::updateMaterial);
   if (positionsOnly && positions != nullptr) positions->write(pool, geometry.vertices, allFinite, scalp);
 
-  copyOut(lists.roots, out.roots);
-  copyOut(lists.tips, out.tips);
-  copyOut(lists.firstRow, out.firstRow);
-  copyOut(lists.secondRow, out.secondRow);
+  writeIndexLists(pool, inputs, firstVertex, out);
 
   if (renewPolygons) finishPolygons(geometry);
   writeCount(out.vertexCount, geometry.vertices.size());

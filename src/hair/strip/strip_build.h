@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include <vector>
 
@@ -39,7 +40,7 @@ class StripPositionsTarget {
  public:
   virtual ~StripPositionsTarget() = default;
   // The vertices in build order; finite says whether every one is finite.
-  virtual void write(runtime::WorkerPool& pool, const std::vector<float3>& vertices, bool finite,
+  virtual void write(runtime::WorkerPool& pool, std::span<const float3> vertices, bool finite,
                      const ScalpSource& scalp) const = 0;
 };
 

@@ -12,14 +12,13 @@
 namespace sl::hair {
 namespace {
 using namespace hostbuild;
-using Edge = std::array<std::uint32_t, 2>;
 
 TEST(DeriveEdges, SharedSidesTakeOneEdgeInEitherDirection) {
   BuiltGeometry g;
   // Two quads sharing the side 1-4 (walked 1->4 in the first, 4->1 in the second).
   g.polygons = {{0, 1, 4, 3}, {1, 2, 5, 4}};
   EXPECT_EQ(deriveEdges(g), 8);
-  EXPECT_EQ(g.edges, (std::vector<Edge>{{0, 1}, {1, 4}, {4, 3}, {3, 0}, {1, 2}, {2, 5}, {5, 4}}));
+  EXPECT_EQ(g.edges, (EdgePairs{{0, 1}, {1, 4}, {4, 3}, {3, 0}, {1, 2}, {2, 5}, {5, 4}}));
   EXPECT_EQ(g.cornerEdges, (PolygonLists{{0, 1, 2, 3}, {4, 5, 6, 1}}));
 
   // Deriving again replaces, never appends.

@@ -53,8 +53,8 @@ std::vector<float3> meshVertices(Ref<host::Mesh> m) {
   return out;
 }
 
-std::vector<Pair> meshEdges(Ref<host::Mesh> m) {
-  std::vector<Pair> out;
+hair::EdgePairs meshEdges(Ref<host::Mesh> m) {
+  hair::EdgePairs out;
   for (int i = 0; i < m.get(F::Mesh::totedge); ++i) {
     out.push_back({edges(m).at(i).get(F::MEdge::v1), edges(m).at(i).get(F::MEdge::v2)});
   }
@@ -103,7 +103,7 @@ class MeshWriter : public HairTest {
 
 TEST_F(MeshWriter, ApplyDerivesTheEdgesAndPoursTheBuiltBuffers) {
   auto& g = hairStateG.geometryG;
-  g.vertices = kVertices;
+  g.vertices.assign(kVertices.begin(), kVertices.end());
   g.polygons = kPolygons;
   g.edges = {{9, 9}};  // left by an earlier build
   hairStateG.uvListG = {{{0.5f, 0.5f, 0}}};
@@ -147,7 +147,7 @@ TEST_F(MeshWriter, MaterialsAndUvsWhenGivenEdgesOnlyWhenGiven) {
 
   EXPECT_EQ(meshPolygons(mesh), (std::vector<std::array<int, 3>>{{0, 4, 2}, {4, 4, 5}}));
   EXPECT_EQ(mesh.get(F::Mesh::totedge), 3);
-  EXPECT_EQ(meshEdges(mesh), (std::vector<Pair>(3, {7, 0})));
+  EXPECT_EQ(meshEdges(mesh), (hair::EdgePairs(3, {7, 0})));
   EXPECT_EQ(meshLoops(mesh), (std::vector<Pair>{{0, 9}, {1, 9}, {4, 9}, {3, 9}, {1, 9}, {2, 9}, {5, 9}, {4, 9}}));
   const auto loopUVs = Ref<host::MLoopUV>(meshArray(mesh, MeshArray::uvs));
   EXPECT_EQ(loopUVs.at(3).ptr(F::MLoopUV::uv)[1], 0.9f);
@@ -199,6 +199,10 @@ TEST_F(MeshWriter, MismatchedMeshOrBuffersAreReportedAndNothingIsWritten) {
       {"no loop array", dropArray(MeshArray::loops), "me->mloop 二二 Ψ0"},
       {"no polygon array", dropArray(MeshArray::polygons), "me->mpoly 二二 Ψ0"},
       {"corner beyond the vertices", [](Ref<host::Mesh>, Buffers& b) { b.polygons[1][2] = 6; },
+       "polygon vertex >= vertices"},
+      {"corner at the largest number", [](Ref<host::Mesh>, Buffers& b) { b.polygons[0][1] = 0xffffffffu; },
+       "polygon vertex >= vertices"},
+      {"corner past the top bit", [](Ref<host::Mesh>, Buffers& b) { b.polygons[1][0] = 0x80000002u; },
        "polygon vertex >= vertices"},
       {"corner edges of other polygons", [](Ref<host::Mesh>, Buffers& b) { b.cornerEdges = {{0, 1, 2, 3}, {4, 5, 6}}; },
        "corner edges != polygon corners"},

@@ -64,7 +64,7 @@ class StripBuild : public StripRequest {
     return build();
   }
 
-  const std::vector<float3>& vertices() { return hairStateG.geometryG.vertices; }
+  const VertexBuffer& vertices() { return hairStateG.geometryG.vertices; }
   const ListTable<std::uint32_t>& polygons() { return hairStateG.geometryG.polygons; }
   const UvList& uvs() { return hairStateG.uvListG; }
 };
@@ -145,7 +145,7 @@ TEST_F(StripBuild, RandomSidesFollowTheSeedAndTheDrawCount) {
     buildStrips(hairStateG, sl::runtime::workerPoolG(), hair::HostScalp(scalp), hair::HostSettings(strip).group(), &positions, hair::HostHair(system), false, false, seed, {});
     return vertices();
   };
-  const std::vector<float3> first = buildFrom(1000, 0);
+  const VertexBuffer first = buildFrom(1000, 0);
   // One side a hair, of three components that move the count on twice each.
   const std::uint64_t drawn = 3 * 3 * 40000;
   EXPECT_EQ(hairStateG.sideDrawCountG, drawn);

@@ -38,8 +38,8 @@ struct Hash {
     const auto* bytes = reinterpret_cast<const unsigned char*>(items.data());
     for (std::size_t i = 0; i < items.size_bytes(); ++i) value = (value ^ bytes[i]) * 1099511628211ull;
   }
-  template <class T>
-  void add(const std::vector<T>& items) {
+  template <class T, class Allocator>
+  void add(const std::vector<T, Allocator>& items) {
     add(std::span<const T>(items));
   }
 };
