@@ -14,6 +14,7 @@
 #include "hair/state/hair_state.h"
 #include "hair/state/settings_group.h"
 #include "hair/weights/distance_weights.h"
+#include "hair/weights/vertex_grid.h"
 #include "host/host_values.h"
 #include "host/mesh_view.h"
 #include "runtime/worker_pool.h"
@@ -57,9 +58,12 @@ void fillGroupWeights(std::vector<float>& vertexWeights, Ref<host::Object> scalp
 
 // The scalp vertices a root takes its weight from, in both searches' forms: nearest
 // first where that is the scan's choice, else the scan, built once the roots that need it are known.
+// The grid answers the searches without a limit; the sorted index, built
+// only where the grid cannot serve, answers those with one.
 struct ScalpVertexSearch {
   std::span<const float3> positions;
-  NearestPointIndex nearestFirst;
+  VertexGrid grid;
+  std::optional<NearestPointIndex> nearestFirst;
   std::optional<PointOrderTree> scanOrder;
 };
 
@@ -120,7 +124,7 @@ void mapWeightsOntoHairs(HairState& s, Ref<host::Object> scalp, Ref<host::Partic
   }
   const int k = std::min(vertexCount, kNearestVertices);
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
-  ScalpVertexSearch vertices{positions, NearestPointIndex(positions), std::nullopt};
+  ScalpVertexSearch vertices{positions, VertexGrid(positions), std::nullopt, std::nullopt};
   const int hairs = std::max(0, withChildren ? cachedChildCount(system) : system.get(F::ParticleSystem::totpart));
   result->resize(static_cast<std::size_t>(hairs));
   const 卍头发& hair = s.hairMapG.use(system.addr());
@@ -215,6 +219,8 @@ void weighRootsSideBySide(runtime::WorkerPool* pool, std::span<const float3> roo
     std::array<NearVertex, kNearestVertices> near;
   };
   std::vector<std::vector<Waiting>> waiting(threads.rangeCount(groups, kGroupsPerRange));
+  const bool byGrid = vertices.grid.usable() && !(limit > 0.0f);
+  if (!byGrid) vertices.nearestFirst.emplace(vertices.positions);
   threads.forRanges(groups, kGroupsPerRange, [&](std::size_t r, std::size_t firstGroup, std::size_t endGroup) {
     std::array<float3, kGroup> group;
     std::array<NearVertex, kGroup * kNearestVertices> near{};
@@ -222,7 +228,13 @@ void weighRootsSideBySide(runtime::WorkerPool* pool, std::span<const float3> roo
     for (std::size_t first = firstGroup * kGroup; first < std::min(order.size(), endGroup * kGroup); first += kGroup) {
       const std::size_t count = std::min(kGroup, order.size() - first);
       for (std::size_t j = 0; j < count; ++j) group[j] = roots[static_cast<std::size_t>(order[first + j])];
-      vertices.nearestFirst.nearestUnlessTied(std::span(group).first(count), limit, nearCount, near, kept);
+      if (byGrid) {
+        for (std::size_t j = 0; j < count; ++j) {
+          kept[j] = vertices.grid.nearestUnlessTied(group[j], std::span(near).subspan(j * nearCount, nearCount));
+        }
+      } else {
+        vertices.nearestFirst->nearestUnlessTied(std::span(group).first(count), limit, nearCount, near, kept);
+      }
       for (std::size_t j = 0; j < count; ++j) {
         const auto i = static_cast<std::size_t>(order[first + j]);
         const std::span<NearVertex> nearest(near.data() + j * nearCount, nearCount);
