@@ -1,7 +1,6 @@
 #include "math/bezier.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 
 #include "diagnostics/report.h"

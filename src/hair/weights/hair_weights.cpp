@@ -10,7 +10,6 @@
 #include "hair/scalp/scalp_readers.h"
 #include "hair/scalp/scalp_topology.h"
 #include "hair/search/cell_order.h"
-#include "hair/search/nearest_vertices.h"
 #include "hair/state/hair_state.h"
 #include "hair/state/settings_group.h"
 #include "hair/weights/distance_weights.h"
@@ -56,10 +55,7 @@ void fillGroupWeights(std::vector<float>& vertexWeights, Ref<host::Object> scalp
   集1组点权(vertexWeights, scalp, groupName);
 }
 
-// The scalp vertices a root takes its weight from, in both searches' forms: nearest
-// first where that is the scan's choice, else the scan, built once the roots that need it are known.
-// The grid answers the searches without a limit; the sorted index, built
-// only where the grid cannot serve, answers those with one.
+// The searches for a root's vertices: the grid, or within a limit the sorted index; the scan where they tie.
 struct ScalpVertexSearch {
   std::span<const float3> positions;
   VertexGrid grid;

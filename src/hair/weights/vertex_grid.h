@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "hair/search/nearest_points.h"
+#include "hair/search/nearest_vertices.h"
 #include "math/vector.h"
 
 namespace sl::hair {
