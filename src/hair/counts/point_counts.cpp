@@ -243,13 +243,30 @@ void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::
   // to fit, all fits come first, as their reports come before the
   // resampling's console lines.
   bool fitWhileResampling = false;
+  // What fittedTo tells for the fits of this table, which only a fitter with
+  // perSpan points on every span makes and nothing changes after: the fit's
+  // samples at its span ends are copies of its nodes, so they are compared
+  // with the points (bit for bit) instead. The resampling reads those
+  // samples next, and the nodes stay out of the cache.
+  const auto sampledFrom = [perSpan](const 卍贝兹& fit, std::span<const float3> points) {
+    const std::size_t n = points.size();
+    if (n < 2 || static_cast<std::size_t>(fit.nodeCount()) != n) return false;
+    const std::size_t step = n == 2 ? 1 : static_cast<std::size_t>(perSpan);
+    const std::vector<float3>& samples = fit.samples();
+    if (samples.size() != 1 + (n - 1) * step) return false;
+    for (std::size_t j = 0; j < n; ++j) {
+      const auto* sample = reinterpret_cast<const unsigned char*>(&samples[j * step]);
+      if (!std::equal(sample, sample + sizeof(float3), reinterpret_cast<const unsigned char*>(&points[j]))) return false;
+    }
+    return true;
+  };
   // Makes the fit of hair i current: the largest-point count may have
   // fitted the same points already.
   const auto fitHair = [&](BezierFitter& fitter, std::size_t i) {
     const bool held = strands != nullptr && i < strands->size();
     const std::span<const float3> points = held ? (*strands)[i] : std::span<const float3>{};
     卍贝兹& fit = (*fits)[i];
-    if (held && fittedTo(fit, points, perSpan)) return;
+    if (held && sampledFrom(fit, points)) return;
     fit = 卍贝兹{};
     if (held) fitter.fit(fit, points);
   };
@@ -263,7 +280,7 @@ void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::
       runtime::forRangesInLineOrder(pool, fits->size(), kHairsPerRange, [&](std::size_t, std::size_t first, std::size_t end) {
         BezierFitter fitter = fitterFor(c.subdivisions);
         for (std::size_t i = first; i < end; ++i) {
-          if (i + kAhead < end) prefetch((*fits)[i + kAhead].nodes());
+          if (i + kAhead < end) prefetch(std::span((*fits)[i + kAhead].samples()));
           fitHair(fitter, i);
         }
       });
@@ -324,10 +341,7 @@ void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::
       const std::span<const float3> source =
           fits != nullptr ? (*fits)[h].samples()
                           : (strands != nullptr && h < strands->size() ? (*strands)[h] : std::span<const float3>{});
-      if (fits != nullptr && h + kAhead < end) {
-        prefetch(std::span((*fits)[h + kAhead].samples()));
-        if (fitWhileResampling) prefetch((*fits)[h + kAhead].nodes());
-      }
+      if (fits != nullptr && h + kAhead < end) prefetch(std::span((*fits)[h + kAhead].samples()));
       std::vector<int>& angles = angleLists[h];
       angles.clear();
       resampleStrand(source, rows, options, points, angles, runningLengths);

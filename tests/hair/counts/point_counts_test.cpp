@@ -12,6 +12,7 @@
 #include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
+#include "math/bezier.h"
 #include "runtime/settings.h"
 #include "support/host_builders.h"
 #include "tests/support/capture.h"
@@ -135,9 +136,9 @@ TEST_F(HairCounts, CurvesResampleAlikeHoweverTheFitsWereMade) {
                        {x - bend, 0.1f, 1.4f}, {x, 0, 2}});
     if (i % 9 == 0) strands.back().resize(2);
   }
-  enum class Made { whileResampling, byLargestCount, allFirst };
+  enum class Made { whileResampling, byLargestCount, allFirst, fromOtherPoints };
   std::vector<std::vector<float3>> first;
-  for (const Made made : {Made::whileResampling, Made::byLargestCount, Made::allFirst}) {
+  for (const Made made : {Made::whileResampling, Made::byLargestCount, Made::allFirst, Made::fromOtherPoints}) {
     SCOPED_TRACE(static_cast<int>(made));
     SetUp();
     std::vector<Strand> held = strands;
@@ -155,6 +156,19 @@ TEST_F(HairCounts, CurvesResampleAlikeHoweverTheFitsWereMade) {
       setting(u"iip毛点数Now") = 14;
     } else {
       setting(u"bp分段数超过毛点") = 1;
+    }
+    if (made == Made::fromOtherPoints) {
+      // Fits of the same counts left from other points (one moved: the
+      // root, a middle one or the tip) must be made again.
+      std::vector<卍贝兹>& fits = hairStateG.curveFitMapG.use(system.addr());
+      fits.resize(strands.size());
+      BezierFitter fitter(4);
+      for (std::size_t h = 0; h < strands.size(); ++h) {
+        std::vector<float3> moved;
+        for (const Vec3& p : strands[h]) moved.push_back({p[0], p[1], p[2]});
+        moved[(h % 3) * (moved.size() - 1) / 2].x += 0.25f;
+        fitter.fit(fits[h], moved);
+      }
     }
     Δ毛发点数面数2(scalp.addr(), holder.addr(), system.addr(), 0);
     const bool reported = std::ranges::any_of(cap.boxes(), [](const test::MessageBoxSeen& box) {
