@@ -4,10 +4,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "tests/hair/hair_fixture.h"
+#include "tests/support/seeded_draw.h"
 
 namespace sl::test {
 namespace {
@@ -202,17 +202,7 @@ TEST_F(CloseHairRemoval, HairsWeighingAboveSevenTenthsInTheProtectingGroupStay) 
 
 // ---- The index against the scan, decision for decision
 
-// mt19937's output is fixed by the standard, unlike the distributions'.
-class Draw {
- public:
-  explicit Draw(std::uint32_t seed) : engine_(seed) {}
-  float unit() { return static_cast<float>(engine_() >> 8) / static_cast<float>(1u << 24); }
-  float between(float lo, float hi) { return lo + (hi - lo) * unit(); }
-  int below(int n) { return static_cast<int>(engine_() % static_cast<std::uint32_t>(n)); }
-
- private:
-  std::mt19937 engine_;
-};
+using test::Draw;
 
 // Roots on a coarse lattice (equal distances and shared roots galore), in a
 // square, in a dense clump with a few far away, on a sphere, or every one

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <span>
 #include <utility>
 #include <vector>
@@ -19,23 +18,12 @@
 #include "hair/search/nearest_live_points.h"
 #include "hair/search/nearest_points.h"
 #include "hair/search/point_order_tree.h"
+#include "tests/support/seeded_draw.h"
 
 namespace sl::hair {
 namespace {
 
-// mt19937's output is fixed by the standard, unlike the distributions', so
-// every platform draws the same scenes.
-class Draw {
- public:
-  explicit Draw(std::uint32_t seed) : engine_(seed) {}
-  float unit() { return static_cast<float>(engine_() >> 8) / static_cast<float>(1u << 24); }
-  float between(float lo, float hi) { return lo + (hi - lo) * unit(); }
-  int below(int n) { return static_cast<int>(engine_() % static_cast<std::uint32_t>(n)); }
-  std::mt19937& engine() { return engine_; }
-
- private:
-  std::mt19937 engine_;
-};
+using test::Draw;
 
 enum class Shape { lattice, box, sphere, line, plane, clump, allEqual, farOffset, sheet, count };
 
