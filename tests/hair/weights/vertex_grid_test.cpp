@@ -8,25 +8,16 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <vector>
 
 #include "hair/search/nearest_points.h"
 #include "hair/weights/vertex_grid.h"
+#include "tests/support/seeded_draw.h"
 
 namespace sl::hair {
 namespace {
 
-class Draw {
- public:
-  explicit Draw(std::uint32_t seed) : engine_(seed) {}
-  float unit() { return static_cast<float>(engine_() >> 8) / static_cast<float>(1u << 24); }
-  float between(float lo, float hi) { return lo + (hi - lo) * unit(); }
-  int below(int n) { return static_cast<int>(engine_() % static_cast<std::uint32_t>(n)); }
-
- private:
-  std::mt19937 engine_;
-};
+using test::Draw;
 
 enum class Shape { lattice, shell, plane, line, clump, allEqual, box, count };
 
