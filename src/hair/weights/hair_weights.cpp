@@ -217,6 +217,8 @@ void weighRootsSideBySide(runtime::WorkerPool* pool, std::span<const float3> roo
   std::vector<std::vector<Waiting>> waiting(threads.rangeCount(groups, kGroupsPerRange));
   const bool byGrid = vertices.grid.usable() && !(limit > 0.0f);
   if (!byGrid) vertices.nearestFirst.emplace(vertices.positions);
+  // Roots far from the vertices wait for the sorted index, built once after.
+  const auto nearestFirstLater = [](int kept) { return kept == VertexGrid::kFarFromPoints; };
   threads.forRanges(groups, kGroupsPerRange, [&](std::size_t r, std::size_t firstGroup, std::size_t endGroup) {
     std::array<float3, kGroup> group;
     std::array<NearVertex, kGroup * kNearestVertices> near{};
@@ -236,7 +238,10 @@ void weighRootsSideBySide(runtime::WorkerPool* pool, std::span<const float3> roo
         const std::span<NearVertex> nearest(near.data() + j * nearCount, nearCount);
         Waiting root{i, kept[j], {}};
         std::copy(nearest.begin(), nearest.end(), root.near.begin());
-        if (const std::optional<float> w = rootWeight(roots[i], vertices, vertexWeights, nearest, kept[j], power, limit)) {
+        if (nearestFirstLater(kept[j])) {
+          waiting[r].push_back(root);
+        } else if (const std::optional<float> w =
+                       rootWeight(roots[i], vertices, vertexWeights, nearest, kept[j], power, limit)) {
           out[static_cast<std::size_t>(weighed[i])] = *w;
         } else {
           waiting[r].push_back(root);
@@ -247,10 +252,15 @@ void weighRootsSideBySide(runtime::WorkerPool* pool, std::span<const float3> roo
   std::vector<Waiting> scanned;
   for (const std::vector<Waiting>& list : waiting) scanned.insert(scanned.end(), list.begin(), list.end());
   if (scanned.empty()) return;
+  const bool anyFar = std::any_of(scanned.begin(), scanned.end(), [&](const Waiting& w) { return nearestFirstLater(w.kept); });
+  if (anyFar && !vertices.nearestFirst) vertices.nearestFirst.emplace(vertices.positions);
   vertices.scanOrder.emplace(vertices.positions);
   threads.forEachRange(scanned.size(), kGroupsPerRange, [&](std::size_t first, std::size_t end) {
     for (std::size_t t = first; t < end; ++t) {
       Waiting& root = scanned[t];
+      if (nearestFirstLater(root.kept)) {
+        root.kept = vertices.nearestFirst->nearestUnlessTied(roots[root.root], limit, std::span(root.near).first(nearCount));
+      }
       out[static_cast<std::size_t>(weighed[root.root])] = *rootWeight(
           roots[root.root], vertices, vertexWeights, std::span(root.near).first(nearCount), root.kept, power, limit);
     }

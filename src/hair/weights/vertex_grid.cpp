@@ -15,6 +15,9 @@ constexpr double kCellsPerPoint = 8.0;
 // tree search instead.
 constexpr double kLargestCoordinate = 1e15;
 constexpr int kMostCellsPerAxis = 1 << 20;
+// The rows of cells a search looks at before it leaves the centre to the
+// sorted index: a root on the scalp settles within the first ten or so.
+constexpr int kMostRows = 256;
 
 double axisValue(const float3& p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); }
 
@@ -138,7 +141,9 @@ int VertexGrid::nearestUnlessTied(const float3& centre, std::span<NearPoint> out
   const double at[3] = {centre.x, centre.y, centre.z};
 
   // The points of cells x0..x1 of row (y, z) lie side by side.
+  int rows = 0;
   const auto offerRow = [&](int x0, int x1, int y, int z) {
+    ++rows;
     const std::uint32_t first = cellStart_[cellOf(x0, y, z)];
     const std::uint32_t end = cellStart_[cellOf(x1, y, z) + 1];
     for (std::uint32_t i = first; i < end; ++i) {
@@ -179,11 +184,11 @@ int VertexGrid::nearestUnlessTied(const float3& centre, std::span<NearPoint> out
       }
     }
     if (!cellsLeft) break;
-    if (!least.full()) continue;
     gap -= margin_;
     // A computed square lies within a few units of rounding of the true
     // one; the bound clears that by far.
-    if (gap > 0.0 && gap * gap > static_cast<double>(least.bound()) * (1.0 + 1e-5)) break;
+    if (least.full() && gap > 0.0 && gap * gap > static_cast<double>(least.bound()) * (1.0 + 1e-5)) break;
+    if (rows > kMostRows) return kFarFromPoints;
   }
 
   std::array<NearPoint, kMostKept + 1> found{};

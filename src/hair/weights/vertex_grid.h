@@ -17,6 +17,10 @@ class VertexGrid {
  public:
   // The most points a search keeps (k below it).
   static constexpr std::size_t kMostKept = 7;
+  // What a search gives for a centre far from every point (or in a hollow
+  // among them), which would take the grid too many rings of cells: the
+  // caller asks the sorted index instead.
+  static constexpr int kFarFromPoints = -2;
 
   // Indexes points (copied). Unusable when there are none, when one is not
   // finite, or when they spread too far for the grid's arithmetic.
@@ -28,7 +32,8 @@ class VertexGrid {
   // out.size() points nearest to centre, nearest first and by index among
   // equal distances (all of them when fewer), their number; or -1 when the
   // k-th and the (k + 1)-th nearest lie at the same distance, when centre is
-  // not finite, or when out holds kMostKept or more. Distances are
+  // not finite, or when out holds kMostKept or more; kFarFromPoints when
+  // the nearest lie beyond a few rings of cells. Distances are
   // length(point - centre) as the scan computes them.
   int nearestUnlessTied(const float3& centre, std::span<NearPoint> out) const;
 

@@ -1,7 +1,8 @@
 // The vertex grid against the sorted index it stands in for, on random
 // scenes with ties, duplicates, flat and clumped shapes and centres far
 // outside: the same count (or the same tie), the same points in the same
-// order, the same distance bits.
+// order, the same distance bits, unless the grid leaves a far centre to the
+// index.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -53,6 +54,7 @@ bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std:
 TEST(VertexGrid, FindsWhatTheSortedIndexFinds) {
   int settled = 0;
   int tied = 0;
+  int far = 0;
   for (std::uint32_t seed = 1; seed <= 210; ++seed) {
     SCOPED_TRACE(testing::Message() << "scene " << seed);
     Draw d(seed);
@@ -72,6 +74,10 @@ TEST(VertexGrid, FindsWhatTheSortedIndexFinds) {
       for (std::size_t k : {std::size_t{1}, std::size_t{4}, std::size_t{6}}) {
         std::vector<NearPoint> byGrid(k, {-7, -7.0f}), byIndex(k, {-7, -7.0f});
         const int a = grid.nearestUnlessTied(centre, byGrid);
+        if (a == VertexGrid::kFarFromPoints) {
+          ++far;
+          continue;
+        }
         ASSERT_EQ(a, index.nearestUnlessTied(centre, -1.0f, byIndex)) << "query " << q << ", k " << k;
         (a < 0 ? tied : settled) += 1;
         for (int i = 0; i < a; ++i) {
@@ -84,6 +90,8 @@ TEST(VertexGrid, FindsWhatTheSortedIndexFinds) {
   }
   EXPECT_GT(settled, 10000);
   EXPECT_GT(tied, 1000);
+  // Some centres far outside are left to the sorted index.
+  EXPECT_GT(far, 0);
 }
 
 TEST(VertexGrid, LeavesToTheOtherSearchesWhatItCannotServe) {
