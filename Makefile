@@ -105,10 +105,10 @@ demo: deps-linux
 # BENCH_THREADS (0: all), beside the library of BENCH_TODAY_REV (the build
 # before the worker pool, from git; empty leaves it out) on one thread, the
 # runs alternating. Each names the host build whose record layouts it
-# measured: those of BENCH_HOST_BUILDS (280 or 304, the builds whose meshes
-# the sample builds; a run per build listed, space-separated).
+# measured: those of BENCH_HOST_BUILDS (280, 304, 402, 405, 500; a run per
+# build listed, space-separated).
 BENCH_DIR := build/bench
-BENCH_HOST_BUILDS ?= 280
+BENCH_HOST_BUILDS ?= 280 304 402 405 500
 BENCH_SIZES ?= demo,3k,10k,100k
 BENCH_THREADS ?= 1,0
 BENCH_TODAY_REV ?= e5518fb

@@ -19,7 +19,7 @@
 // turn, so that a machine whose speed changes over the runs treats them
 // alike, after one run of the first that counts for none. The library's
 // console lines go to /dev/null while it runs. --host-build names the served
-// host build (280, 304, 405 or 500; default 280) whose record layouts the
+// host build (280, 304, 402, 405 or 500; default 280) whose record layouts the
 // sample is built in and the libraries read by; a --today library that
 // cannot be told one reads only 2.80's and is left out of the others.
 #include <sched.h>
@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "host/host_build.h"
+#include "host/mesh_view.h"
 #include "host/records.h"
 #include "tools/sample/call_order.h"
 #include "tools/sample/export_library.h"
@@ -225,10 +226,20 @@ double peakResidentBytes() {
 }
 
 // What a build hands the host: the strip mesh's vertex, edge, loop, polygon
-// and loop UV arrays.
+// and loop UV arrays; from 4.0 on its positions, edge vertices, corner
+// vertices and edges, UV map and face offsets.
 double outputBytes(const std::vector<MeshCounts>& built) {
   namespace H = host;
   double bytes = 0.0;
+  if (H::meshesAsAttributes()) {
+    for (const MeshCounts& c : built) {
+      bytes += static_cast<double>(c.vertices) * 3 * sizeof(float) +
+               static_cast<double>(c.edges) * 2 * sizeof(std::int32_t) +
+               static_cast<double>(c.loops) * (2 * sizeof(std::int32_t) + 2 * sizeof(float)) +
+               static_cast<double>(c.polygons + 1) * sizeof(std::int32_t);
+    }
+    return bytes;
+  }
   for (const MeshCounts& c : built) {
     bytes += static_cast<double>(c.vertices) * static_cast<double>(H::recordSize<H::MVert>()) +
              static_cast<double>(c.edges) * static_cast<double>(H::recordSize<H::MEdge>()) +
@@ -532,7 +543,7 @@ int main(int argc, char** argv) {
     if (!options) {
       std::fprintf(stderr,
                    "usage: %s [--library FILE] [--today FILE] [--threads 1,0] [--sizes demo,3k,10k,100k,HAIRSxKEYSxFACES] "
-                   "[--runs N] [--host-build 280|304|405|500]\n", argv[0]);
+                   "[--runs N] [--host-build 280|304|402|405|500]\n", argv[0]);
       return 2;
     }
     return run(*options);

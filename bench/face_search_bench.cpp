@@ -79,7 +79,7 @@ void BM_NearestFaceOneByOne(benchmark::State& state) {
 }
 
 void BM_NearestFacesSideBySide(benchmark::State& state) {
-  constexpr std::size_t kGroup = sl::hair::PointOrderTree::kLanes;
+  constexpr std::size_t kGroup = sl::hair::FaceCentreIndex::kLanes;
   const Scene scene = sceneOf(static_cast<int>(state.range(0)));
   const sl::hair::FaceCentreIndex index(scene.centres, scene.faces);
   const std::size_t hairs = scene.samples.size() / kSamples;

@@ -95,8 +95,7 @@ Ref<host::Object> makeArmatureObject(HostArena& arena, std::u8string_view name, 
 }
 
 Ref<host::Object> makeEmptyObject(HostArena& arena, std::u8string_view name) {
-  const auto object = makeDataBlock<host::Object>(arena, name);
-  setWorldMatrix(object, kIdentity);
+  const auto object = makeObjectRecord(arena, name);
   setFloats(object, F::Object::quat, {1.0f, 0.0f, 0.0f, 0.0f});
   return object;
 }

@@ -17,6 +17,8 @@ class HostBuildScope {
   host::HostBuild previous_;
 };
 
-inline constexpr host::HostBuild kServedBuilds[] = {host::HostBuild::blender280, host::HostBuild::blender34};
+inline constexpr host::HostBuild kServedBuilds[] = {host::HostBuild::blender280, host::HostBuild::blender34,
+                                                    host::HostBuild::blender42, host::HostBuild::blender45,
+                                                    host::HostBuild::blender50};
 
 }  // namespace sl::hostbuild

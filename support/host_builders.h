@@ -1,7 +1,7 @@
-// Builders of Blender 2.80 records in memory, for tests, tools and
-// benchmarks. Records are laid out exactly as the host lays them out and are
-// written only through host::Ref and the field descriptors of records.def;
-// list links follow the host's rule that every list element starts with its
+// Builders of host records in memory, by the layouts of the active build,
+// for tests, tools and benchmarks. Records are laid out exactly as the host
+// lays them out and are written only through host::Ref and the field
+// descriptors of records.def; list links follow the host's rule that every list element starts with its
 // next and prev links.
 //
 // Text that the host stores as UTF-8 (data-block names, property names and
@@ -302,7 +302,8 @@ MeshShape polygonShape(int corners, float radius = 1.0f);
 // Vertices, polygons, loops and the edges the polygons imply (in order of
 // first use), with every MLoop.e naming the edge to the next corner.
 Ref<host::Mesh> makeMesh(HostArena& arena, const MeshShape& shape, std::u8string_view name = u8"Mesh");
-// Per-loop UVs; zeros when none are given, otherwise one per loop.
+// Per-loop UVs; zeros when none are given, otherwise one per loop. From 4.0
+// on a UV map (addUvMap), and the ref gives the address of its first pair.
 Ref<host::MLoopUV> addLoopUVs(HostArena& arena, Ref<host::Mesh> mesh, const std::vector<Vec2>& uvs = {});
 // A mesh as the add-on sizes one before the library pours geometry into it:
 // zero-filled MVert, MEdge, MLoop and MPoly arrays of the given lengths (null
@@ -317,14 +318,24 @@ Ref<host::Mesh> makeSizedMesh(HostArena& arena, int vertices, int edges, int loo
 // adds none. Reading gives 0 for an array the mesh does not have.
 // From 4.0 on makeMesh and makeSizedMesh lay the mesh out as the host's
 // named attributes ("position", ".edge_verts", ".corner_vert",
-// ".corner_edge" and the face offsets) instead.
+// ".corner_edge" and the face offsets) instead, and the arrays named here are
+// the attributes the library reads: the positions, the edges, the face
+// offsets, the corner vertices, the active UV map and the deform weights;
+// setting one to 0 keeps its layer without data, as a damaged mesh would.
 enum class MeshArray { vertices, edges, polygons, loops, uvs, deformVertices };
 void setMeshArray(HostArena& arena, Ref<host::Mesh> mesh, MeshArray array, addr_t data);
 addr_t meshArray(Ref<host::Mesh> mesh, MeshArray array);
-// In Blender 3.4, a zero-filled ".select_poly" attribute (one bool per
+// The bytes of an array of count elements in the active build (from 4.0 on
+// the face offsets hold count + 1 entries).
+std::size_t meshArrayBytes(MeshArray array, std::int32_t count);
+// From Blender 3.4 on, a zero-filled ".select_poly" attribute (one bool per
 // polygon) added to the mesh's polygon layers, as the host keeps face
 // selection; 0 and nothing added in 2.80, which keeps it in MPoly.flag.
 addr_t addPolygonSelection(HostArena& arena, Ref<host::Mesh> mesh);
+// From 4.0 on, a zero-filled ".select_vert" attribute (one bool per vertex)
+// added to the mesh's vertex layers, where the host keeps what 2.80 and 3.4
+// keep in MVert.flag; 0 and nothing added before.
+addr_t addVertexSelection(HostArena& arena, Ref<host::Mesh> mesh);
 // A layer of CustomData with its attribute name; none for a null array.
 void addNamedLayer(HostArena& arena, Ref<host::CustomData> data, host::LayerType type, addr_t array,
                    std::u8string_view name);
@@ -333,6 +344,30 @@ void addNamedLayer(HostArena& arena, Ref<host::CustomData> data, host::LayerType
 float* addUvMap(HostArena& arena, Ref<host::Mesh> mesh, const std::vector<Vec2>& uvs = {});
 std::int32_t* addMaterialIndices(HostArena& arena, Ref<host::Mesh> mesh);
 
+// The elements of a mesh by the active build's route, for tests that read
+// back what the library wrote or damage one element. A face is its first
+// corner and its corner count (from 4.0 on the offsets of face and face + 1,
+// the end held within the int range). Reading the UV of a corner or the
+// material of a face of a mesh without them (or without faces) gives zeros.
+Vec3 vertexPosition(Ref<host::Mesh> mesh, std::int32_t vertex);
+void setVertexPosition(Ref<host::Mesh> mesh, std::int32_t vertex, const Vec3& position);
+std::array<std::uint32_t, 2> edgeVertices(Ref<host::Mesh> mesh, std::int32_t edge);
+void setEdgeVertex(Ref<host::Mesh> mesh, std::int32_t edge, int end, std::uint32_t vertex);
+std::int32_t faceStart(Ref<host::Mesh> mesh, std::int32_t face);
+std::int32_t faceSize(Ref<host::Mesh> mesh, std::int32_t face);
+void setFace(Ref<host::Mesh> mesh, std::int32_t face, std::int32_t start, std::int32_t size);
+std::uint32_t cornerVertex(Ref<host::Mesh> mesh, std::int32_t corner);
+std::uint32_t cornerEdge(Ref<host::Mesh> mesh, std::int32_t corner);
+void setCornerVertex(Ref<host::Mesh> mesh, std::int32_t corner, std::uint32_t vertex);
+Vec2 cornerUv(Ref<host::Mesh> mesh, std::int32_t corner);
+std::int32_t faceMaterial(Ref<host::Mesh> mesh, std::int32_t face);
+// From 4.0 on into the "material_index" attribute, which addMaterialIndices
+// adds (std::logic_error without it).
+void setFaceMaterial(Ref<host::Mesh> mesh, std::int32_t face, std::int32_t material);
+
+// An object of no type (an empty) at the origin, with the runtime data that
+// the active build keeps the world matrix in.
+Ref<host::Object> makeObjectRecord(HostArena& arena, std::u8string_view name);
 // Objects at the origin: obmat and imat are the identity.
 Ref<host::Object> makeObject(HostArena& arena, std::u8string_view name, Ref<host::Mesh> mesh);
 Ref<host::Object> makeObject(HostArena& arena, std::u8string_view name, Ref<host::Curve> curve);
@@ -340,6 +375,10 @@ Ref<host::Object> makeMeshObject(HostArena& arena, std::u8string_view name, cons
 // obmat, and imat as its inverse; the matrix is affine and invertible.
 void setWorldMatrix(Ref<host::Object> object, const Mat4& obmat);
 Mat4 translation(const Vec3& offset);
+// The world matrix where the active build keeps it; writing it alone leaves
+// the inverse as it was (for a singular matrix, which has none).
+Mat4 worldMatrix(Ref<host::Object> object);
+void setWorldMatrixAlone(Ref<host::Object> object, const Mat4& matrix);
 
 struct VertexWeight {
   std::uint32_t vertex;

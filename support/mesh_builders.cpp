@@ -138,12 +138,9 @@ void writeFaces(HostArena& arena, Ref<host::Mesh> mesh, const MeshShape& shape, 
 }
 
 Ref<host::Object> makeObjectOfType(HostArena& arena, std::u8string_view name, std::int16_t type, addr_t data) {
-  const auto object = makeDataBlock<host::Object>(arena, name);
+  const auto object = makeObjectRecord(arena, name);
   object.set(F::Object::type, type);
   object.set(F::Object::data, data);
-  // From 4.0 on the world matrix lives in the object's runtime data.
-  if (F::Object::runtime.present()) object.set(F::Object::runtime, arena.make<host::ObjectRuntime>().addr());
-  setWorldMatrix(object, kIdentity);
   return object;
 }
 
@@ -260,6 +257,7 @@ Ref<host::Mesh> makeMesh(HostArena& arena, const MeshShape& shape, std::u8string
 }
 
 Ref<host::MLoopUV> addLoopUVs(HostArena& arena, Ref<host::Mesh> mesh, const std::vector<Vec2>& uvs) {
+  if (host::meshesAsAttributes()) return Ref<host::MLoopUV>(addUvMap(arena, mesh, uvs));
   const auto totloop = static_cast<std::size_t>(mesh.get(F::Mesh::totloop));
   if (!uvs.empty() && uvs.size() != totloop) throw std::invalid_argument("one UV per loop");
   const auto loopUVs = arena.makeArray<host::MLoopUV>(totloop);
@@ -307,6 +305,14 @@ Ref<host::Mesh> makeSizedMesh(HostArena& arena, int vertices, int edges, int loo
   return mesh;
 }
 
+Ref<host::Object> makeObjectRecord(HostArena& arena, std::u8string_view name) {
+  const auto object = makeDataBlock<host::Object>(arena, name);
+  // From 4.0 on the world matrix lives in the object's runtime data.
+  if (F::Object::runtime.present()) object.set(F::Object::runtime, arena.make<host::ObjectRuntime>().addr());
+  setWorldMatrix(object, kIdentity);
+  return object;
+}
+
 Ref<host::Object> makeObject(HostArena& arena, std::u8string_view name, Ref<host::Mesh> mesh) {
   return makeObjectOfType(arena, name, kObjectMesh, mesh.addr());
 }
@@ -323,6 +329,17 @@ void setWorldMatrix(Ref<host::Object> object, const Mat4& obmat) {
   copyVec(obmat.data(), obmat.size(), host::worldMatrixOf(object));
   const Mat4 imat = affineInverse(obmat);
   copyVec(imat.data(), imat.size(), host::inverseWorldMatrixOf(object));
+}
+
+Mat4 worldMatrix(Ref<host::Object> object) {
+  Mat4 m;
+  const float* from = host::worldMatrixOf(object);
+  std::copy(from, from + m.size(), m.begin());
+  return m;
+}
+
+void setWorldMatrixAlone(Ref<host::Object> object, const Mat4& matrix) {
+  copyVec(matrix.data(), matrix.size(), host::worldMatrixOf(object));
 }
 
 Mat4 translation(const Vec3& offset) {

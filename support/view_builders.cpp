@@ -93,8 +93,10 @@ void setViewMatrices(Ref<host::RegionView3D> view, const Mat4& viewmat, const Ma
 
 Ref<host::wmEvent> setEventPosition(HostArena& arena, Ref<host::wmWindow> window, int x, int y) {
   const auto event = arena.make<host::wmEvent>();
-  event.set(F::wmEvent::x, std::int32_t{x});
-  event.set(F::wmEvent::y, std::int32_t{y});
+  if (F::wmEvent::x.present()) {
+    event.set(F::wmEvent::x, std::int32_t{x});
+    event.set(F::wmEvent::y, std::int32_t{y});
+  }
   window.set(F::wmWindow::eventstate, event.addr());
   return event;
 }

@@ -33,7 +33,8 @@ enum class ViewKind : char { ortho = 0, perspective = 1, camera = 2 };
 void setViewMatrices(Ref<host::RegionView3D> view, const Mat4& viewmat, const Mat4& projection, ViewKind kind);
 void setPersmat(Ref<host::RegionView3D> view, const Mat4& persmat);
 
-// The window's last event, at (x, y) in window pixels.
+// The window's last event, at (x, y) in window pixels; without its position
+// in builds whose event layout is not known (4.2 on).
 Ref<host::wmEvent> setEventPosition(HostArena& arena, Ref<host::wmWindow> window, int x, int y);
 
 // The region's View2D: cur (xmin, xmax, ymin, ymax view coordinates) and

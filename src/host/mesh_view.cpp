@@ -19,7 +19,10 @@ const char* vertexFault(const MeshView& m) {
 const char* polygonFault(const MeshView& m) {
   for (std::int32_t p = 0; p < m.totpoly; ++p) {
     const std::int64_t start = faceStart(m, p);
-    const std::int64_t corners = std::int64_t{faceSize(m, p)};
+    // Offsets from a damaged mesh may lie a whole int range apart.
+    const std::int64_t corners = m.attributes.faceOffsets != nullptr
+                                     ? std::int64_t{m.attributes.faceOffsets[p + 1]} - start
+                                     : std::int64_t{faceSize(m, p)};
     if (start < 0) return "mp->loopstart ＜ 0";
     if (corners < 0) return "mp->totloop ＜ 0";
     if (start + corners > m.totloop) return "loopstart + totloop > me->totloop";

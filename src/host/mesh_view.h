@@ -61,6 +61,13 @@ inline std::int32_t faceSize(const MeshView& m, std::int32_t p) {
   return m.attributes.faceOffsets != nullptr ? m.attributes.faceOffsets[p + 1] - m.attributes.faceOffsets[p]
                                              : m.polys.at(p).get(fields::MPoly::totloop);
 }
+// 0 from 4.0 on while every face has the first material (no attribute).
+inline std::int32_t faceMaterial(const MeshView& m, std::int32_t p) {
+  if (m.attributes.faceOffsets != nullptr) {
+    return m.attributes.materialIndices != nullptr ? m.attributes.materialIndices[p] : 0;
+  }
+  return m.polys.at(p).get(fields::MPoly::mat_nr);
+}
 inline std::uint32_t cornerVert(const MeshView& m, std::int32_t l) {
   return m.attributes.cornerVerts != nullptr ? static_cast<std::uint32_t>(m.attributes.cornerVerts[l])
                                              : m.loops.at(l).get(fields::MLoop::v);

@@ -10,6 +10,7 @@
 #include "host/object_matrix.h"
 #include "math/gauss_jordan_inverse.h"
 #include "printing/printed_names.h"
+#include "printing/selection_prints.h"
 #include "runtime/settings.h"
 
 namespace sl::printing {
@@ -86,6 +87,7 @@ void printShapeKeyBlock(Ref<host::Object> object, int index) {
 }
 
 void printAndSetVertexFlags(Ref<host::Object> object) {
+  if (host::meshesAsAttributes()) return printAndSetVertexSelection(object);
   const host::MeshView mesh = host::walkableMeshOf(object);
   for (int i = 0; i < mesh.totvert; ++i) {
     const Ref<host::MVert> vert = mesh.verts.at(i);
@@ -100,17 +102,15 @@ void printMeshStart(Ref<host::Object> object) {
   const host::MeshView mesh = host::walkableMesh(owner, host::MeshWalk::facesAndEdges);
   consolef("mesh->totvert＝%d  totselect=%d\n", owner.get(F::Mesh::totvert), owner.get(F::Mesh::totselect));
   if (mesh.totvert >= 2) {
-    const float* first = mesh.verts.at(0).ptr(F::MVert::co);
-    consolef("Lmv->%f  %f  %f\n", wide(first[0]), wide(first[1]), wide(mesh.verts.at(1).ptr(F::MVert::co)[2]));
+    const float* first = host::vertexCo(mesh, 0);
+    consolef("Lmv->%f  %f  %f\n", wide(first[0]), wide(first[1]), wide(host::vertexCo(mesh, 1)[2]));
   }
   if (mesh.totedge >= 2) {
-    const Ref<host::MEdge> edge = mesh.edges.at(1);
-    consolef("Lme->%d  %d\n", static_cast<int>(edge.get(F::MEdge::v1)), static_cast<int>(edge.get(F::MEdge::v2)));
+    consolef("Lme->%d  %d\n", static_cast<int>(host::edgeVert(mesh, 1, 0)),
+             static_cast<int>(host::edgeVert(mesh, 1, 1)));
   }
   if (mesh.totpoly >= 1) {
-    const Ref<host::MPoly> poly = mesh.polys.at(0);
-    consolef("Lmp->%d  %d  %d\n", poly.get(F::MPoly::loopstart), poly.get(F::MPoly::totloop),
-             static_cast<int>(poly.get(F::MPoly::mat_nr)));
+    consolef("Lmp->%d  %d  %d\n", host::faceStart(mesh, 0), host::faceSize(mesh, 0), host::faceMaterial(mesh, 0));
   }
 }
 

@@ -9,6 +9,9 @@ namespace F = host::fields;
 using host::Ref;
 
 void tagRegionRedraw(Ref<host::ARegion> region) {
+  // From 4.5 on the redraw flags and rectangle live in the region's runtime
+  // data, which the library does not read: the host's own tagging redraws.
+  if (!F::ARegion::do_draw.present()) return;
   const std::int16_t draw = region.get(F::ARegion::do_draw);
   // A region being drawn keeps its state: the host finishes that pass first.
   if (draw & host::kRegionDrawing) return;

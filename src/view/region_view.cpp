@@ -47,7 +47,9 @@ std::optional<RegionMouse> regionMouse(CurrentContext& current, Ref<host::bConte
   if (!current.windowG) current.windowG = Ref<host::wmWindow>(context.get(F::bContext::wm_window));
   if (!current.windowG || !current.regionG) return std::nullopt;
   const Ref<host::wmEvent> event(current.windowG.get(F::wmWindow::eventstate));
-  if (!event) return std::nullopt;
+  // The later builds' event records are not known yet: their callers give
+  // the mouse instead.
+  if (!event || !F::wmEvent::x.present()) return std::nullopt;
   const std::int32_t* rect = current.regionG.ptr(F::ARegion::winrct);  // xmin, xmax, ymin, ymax
   return RegionMouse{clampedDifference(event.get(F::wmEvent::x), rect[0]),
                      clampedDifference(event.get(F::wmEvent::y), rect[2])};

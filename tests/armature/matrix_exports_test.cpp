@@ -43,6 +43,12 @@ constexpr Mat4 kObjectMatrix{0, 2, 0, 0, -0.5f, 0, 0.5f, 0, 0, 1.5f, 1.5f, 0, 3,
 constexpr Mat4 kSingular{2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1};
 constexpr Mat4 kZeroFirstColumn{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
 
+// The object record is unchanged but its world matrix, which later builds
+// keep in the object's runtime data instead.
+::testing::AssertionResult unchangedButTheWorldMatrix(const test::RecordCopy<host::Object>& before) {
+  return F::Object::obmat.present() ? before.unchangedBut(F::Object::obmat) : before.unchanged();
+}
+
 TEST(InvertInto, GivesOneAndTheInverseOfARegularMatrix) {
   Mat4 inverse;
   EXPECT_EQ(ΔΔ反转f44一为f44二(kObjectMatrix.data(), inverse.data()), 1);
@@ -63,8 +69,8 @@ TEST(InvertObjectMatrix, ReplacesObmatByItsInverse) {
   const auto object = hostbuild::makeArmatureObject(arena, u8"Armature", kObjectMatrix);
   const test::RecordCopy before(object);
   Δ逆矩阵(object.addr());
-  EXPECT_TRUE(nearUnit(product(kObjectMatrix, hostbuild::floatsOf(object, F::Object::obmat)), 1e-6f));
-  EXPECT_TRUE(before.unchangedBut(F::Object::obmat));
+  EXPECT_TRUE(nearUnit(product(kObjectMatrix, hostbuild::worldMatrix(object)), 1e-6f));
+  EXPECT_TRUE(unchangedButTheWorldMatrix(before));
 }
 
 // A partial inverse would put a wrong, and for a zero pivot soon non-finite,
@@ -73,7 +79,7 @@ TEST(InvertObjectMatrix, KeepsASingularMatrixAndReports) {
   HostArena arena;
   const auto object = hostbuild::makeArmatureObject(arena, u8"Armature", hostbuild::kIdentity);
   for (const Mat4& m : {kSingular, kZeroFirstColumn}) {
-    hostbuild::setFloats(object, F::Object::obmat, m);
+    hostbuild::setWorldMatrixAlone(object, m);
     const test::RecordCopy before(object);
     test::Capture cap;
     Δ逆矩阵(object.addr());
@@ -113,14 +119,14 @@ TEST(PoseProxies, CopyTheChannelsMatricesOntoTheirObjects) {
   EXPECT_NEAR(q[1], 0, 1e-6f);
   EXPECT_NEAR(q[2], 0, 1e-6f);
   EXPECT_NEAR(q[3], h, 1e-6f);
-  EXPECT_EQ(hostbuild::floatsOf(channelMatrix, F::Object::obmat), hostbuild::floatsOf(channel, F::bPoseChannel::chan_mat));
-  EXPECT_EQ(hostbuild::floatsOf(rest, F::Object::obmat), hostbuild::floatsOf(bone, F::Bone::arm_mat));
+  EXPECT_EQ(hostbuild::worldMatrix(channelMatrix), hostbuild::floatsOf(channel, F::bPoseChannel::chan_mat));
+  EXPECT_EQ(hostbuild::worldMatrix(rest), hostbuild::floatsOf(bone, F::Bone::arm_mat));
   EXPECT_EQ(hostbuild::floatsOf(restHead, F::Object::loc), (Vec3{0.5f, 1, -2}));
   EXPECT_EQ(hostbuild::floatsOf(poseHead, F::Object::loc), (Vec3{7, 8, 9}));
 
   EXPECT_TRUE(poseBefore.unchangedBut(F::Object::loc, F::Object::quat));
-  EXPECT_TRUE(channelMatrixBefore.unchangedBut(F::Object::obmat));
-  EXPECT_TRUE(restBefore.unchangedBut(F::Object::obmat));
+  EXPECT_TRUE(unchangedButTheWorldMatrix(channelMatrixBefore));
+  EXPECT_TRUE(unchangedButTheWorldMatrix(restBefore));
   EXPECT_TRUE(restHeadBefore.unchangedBut(F::Object::loc));
   EXPECT_TRUE(poseHeadBefore.unchangedBut(F::Object::loc));
   EXPECT_TRUE(channelBefore.unchanged());

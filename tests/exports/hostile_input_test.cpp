@@ -32,6 +32,7 @@
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
 #include "hair/state/setting_ranges.h"
+#include "host/mesh_view.h"
 #include "runtime/host_context.h"
 #include "support/host_builders.h"
 #include "tests/support/capture.h"
@@ -205,9 +206,23 @@ class Untouched {
   void addArray(addr_t at, std::int32_t count) {
     if (count > 0) add(at, static_cast<std::size_t>(count) * host::recordSize<Rec>());
   }
+  template <class T>
+  void addValues(const T* at, std::int64_t count) {
+    if (count > 0) add(reinterpret_cast<addr_t>(at), static_cast<std::size_t>(count) * sizeof(T));
+  }
   void addMesh(Ref<host::Mesh> mesh) {
     if (!mesh) return;
     add(mesh.addr(), blockSize<host::Mesh>);
+    if (host::meshesAsAttributes()) {
+      const host::MeshAttributes a = host::meshArrays(mesh).attributes;
+      const std::int32_t faces = mesh.get(F::Mesh::totpoly);
+      addValues(a.positions, 3 * std::int64_t{mesh.get(F::Mesh::totvert)});
+      addValues(a.edgeVerts, 2 * std::int64_t{mesh.get(F::Mesh::totedge)});
+      addValues(a.faceOffsets, faces > 0 ? std::int64_t{faces} + 1 : 0);
+      addValues(a.cornerVerts, mesh.get(F::Mesh::totloop));
+      addValues(a.cornerEdges, mesh.get(F::Mesh::totloop));
+      return;
+    }
     addArray<host::MVert>(meshArray(mesh, MeshArray::vertices), mesh.get(F::Mesh::totvert));
     addArray<host::MEdge>(meshArray(mesh, MeshArray::edges), mesh.get(F::Mesh::totedge));
     addArray<host::MPoly>(meshArray(mesh, MeshArray::polygons), mesh.get(F::Mesh::totpoly));
@@ -241,11 +256,8 @@ using Positions = std::vector<Vec3>;
 
 Positions positionsOf(Ref<host::Mesh> mesh) {
   Positions out;
-  const Ref<host::MVert> verts(meshArray(mesh, MeshArray::vertices));
-  for (std::int32_t v = 0; verts && v < mesh.get(F::Mesh::totvert); ++v) {
-    const float* co = verts.at(v).ptr(F::MVert::co);
-    out.push_back({co[0], co[1], co[2]});
-  }
+  const bool held = meshArray(mesh, MeshArray::vertices) != 0;
+  for (std::int32_t v = 0; held && v < mesh.get(F::Mesh::totvert); ++v) out.push_back(vertexPosition(mesh, v));
   return out;
 }
 
@@ -402,12 +414,6 @@ Request request(const std::function<void(HairScene&)>& damage = {}, const std::v
 
 // ---- Damage
 
-void setFace(Ref<host::Mesh> mesh, int face, std::int32_t loopstart, std::int32_t corners) {
-  const Ref<host::MPoly> poly = Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).at(face);
-  poly.set(F::MPoly::loopstart, loopstart);
-  poly.set(F::MPoly::totloop, corners);
-}
-
 Ref<host::Mesh> meshOf(Ref<host::Object> object) { return Ref<host::Mesh>(object.get(F::Object::data)); }
 
 void makeEmpty(Ref<host::Object> object) {
@@ -558,7 +564,7 @@ std::vector<HostileCase> allCases() {
   cases.push_back(damagedScalp("ScalpCornersFarPastTheLoopArray", [](HairScene& s) { setFace(meshOf(s.scalp), 3, 1 << 29, 4); }));
   cases.push_back(damagedScalp("ScalpCornerCountNegative", [](HairScene& s) { setFace(meshOf(s.scalp), 3, 0, -4); }));
   cases.push_back(damagedScalp("ScalpLoopVertexOutsideTheVertices", [](HairScene& s) {
-    Ref<host::MLoop>(meshArray(meshOf(s.scalp), MeshArray::loops)).at(5).set(F::MLoop::v, std::uint32_t{1} << 30);
+    setCornerVertex(meshOf(s.scalp), 5, std::uint32_t{1} << 30);
   }));
   cases.push_back(damagedScalp("ScalpVertexArrayNull", [](HairScene& s) {
     setMeshArray(s.arena, meshOf(s.scalp), MeshArray::vertices, 0);
@@ -572,12 +578,12 @@ std::vector<HostileCase> allCases() {
     const Counts built = s.build();
     // One face left; the records after it hold corners no loop array has.
     const Ref<host::Mesh> mesh = meshOf(s.scalp);
-    const auto polys = s.arena.makeArray<host::MPoly>(36);
-    for (int f = 0; f < 36; ++f) {
-      polys.at(f).set(F::MPoly::loopstart, f == 0 ? 0 : 1 << 29);
-      polys.at(f).set(F::MPoly::totloop, 4);
-    }
-    setMeshArray(s.arena, mesh, MeshArray::polygons, polys.addr());
+    const addr_t faces = host::meshesAsAttributes() ? reinterpret_cast<addr_t>(s.arena.makeValues<std::int32_t>(37))
+                                                    : s.arena.makeArray<host::MPoly>(36).addr();
+    setMeshArray(s.arena, mesh, MeshArray::polygons, faces);
+    // Last to first, so that the first face keeps its end where faces are
+    // offsets.
+    for (int f = 35; f >= 0; --f) setFace(mesh, f, f == 0 ? 0 : 1 << 29, 4);
     mesh.set(F::Mesh::totpoly, std::int32_t{1});
     s.setInt(u8"bp毛发数变了", 0);
     s.setInt(u8"bp换了头皮", 0);

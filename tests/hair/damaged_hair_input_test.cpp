@@ -105,8 +105,7 @@ TEST_F(DamagedInput, PositionsThatOverflowNeverReachTheHostMesh) {
   cap.clear();
   Δ应用点线面(0, target.addr());
   EXPECT_EQ(cap.boxes().size(), 1u);
-  const Ref<host::MVert> written(meshArray(target, MeshArray::vertices));
-  for (std::int32_t v = 0; v < n; ++v) EXPECT_EQ(written.at(v).ptr(F::MVert::co)[0], 0.0f) << v;
+  for (std::int32_t v = 0; v < n; ++v) EXPECT_EQ(vertexPosition(target, v)[0], 0.0f) << v;
 
   // The second call takes the position-only path into the strip's own mesh.
   const Ref<host::Mesh> stripMesh = makeSizedMesh(arena, n, 0, 0, 0, false);
@@ -116,8 +115,7 @@ TEST_F(DamagedInput, PositionsThatOverflowNeverReachTheHostMesh) {
   cap.clear();
   build();
   EXPECT_NE(cap.console().find("非有限 (NaN/inf), 不写 Strips"), std::string::npos) << cap.console();
-  const Ref<host::MVert> kept(meshArray(stripMesh, MeshArray::vertices));
-  for (std::int32_t v = 0; v < n; ++v) EXPECT_EQ(kept.at(v).ptr(F::MVert::co)[0], 0.0f) << v;
+  for (std::int32_t v = 0; v < n; ++v) EXPECT_EQ(vertexPosition(stripMesh, v)[0], 0.0f) << v;
 }
 
 struct SettingCase {

@@ -37,15 +37,10 @@ std::vector<DamageCase> scalpDamages() {
       {"no polygon array", dropArray(MeshArray::polygons), "me->mpoly 二二 Ψ0"},
       {"no loop array", dropArray(MeshArray::loops), "me->mloop 二二 Ψ0"},
       {"corners past the loops",
-       [](HostArena&, Ref<host::Object> o) {
-         const Ref<host::MPoly> polys(meshArray(meshOf(o), MeshArray::polygons));
-         polys.at(1).set(F::MPoly::loopstart, std::int32_t{1 << 30});
-       },
+       [](HostArena&, Ref<host::Object> o) { setFace(meshOf(o), 1, 1 << 30, faceSize(meshOf(o), 1)); },
        "loopstart + totloop > me->totloop"},
       {"loop vertex past the vertices",
-       [](HostArena&, Ref<host::Object> o) {
-         Ref<host::MLoop>(meshArray(meshOf(o), MeshArray::loops)).at(5).set(F::MLoop::v, std::uint32_t{1u << 30});
-       },
+       [](HostArena&, Ref<host::Object> o) { setCornerVertex(meshOf(o), 5, 1u << 30); },
        "ml->v >= me->totvert"},
       {"no vertex array", dropArray(MeshArray::vertices), "me->mvert 二二 Ψ0"},
   };
@@ -169,8 +164,9 @@ TEST_F(MeshExports, ADamagedMeshIsReportedOnceAndOnlyItsWholePartIsUsed) {
     if (std::strcmp(damage.what, "mesh object without data") == 0) continue;  // no mesh to damage
     SCOPED_TRACE(damage.what);
     const auto object = makeMeshObject(arena, u8"Strips", gridShape(2, 1));
-    const auto uvs = addLoopUVs(arena, meshOf(object));
-    const Ref<host::MPoly> polys(meshArray(meshOf(object), MeshArray::polygons));
+    addLoopUVs(arena, meshOf(object));
+    // From 4.0 on only the host adds the material attribute.
+    if (host::meshesAsAttributes()) addMaterialIndices(arena, meshOf(object));
     damage.damage(arena, object);
     const bool vertices = std::strcmp(damage.what, "no vertex array") != 0;
     const bool polygons = damage.condition == nullptr;
@@ -196,14 +192,14 @@ TEST_F(MeshExports, ADamagedMeshIsReportedOnceAndOnlyItsWholePartIsUsed) {
     cap.clear();
     SetUV(u64(meshOf(object)), 0);
     expectReportedOnce(cap, damage.condition);
-    EXPECT_EQ(uvs.ptr(F::MLoopUV::uv)[0], polygons ? 0.25f : 0.0f);
+    EXPECT_EQ(cornerUv(meshOf(object), 0)[0], polygons ? 0.25f : 0.0f);
 
     hairStateG.materialIndexG = {3};
     hairStateG.hairPolygonsG = {{0}};
     cap.clear();
     Δ创建渐变材质(0, u64(object), 1, 0);
     expectReportedOnce(cap, damage.condition);
-    EXPECT_EQ(polys.get(F::MPoly::mat_nr), polygons ? 3 : 0);
+    EXPECT_EQ(faceMaterial(meshOf(object), 0), polygons ? 3 : 0);
   }
 }
 

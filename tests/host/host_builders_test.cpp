@@ -141,29 +141,24 @@ TEST(HostBuilders, MeshLoopsPolygonsAndEdgesAgree) {
     ASSERT_EQ(mesh.get(F::Mesh::totpoly), c.polys);
     ASSERT_EQ(mesh.get(F::Mesh::totloop), c.loops);
 
-    const Ref<host::MVert> verts(meshArray(mesh, MeshArray::vertices));
-    for (int v = 0; v < c.verts; ++v) EXPECT_EQ(vec3At(verts.at(v).ptr(F::MVert::co)), c.shape.positions[v]);
+    for (int v = 0; v < c.verts; ++v) EXPECT_EQ(vertexPosition(mesh, v), c.shape.positions[v]);
 
-    const Ref<host::MPoly> polys(meshArray(mesh, MeshArray::polygons));
-    const Ref<host::MLoop> loops(meshArray(mesh, MeshArray::loops));
-    const Ref<host::MEdge> edges(meshArray(mesh, MeshArray::edges));
     std::vector<int> edgeUses(static_cast<std::size_t>(c.edges));
     std::int32_t nextLoop = 0;
     for (int p = 0; p < c.polys; ++p) {
       const auto& face = c.shape.faces[static_cast<std::size_t>(p)];
-      const auto start = polys.at(p).get(F::MPoly::loopstart);
-      const auto n = polys.at(p).get(F::MPoly::totloop);
+      const auto start = faceStart(mesh, p);
+      const auto n = faceSize(mesh, p);
       EXPECT_EQ(start, nextLoop);
       ASSERT_EQ(n, static_cast<std::int32_t>(face.size()));
       nextLoop += n;
       for (std::int32_t i = 0; i < n; ++i) {
-        const auto corner = loops.at(start + i);
-        const auto v = corner.get(F::MLoop::v);
-        const auto vNext = loops.at(start + (i + 1) % n).get(F::MLoop::v);
+        const auto v = cornerVertex(mesh, start + i);
+        const auto vNext = cornerVertex(mesh, start + (i + 1) % n);
         EXPECT_EQ(v, face[static_cast<std::size_t>(i)]);
-        const auto edge = edges.at(corner.get(F::MLoop::e));
-        EXPECT_EQ(std::minmax(edge.get(F::MEdge::v1), edge.get(F::MEdge::v2)), std::minmax(v, vNext));
-        ++edgeUses[corner.get(F::MLoop::e)];
+        const auto edge = edgeVertices(mesh, static_cast<std::int32_t>(cornerEdge(mesh, start + i)));
+        EXPECT_EQ(std::minmax(edge[0], edge[1]), std::minmax(v, vNext));
+        ++edgeUses[cornerEdge(mesh, start + i)];
       }
     }
     for (int uses : edgeUses) EXPECT_GE(uses, 1);

@@ -28,11 +28,11 @@ Counts countsOf(const MeshView& v) { return {v.totvert, v.totedge, v.totpoly, v.
 
 // A walkable view holds an array exactly when it keeps elements of it.
 void expectArraysMatchCounts(const MeshView& v) {
-  EXPECT_EQ(static_cast<bool>(v.verts), v.totvert > 0);
-  EXPECT_EQ(static_cast<bool>(v.edges), v.totedge > 0);
-  EXPECT_EQ(static_cast<bool>(v.polys), v.totpoly > 0);
-  EXPECT_EQ(static_cast<bool>(v.loops), v.totloop > 0);
-  EXPECT_EQ(static_cast<bool>(v.loopUVs), v.totloop > 0);
+  EXPECT_EQ(holdsVertices(v), v.totvert > 0);
+  EXPECT_EQ(holdsEdges(v), v.totedge > 0);
+  EXPECT_EQ(holdsFaces(v), v.totpoly > 0);
+  EXPECT_EQ(holdsCorners(v), v.totloop > 0);
+  EXPECT_EQ(holdsUvs(v), v.totloop > 0);
   EXPECT_EQ(static_cast<bool>(v.dverts), v.totvert > 0);
 }
 
@@ -48,11 +48,7 @@ Damage dropArray(MeshArray array) {
 }
 
 Damage onPolygon(int p, std::int32_t loopstart, std::int32_t totloop) {
-  return [=](HostArena&, Ref<Mesh> m) {
-    const Ref<MPoly> poly = Ref<MPoly>(meshArray(m, MeshArray::polygons)).at(p);
-    poly.set(F::MPoly::loopstart, loopstart);
-    poly.set(F::MPoly::totloop, totloop);
-  };
+  return [=](HostArena&, Ref<Mesh> m) { setFace(m, p, loopstart, totloop); };
 }
 
 struct DamageCase {
@@ -85,8 +81,14 @@ TEST(MeshView, EachDamageIsNamedAndLeavesWhatCanBeWalked) {
        kVerticesOnly},
       {"corners whose end wraps in 32 bits", MeshWalk::faces, onPolygon(1, INT_MAX, 4),
        "loopstart + totloop > me->totloop", kVerticesOnly},
+      {"a face from the least int to the greatest", MeshWalk::faces,
+       [](HostArena&, Ref<Mesh> m) {
+         setFace(m, 0, INT_MIN, INT_MAX);
+         setFace(m, 1, INT_MAX, 0);  // where faces are offsets, face 0 now ends at INT_MAX
+       },
+       "mp->loopstart ＜ 0", kVerticesOnly},
       {"loop vertex past the vertices", MeshWalk::faces,
-       [](HostArena&, Ref<Mesh> m) { Ref<MLoop>(meshArray(m, MeshArray::loops)).at(7).set(F::MLoop::v, std::uint32_t{6}); },
+       [](HostArena&, Ref<Mesh> m) { setCornerVertex(m, 7, 6); },
        "ml->v >= me->totvert", kVerticesOnly},
       {"more polygons than the array holds loops for", MeshWalk::faces, setField(F::Mesh::totloop, 7),
        "loopstart + totloop > me->totloop", kVerticesOnly},
@@ -94,7 +96,7 @@ TEST(MeshView, EachDamageIsNamedAndLeavesWhatCanBeWalked) {
       {"no edge array", MeshWalk::facesAndEdges, dropArray(MeshArray::edges), "me->medge 二二 Ψ0", kWhole},
       {"negative edge count", MeshWalk::facesAndEdges, setField(F::Mesh::totedge, -7), "me->totedge ＜ 0", kWhole},
       {"edge vertex past the vertices", MeshWalk::facesAndEdges,
-       [](HostArena&, Ref<Mesh> m) { Ref<MEdge>(meshArray(m, MeshArray::edges)).at(6).set(F::MEdge::v2, std::uint32_t{99}); },
+       [](HostArena&, Ref<Mesh> m) { setEdgeVertex(m, 6, 1, 99); },
        "ed->v >= me->totvert", kWhole},
       {"bad polygons and edges: the polygons are named, both dropped", MeshWalk::facesAndEdges,
        [](HostArena& arena, Ref<Mesh> m) {

@@ -179,7 +179,7 @@ TEST_F(FanFaceCollection, WithoutStoringGivesTheKeptTables) {
 
 TEST_F(FanFaceCollection, ADamagedMeshIsReportedAndNothingWritten) {
   const auto object = makeMeshObject(arena, u8"Grid", grid);
-  Ref<host::MPoly>(meshArray(meshOf(object), MeshArray::polygons)).set(F::MPoly::totloop, std::int32_t{40});
+  setFace(meshOf(object), 0, faceStart(meshOf(object), 0), 40);
   EXPECT_THAT(collect(object, true, false, 4).centres, testing::Each(-7.0f));
   EXPECT_EQ(takeBoxes(), 1u);
 }
@@ -200,22 +200,24 @@ TEST_F(RewriteBuiltGeometry, DerivesEdgesAndSelectsEveryPolygonKeepingItsOtherBi
   for (const int derive : {1, 0}) {
     SCOPED_TRACE(derive);
     const auto mesh = makeSizedMesh(arena, 6, 7, 8, 2, false);
-    const Ref<host::MPoly> polys(meshArray(mesh, MeshArray::polygons));
-    polys.at(1).set(F::MPoly::flag, char{0x02});
+    // Up to 3.4 a polygon record carries the selection among its flags;
+    // later builds keep only the attribute.
+    const Ref<host::MPoly> polys(F::MPoly::flag.present() ? meshArray(mesh, MeshArray::polygons) : 0);
+    if (polys) polys.at(1).set(F::MPoly::flag, char{0x02});
     const auto* selection = reinterpret_cast<const std::uint8_t*>(addPolygonSelection(arena, mesh));
     ASSERT_EQ(selection != nullptr, F::Mesh::pdata.present());
     // The edges number the polygons on the second pass already.
     重属性网(mesh.addr(), derive, 0, 0, 1);
-    EXPECT_EQ(polys.at(0).get(F::MPoly::flag), 0x01);
-    EXPECT_EQ(polys.at(1).get(F::MPoly::flag), 0x03);
+    if (polys) {
+      EXPECT_EQ(polys.at(0).get(F::MPoly::flag), 0x01);
+      EXPECT_EQ(polys.at(1).get(F::MPoly::flag), 0x03);
+    }
     if (selection != nullptr) {
       EXPECT_THAT(std::vector<std::uint8_t>(selection, selection + 2), testing::Each(1));
     }
-    const Ref<host::MEdge> edges(meshArray(mesh, MeshArray::edges));
     // The second quad's third side, (5, 4), is the last new edge.
-    EXPECT_EQ(edges.at(6).get(F::MEdge::v1), 5u);
-    EXPECT_EQ(edges.at(6).get(F::MEdge::v2), 4u);
-    EXPECT_FLOAT_EQ(Ref<host::MVert>(meshArray(mesh, MeshArray::vertices)).at(5).ptr(F::MVert::co)[0], 2.0f);
+    EXPECT_EQ(edgeVertices(mesh, 6), (std::array<std::uint32_t, 2>{5, 4}));
+    EXPECT_FLOAT_EQ(vertexPosition(mesh, 5)[0], 2.0f);
   }
   EXPECT_TRUE(cap.boxes().empty());
 }
@@ -225,15 +227,23 @@ TEST_F(RewriteBuiltGeometry, ABlender34MeshWithoutASelectionAttributeIsNamed) {
   fillBuiltGeometry(gridShape(2, 1));
   const auto mesh = makeSizedMesh(arena, 6, 7, 8, 2, false);
   重属性网(mesh.addr(), 1, 0, 0, 1);
-  EXPECT_EQ(Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).get(F::MPoly::flag), 0x01);
+  if (F::MPoly::flag.present()) {
+    EXPECT_EQ(Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).get(F::MPoly::flag), 0x01);
+  }
   EXPECT_EQ(cap.takeConsole(), F::Mesh::pdata.present() ? "★★ .select_poly 二二 Ψ0\n" : "");
 }
 
 TEST_F(RewriteBuiltGeometry, AMeshNotSizedToTheBuffersIsReportedAndNothingSelected) {
   fillBuiltGeometry(gridShape(2, 1));
   const auto mesh = makeSizedMesh(arena, 6, 7, 8, 3, false);
+  const auto* selection = reinterpret_cast<const std::uint8_t*>(addPolygonSelection(arena, mesh));
   重属性网(mesh.addr(), 1, 0, 0, 1);
-  EXPECT_EQ(Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).get(F::MPoly::flag), 0);
+  if (F::MPoly::flag.present()) {
+    EXPECT_EQ(Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).get(F::MPoly::flag), 0);
+  }
+  if (selection != nullptr) {
+    EXPECT_THAT(std::vector<std::uint8_t>(selection, selection + 3), testing::Each(0));
+  }
   EXPECT_EQ(takeBoxes(), 1u);
 }
 

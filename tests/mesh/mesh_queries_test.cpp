@@ -12,9 +12,16 @@ namespace {
 
 using MeshCounts = MeshQueryTest;
 
-// A polygon whose corners run past the mesh's loops.
+// Polygons whose corners run past the mesh's loops, each keeping its corner
+// count (where faces are offsets, moving one moves its neighbour's end).
 void damagePolygons(Ref<host::Mesh> mesh) {
-  Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).set(F::MPoly::loopstart, std::int32_t{1000});
+  const std::int32_t faces = mesh.get(F::Mesh::totpoly);
+  std::vector<std::pair<std::int32_t, std::int32_t>> kept;
+  for (std::int32_t f = 0; f < faces; ++f) kept.emplace_back(faceStart(mesh, f), faceSize(mesh, f));
+  for (std::int32_t f = 0; f < faces; ++f) {
+    const auto [start, size] = kept[static_cast<std::size_t>(f)];
+    setFace(mesh, f, 1000 + start, size);
+  }
 }
 
 TEST_F(MeshCounts, PolygonsAndFanTriangles) {
@@ -57,9 +64,7 @@ TEST_F(MeshCounts, EachExportChecksOnlyTheArraysItReads) {
   const Case cases[] = {
       {"whole", [](HostArena&, Ref<host::Mesh>) {}, 12, true, true, 0},
       {"a corner past the vertices",
-       [](HostArena&, Ref<host::Mesh> m) {
-         Ref<host::MLoop>(meshArray(m, MeshArray::loops)).at(5).set(F::MLoop::v, std::uint32_t{8});
-       },
+       [](HostArena&, Ref<host::Mesh> m) { setCornerVertex(m, 5, 8); },
        12, true, true, 0},
       {"corners past the loops", [](HostArena&, Ref<host::Mesh> m) { damagePolygons(m); }, 12, true, false, 1},
       {"no vertex array", drop(MeshArray::vertices), 12, false, true, 1},

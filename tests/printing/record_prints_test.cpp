@@ -8,6 +8,7 @@
 
 #include "exports/exports.h"
 #include "exports/overlay_state_instance.h"
+#include "host/object_matrix.h"
 #include "support/armature_builders.h"
 #include "support/host_builders.h"
 #include "tests/printing/print_expect.h"
@@ -21,9 +22,6 @@ namespace F = host::fields;
 class RecordPrints : public testing::Test {
  protected:
   static Ref<host::Mesh> meshOf(Ref<host::Object> object) { return Ref<host::Mesh>(object.get(F::Object::data)); }
-  static Ref<host::MVert> vertsOf(Ref<host::Object> object) {
-    return Ref<host::MVert>(meshArray(meshOf(object), MeshArray::vertices));
-  }
   HostArena arena;
   Capture cap;
 };
@@ -45,11 +43,17 @@ TEST_F(RecordPrints, ShapeKeyBlockPrintsEveryFloatOfItsData) {
 
 TEST_F(RecordPrints, VertexFlagsArePrintedAsTheyWereAndSetToOne) {
   const auto object = makeMeshObject(arena, u8"Flags", gridShape(1, 1));
-  vertsOf(object).at(1).set(F::MVert::flag, char{6});
+  // From 4.0 on the flags are the selection attribute's booleans.
+  auto* selection = reinterpret_cast<std::uint8_t*>(addVertexSelection(arena, meshOf(object)));
+  if (selection != nullptr) {
+    selection[1] = 1;
+  } else {
+    Ref<host::MVert>(meshArray(meshOf(object), MeshArray::vertices)).at(1).set(F::MVert::flag, char{6});
+  }
   PT另物名(object.addr());
-  EXPECT_EQ(cap.takeConsole(),
-            "此点i旗0 0.000000\n此点i旗6 1.000000\n此点i旗0 0.000000\n此点i旗0 1.000000\n"
-            "－－－－－－－－－－－－－－－\n");
+  EXPECT_EQ(cap.takeConsole(), std::string("此点i旗0 0.000000\n此点i旗") + (selection != nullptr ? "1" : "6") +
+                                   " 1.000000\n此点i旗0 0.000000\n此点i旗0 1.000000\n"
+                                   "－－－－－－－－－－－－－－－\n");
   PT另物名(object.addr());
   EXPECT_EQ(cap.takeConsole(),
             "此点i旗1 0.000000\n此点i旗1 1.000000\n此点i旗1 0.000000\n此点i旗1 1.000000\n"
@@ -97,8 +101,8 @@ TEST_F(RecordPrints, ASingularMatrixPrintsThePartialInverse) {
   // No y axis: the elimination stops at the second column, after the first
   // was divided by its pivot; the third is left as the unit matrix has it.
   const float obmat[16] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1};
-  std::memcpy(object.ptr(F::Object::obmat), obmat, sizeof obmat);
-  std::memcpy(object.ptr(F::Object::imat), kIdentity.data(), sizeof obmat);
+  std::memcpy(host::worldMatrixOf(object), obmat, sizeof obmat);
+  std::memcpy(host::inverseWorldMatrixOf(object), kIdentity.data(), sizeof obmat);
   PT物f44(object.addr(), 0);
   const std::string unit =
       "  1.000000    0.000000    0.000000    0.000000  \n  0.000000    1.000000    0.000000    0.000000  \n"

@@ -81,7 +81,7 @@ TEST_F(IdProperties, GroupHoldsOnlyWholeNames) {
   const hostbuild::IdProps props(arena, o);
   props.addInt(u8"ab", 1);
   props.addInt(u8"abc", 2);
-  const auto slot = host::idOf(o).fieldAddr(F::ID::properties);
+  const auto slot = reinterpret_cast<host::addr_t>(topLevelSlot(o));
   EXPECT_EQ(卩属性("abc", slot), 1);
   EXPECT_EQ(卩属性("ab", slot), 1);
   EXPECT_EQ(卩属性("a", slot), 0);
@@ -89,15 +89,26 @@ TEST_F(IdProperties, GroupHoldsOnlyWholeNames) {
   EXPECT_EQ(卩属性(std::string(100, 'a').c_str(), slot), 0);
 
   const auto bare = add(u8"bare");
-  EXPECT_EQ(卩属性("ab", host::idOf(bare).fieldAddr(F::ID::properties)), 0);
+  EXPECT_EQ(卩属性("ab", reinterpret_cast<host::addr_t>(topLevelSlot(bare))), 0);
   EXPECT_EQ(cap.takeConsole(), "★★★ 卩属性  idp 二二 Ψ0 0  要找的字= ab\n");
   EXPECT_EQ(卩属性("ab", 0), 0);
   EXPECT_EQ(cap.boxes().size(), 1u);
 }
 
+// From 5.0 on a group keeps a map of its members that only the host builds:
+// the library makes no property there and says why.
+bool hostMakesProperties() { return F::IDProperty::data_children_map.present(); }
+
 TEST_F(IdProperties, CreatingTwiceMakesOneHostBlockPropertyAndLogsOnce) {
   const auto o = add(u8"o");
   scene::createTagProperty(host::idOf(o), logPath.c_str());
+  if (hostMakesProperties()) {
+    EXPECT_EQ(host::idOf(o).get(F::ID::properties), 0u);
+    ASSERT_EQ(cap.boxes().size(), 1u);
+    EXPECT_THAT(cap.boxes()[0].body, HasSubstr("IDPropertyData.children_map"));
+    EXPECT_FALSE(std::filesystem::exists(logPath));
+    return;
+  }
   const Prop group(host::idOf(o).get(F::ID::properties));
   ASSERT_TRUE(group);
   const Prop prop(group.get(F::IDProperty::data_group).first);
@@ -126,6 +137,7 @@ TEST_F(IdProperties, CreatingTwiceMakesOneHostBlockPropertyAndLogsOnce) {
 }
 
 TEST_F(IdProperties, CreatingJoinsAnExistingGroup) {
+  if (hostMakesProperties()) GTEST_SKIP() << "the host makes the property from 5.0 on";
   const auto o = add(u8"o");
   const hostbuild::IdProps props(arena, o);
   props.addInt(u8"LL", 3);

@@ -139,6 +139,7 @@ struct RedrawCase {
 };
 
 TEST_F(Subtree, RedrawTagLeavesARegionBeingDrawnAlone) {
+  if (!F::ARegion::do_draw.present()) GTEST_SKIP() << "the region keeps its redraw flags in runtime data from 4.5 on";
   // A 3D view without a main region comes first and is marked for refresh.
   const auto screen = hostbuild::makeDataBlock<host::bScreen>(arena, u8"Two");
   const auto empty = hostbuild::addArea(arena, screen, host::kSpaceView3D);
@@ -170,7 +171,9 @@ TEST_F(Subtree, UnlinkTakesTheFirstLegacyBaseOut) {
   UnlinkO(context());  // an empty list only tags the redraw
   EXPECT_EQ(s.get(F::Scene::base).first, 0u);
   EXPECT_EQ(s.get(F::Scene::base).last, 0u);
-  EXPECT_EQ(file.region.get(F::ARegion::do_draw), host::kRegionDraw);
+  if (F::ARegion::do_draw.present()) {
+    EXPECT_EQ(file.region.get(F::ARegion::do_draw), host::kRegionDraw);
+  }
 }
 
 // A context without a scene: what needs the scene's bases is left out with a
@@ -194,9 +197,14 @@ TEST_F(Subtree, WithoutASceneOnlyTheRedrawRuns) {
   b.set(F::Object::restrictflag, host::kRestrictViewport);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    file.region.set(F::ARegion::do_draw, std::int16_t{0});
+    // From 4.5 on the host keeps the redraw flags where the library does
+    // not write.
+    const bool tagged = F::ARegion::do_draw.present();
+    if (tagged) file.region.set(F::ARegion::do_draw, std::int16_t{0});
     c.call();
-    EXPECT_EQ(file.region.get(F::ARegion::do_draw), host::kRegionDraw);
+    if (tagged) {
+      EXPECT_EQ(file.region.get(F::ARegion::do_draw), host::kRegionDraw);
+    }
     EXPECT_EQ(cap.takeConsole(), c.console);
     EXPECT_TRUE(cap.boxes().empty());
     EXPECT_FALSE(selected(root));

@@ -65,6 +65,10 @@ class BoundView : public testing::Test {
     make(cam, orthographicProjection(halfWidth, halfHeight, nearClip, farClip), kind, width, height);
   }
   void mouseAt(int mx, int my) { setEventPosition(arena, vp.window, kRegionX + mx, kRegionY + my); }
+  // Whether the library reads the mouse from the window's last event: the
+  // event layouts of 4.2 on are not known yet, and there the mouse is given.
+  static bool eventMouseRead() { return host::fields::wmEvent::x.present(); }
+  static constexpr char kNoEventMouse[] = "this build's event records are not read";
 
   HostArena arena;
   Viewport vp = makeViewport(arena);

@@ -30,6 +30,7 @@ struct PerspectiveCase {
 class Perspective : public BoundView, public testing::WithParamInterface<PerspectiveCase> {};
 
 TEST_P(Perspective, DirectionLocationAndProjectionFollowTheCamera) {
+  if (!eventMouseRead()) GTEST_SKIP() << kNoEventMouse;
   const PerspectiveCase& c = GetParam();
   perspective(c.cam, c.fovY, c.width, c.height);
   mouseAt(c.mx, c.my);
@@ -95,6 +96,7 @@ struct OrthoCase {
 class Orthographic : public BoundView, public testing::WithParamInterface<OrthoCase> {};
 
 TEST_P(Orthographic, ParallelRaysFromTheVolumesFace) {
+  if (!eventMouseRead()) GTEST_SKIP() << kNoEventMouse;
   const OrthoCase& c = GetParam();
   orthographic(c.cam, c.halfWidth, c.halfHeight, c.nearClip, c.farClip, c.width, c.height);
   mouseAt(c.mx, c.my);
@@ -173,6 +175,7 @@ TEST_F(BoundView, KnownPointsLandOnKnownPixels) {
 }
 
 TEST_F(BoundView, ARayAlongTheDepthPlaneLeavesTheLocation) {
+  if (!eventMouseRead()) GTEST_SKIP() << kNoEventMouse;
   // The projection looks along -X from the origin while the view matrix looks
   // along -Z: the ray under the centre runs inside the plane that faces the
   // view, so no depth point is defined.
@@ -207,9 +210,17 @@ TEST_F(BoundView, WithoutViewDataNothingIsReadThrough) {
   Δ鼠镜位(vp.context.addr(), nullptr, at, nullptr, 0);
   EXPECT_EQ(at[0], 9.0f);
   EXPECT_EQ(cap.takeConsole(), " 》》Δ鼠镜位 ,★ eventstate 二二 Ψ0\n");
+  // An event whose record this build does not lay out reads as none.
+  if (!eventMouseRead()) {
+    mouseAt(5, 5);
+    Δ鼠镜位(vp.context.addr(), nullptr, at, nullptr, 0);
+    EXPECT_EQ(at[0], 9.0f);
+    EXPECT_EQ(cap.takeConsole(), " 》》Δ鼠镜位 ,★ eventstate 二二 Ψ0\n");
+  }
 }
 
 TEST_F(BoundView, ASingularViewGivesNoRay) {
+  if (!eventMouseRead()) GTEST_SKIP() << kNoEventMouse;
   SetMain(vp.context.addr());  // zeroed matrices
   setRegionRect(vp.region, 0, 0, 200, 100);
   mouseAt(10, 10);
@@ -225,6 +236,7 @@ TEST_F(BoundView, ASingularViewGivesNoRay) {
 // mouse position, and needs nothing of the projection: a singular one keeps
 // it. The origin and location, which do need it, still give nothing.
 TEST_F(BoundView, OrthographicDirectionNeedsOnlyTheViewMatrix) {
+  if (!eventMouseRead()) GTEST_SKIP() << kNoEventMouse;
   struct Case {
     const char* name;
     CameraFrame cam;

@@ -145,9 +145,8 @@ void pourAndCheck(HostArena& arena, Ref<host::Object> strip, std::int32_t counts
   Δ应用点线面(0, mesh.addr());
   SetUV(mesh.addr(), 0);
   Δ创建渐变材质(0, strip.addr(), hairs, 0);
-  const Ref<host::MVert> vertices(meshArray(mesh, MeshArray::vertices));
   for (std::int32_t v = 0; v < counts[0]; ++v) {
-    if (!finite3(vertices.at(v).ptr(F::MVert::co))) fail("a non-finite vertex reached the strip mesh");
+    if (!finite3(vertexPosition(mesh, v).data())) fail("a non-finite vertex reached the strip mesh");
   }
 }
 
@@ -508,8 +507,7 @@ void armatureFamily(Rng& rng) {
   if (chance(rng, 0.3)) {
     Mat4 m;
     for (float& v : m) v = chance(rng, 0.5) ? 0.0f : coordinate(rng, 3);
-    setWorldMatrix(armature, kIdentity);
-    std::memcpy(armature.ptr(F::Object::obmat), m.data(), sizeof m);
+    setWorldMatrixAlone(armature, m);
   }
   const auto channel = [&](int i) { return pose[static_cast<std::size_t>(i) % pose.size()].addr(); };
   for (int call = between(rng, 1, 8); call > 0; --call) {

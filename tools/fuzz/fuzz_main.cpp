@@ -60,7 +60,8 @@ CaseOf caseOf(std::uint64_t seed) {
   return {family, build, rng};
 }
 
-const char* buildName(host::HostBuild build) { return build == host::HostBuild::blender34 ? "3.4" : "2.80"; }
+// "2.80", "3.4", "4.2", ...: the build's name without "Blender ".
+const char* buildName(host::HostBuild build) { return host::hostBuildName(build) + std::strlen("Blender "); }
 
 void runCase(std::uint64_t seed) {
   CaseOf c = caseOf(seed);

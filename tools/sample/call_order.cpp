@@ -115,11 +115,10 @@ Ref<host::Mesh> fillStripMesh(const ExportTable& lib, HairScene& sample, HairSys
 using Position = std::array<float, 3>;
 
 std::vector<Position> positionsOf(Ref<host::Mesh> mesh) {
-  namespace F = host::fields;
   const host::MeshView view = host::walkableMesh(mesh);
   std::vector<Position> positions;
   for (std::int32_t v = 0; v < view.totvert; ++v) {
-    const float* co = view.verts.at(v).ptr(F::MVert::co);
+    const float* co = host::vertexCo(view, v);
     positions.push_back({co[0], co[1], co[2]});
   }
   return positions;

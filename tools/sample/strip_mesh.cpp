@@ -13,9 +13,9 @@ namespace F = host::fields;
 std::vector<std::uint32_t> polygonFirstVertices(const host::MeshView& mesh) {
   std::vector<std::uint32_t> first;
   for (std::int32_t p = 0; p < mesh.totpoly; ++p) {
-    const std::int32_t start = mesh.polys.at(p).get(F::MPoly::loopstart);
+    const std::int32_t start = host::faceStart(mesh, p);
     if (start < 0 || start >= mesh.totloop) throw std::runtime_error("a polygon starts outside the loops");
-    first.push_back(mesh.loops.at(start).get(F::MLoop::v));
+    first.push_back(host::cornerVert(mesh, start));
   }
   return first;
 }
@@ -56,22 +56,22 @@ StripCensus censusOf(const RequestResult& request) {
 
 ObjObject stripObject(const std::string& name, const RequestResult& request, const StripCensus& census) {
   const host::MeshView mesh = builtMesh(request);
-  const Ref<host::MLoopUV> uvs = mesh.loopUVs;
-  if (uvs.addr() == 0) throw std::runtime_error("the strip mesh has no UV layer");
+  if (!host::holdsUvs(mesh)) throw std::runtime_error("the strip mesh has no UV layer");
   ObjObject object{name, {}, {}, {}, {}, {}};
   for (std::int32_t v = 0; v < mesh.totvert; ++v) {
-    const float* co = mesh.verts.at(v).ptr(F::MVert::co);
+    const float* co = host::vertexCo(mesh, v);
     object.positions.push_back({co[0], co[1], co[2]});
   }
   for (std::int32_t l = 0; l < mesh.totloop; ++l) {
-    object.loopVertices.push_back(mesh.loops.at(l).get(F::MLoop::v));
-    const float* uv = uvs.at(l).ptr(F::MLoopUV::uv);
+    object.loopVertices.push_back(host::cornerVert(mesh, l));
+    // From 4.0 on a UV map holds the two coordinates alone.
+    const float* uv = mesh.attributes.uvs != nullptr ? mesh.attributes.uvs + 2 * static_cast<std::ptrdiff_t>(l)
+                                                     : mesh.loopUVs.at(l).ptr(F::MLoopUV::uv);
     object.loopUVs.push_back({uv[0], uv[1]});
   }
   for (std::int32_t p = 0; p < mesh.totpoly; ++p) {
     const auto strip = static_cast<std::size_t>(census.polygonStrip[static_cast<std::size_t>(p)]);
-    object.polygons.push_back({mesh.polys.at(p).get(F::MPoly::loopstart), mesh.polys.at(p).get(F::MPoly::totloop),
-                               census.strips[strip].kind - 1});
+    object.polygons.push_back({host::faceStart(mesh, p), host::faceSize(mesh, p), census.strips[strip].kind - 1});
   }
   for (const ObjPolygon& p : object.polygons) {
     const auto end = static_cast<std::size_t>(p.loopStart) + static_cast<std::size_t>(p.loopCount);

@@ -24,6 +24,9 @@ constexpr int kLargeScalp = 100001;
 constexpr std::size_t kGroupsPerRange = 16;
 constexpr std::size_t kHairsPerRange = 64;
 constexpr int kHugeScalp = 500001;
+// How many hairs ahead the normals along hairs ask for their candidates'
+// centres.
+constexpr std::size_t kCentresAhead = 4;
 
 }  // namespace
 
@@ -53,9 +56,10 @@ std::span<const float3> pointsOf(const PerHairPoints* table, std::size_t h) {
   return table != nullptr && h < table->size() ? (*table)[h] : std::span<const float3>{};
 }
 
-// Hairs are ordered through space down to runs of this many roots, which
-// keep their index order: close enough for each root to seed the next.
-constexpr std::size_t kRootRun = 8;
+// Hairs are ordered through space down to runs of as many roots as are
+// searched side by side, which keep their index order: close enough for each
+// root to seed the next, and a finer order does not make the groups closer.
+constexpr std::size_t kRootRun = FaceCentreIndex::kLanes;
 
 // The hairs 0 .. hairs - 1 with finite roots in the spatial order of their
 // roots (ordered on the pool's threads), then the others in index order.
@@ -168,7 +172,7 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
   const int hairs = std::clamp(hairCount, 0, static_cast<int>(lists.size()));
   const std::vector<int> searched = searchSet(static_cast<int>(faces.centres.size()), hairs, drawSeed);
   const PerHairPoints* strands = s.strandPointMapG.find(system.addr());
-  const FaceCentreIndex index(faces.centres, searched);
+  const FaceCentreIndex index(faces.centres, searched, &pool);
 
   // The nearest face at each sample point of each hair, hair by hair.
   std::vector<std::size_t> firstSample(static_cast<std::size_t>(hairs) + 1, 0);
@@ -184,7 +188,7 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
   // starts from a face found nearby: a root's from the root searched in its
   // lane before, every later sample point's from the point before it along
   // the hair. Neither the groups nor the seeds change any hair's faces.
-  constexpr std::size_t kLanes = PointOrderTree::kLanes;
+  constexpr std::size_t kLanes = FaceCentreIndex::kLanes;
   const std::vector<int> order = hairsNearRootsFirst(pool, strands, hairs);
   const std::size_t groups = (order.size() + kLanes - 1) / kLanes;
   pool.forEachRange(groups, kGroupsPerRange, [&](std::size_t firstGroup, std::size_t endGroup) {
@@ -262,12 +266,22 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, Ref<host::Objec
       rangeLists[r].reserve(end - first, ringFacesOf(first, end));
       gather(first, end, rangeLists[r]);
     });
+    // Then they are laid end to end in hair order, each range copying its
+    // own into its place.
     std::size_t items = kept.items().size();
     for (const ListTable<int>& own : rangeLists) items += own.items().size();
     lists.reserve(count + kept.size(), items);
-    for (const ListTable<int>& own : rangeLists) {
-      for (std::span<const int> list : own) lists.append(list);
-    }
+    std::size_t range = 0;
+    lists.appendSizedLists(count, [&](std::size_t h) {
+      while (h >= pool.rangeBegin(count, ranges, range + 1)) ++range;
+      return rangeLists[range][h - pool.rangeBegin(count, ranges, range)].size();
+    });
+    pool.forRanges(count, kHairsPerRange, [&](std::size_t r, std::size_t first, std::size_t end) {
+      for (std::size_t h = first; h < end; ++h) {
+        const std::span<const int> own = rangeLists[r][h - first];
+        std::copy(own.begin(), own.end(), lists.listToWrite(h).begin());
+      }
+    });
   }
   for (std::size_t h = lists.size(); h < kept.size(); ++h) lists.append(kept[h]);
 }
@@ -295,6 +309,14 @@ void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, Ref<host::Ob
       std::fill(out.begin(), out.end(), float3{0, 0, 0});
       if (points.empty() || candidateLists == nullptr || h >= candidateLists->size()) continue;
       const std::span<const int> candidates = (*candidateLists)[h];
+      // The centres of a hair's candidates lie apart in the table: the
+      // processor is asked for those of a hair a few ahead.
+      if (h + kCentresAhead < end && h + kCentresAhead < candidateLists->size()) {
+        for (int f : (*candidateLists)[h + kCentresAhead]) {
+          if (f >= 0 && static_cast<std::size_t>(f) < faces.centres.size())
+            __builtin_prefetch(&faces.centres[static_cast<std::size_t>(f)]);
+        }
+      }
       const std::size_t samples = sampleCount(points.size());
       gatherCentres(faces.centres, candidates, gathered);
       for (std::size_t k = 0; k < samples; ++k) {

@@ -64,50 +64,55 @@ void gatherCentres(std::span<const float3> centres, std::span<const int> faces, 
   std::fill(gathered.zs.begin() + static_cast<std::ptrdiff_t>(n), gathered.zs.end(), kAway);
 }
 
-// Distances are compared as the scan compares them, max(sqrt(squared),
-// 1e-5): the least squared distance gives the least distance d, and the
-// first face of that distance is the scan's answer. The squared distances
-// are computed four centres at a time, infinity for a centre outside the
-// limit box (|p - c| on an axis, as outsideBox computes it). NaN never
-// becomes the least, and a least at 1000000 or farther means no face the
-// scan counts; a face that ties a nearer least is nearer too. Usually a single
-// face comes near enough to round to d, the first one at the least squared
-// distance, which the pass tracks; otherwise the kept squares are searched
-// again for the first face of distance d.
-int nearestFaceCentre(GatheredCentres& gathered, const float3& p, float limit) {
+namespace {
+
+// The first of n squared distances (a whole number of quads) that equals
+// value, or n.
+std::size_t firstEqual(const float* squared, std::size_t n, float value) {
+  const Quad wanted = splat(value);
+  for (std::size_t at = 0; at < n; at += 4) {
+    const QuadMask equal = quadAt(squared + at) == wanted;
+    if ((equal[0] | equal[1] | equal[2] | equal[3]) == 0) continue;
+    for (std::size_t lane = 0; lane < 4; ++lane) {
+      if (equal[lane] != 0) return at + lane;
+    }
+  }
+  return n;
+}
+
+// nearestFaceCentre over the gathered list, with the limit box (kBoxed) or
+// without a limit, where every squared distance counts (as below).
+template <bool kBoxed>
+int nearestInGathered(GatheredCentres& gathered, const float3& p, float limit) {
   constexpr float kAway = std::numeric_limits<float>::infinity();
   const std::size_t quads = gathered.xs.size() / 4;
   const Quad away = splat(kAway);
-  const Quad reach = limit > 0.0f ? splat(limit) : away;
+  const Quad reach = splat(limit);
   std::vector<float>& squared = gathered.squared;
   squared.resize(gathered.xs.size());
   Quad least = away;
-  QuadMask leastAt = {0, 0, 0, 0};
   for (std::size_t q = 0; q < quads; ++q) {
     const Quad dx = quadAt(gathered.xs.data() + 4 * q) - p.x;
     const Quad dy = quadAt(gathered.ys.data() + 4 * q) - p.y;
     const Quad dz = quadAt(gathered.zs.data() + 4 * q) - p.z;
-    const Quad sq = dx * dx + dy * dy + dz * dz;
-    const Quad farthestAxis = larger(larger(magnitude(dx), magnitude(dy)), magnitude(dz));
-    const Quad counted = farthestAxis > reach ? away : sq;
+    Quad counted = dx * dx + dy * dy + dz * dz;
+    if constexpr (kBoxed) {
+      const Quad farthestAxis = larger(larger(magnitude(dx), magnitude(dy)), magnitude(dz));
+      counted = farthestAxis > reach ? away : counted;
+    }
     std::memcpy(squared.data() + 4 * q, &counted, sizeof counted);
-    const QuadMask nearer = counted < least;
-    least = nearer ? counted : least;
-    const auto first = static_cast<std::int32_t>(4 * q);
-    leastAt = nearer ? QuadMask{first, first + 1, first + 2, first + 3} : leastAt;
+    least = counted < least ? counted : least;
   }
   const float leastSquared = leastLane(least);
   if (!(leastSquared < kAway)) return -1;
   const float bestDistance = std::max(std::sqrt(leastSquared), kMinDistance);
   if (!(bestDistance < kFarthest)) return -1;
   const float tieAbove = squaredGapAbove(bestDistance);
-  std::size_t near = 0;
-  for (float c : squared) near += c <= tieAbove;
-  if (near == 1) {
-    for (std::size_t lane = 0; lane < 4; ++lane) {
-      if (least[lane] == leastSquared) return gathered.faces[static_cast<std::size_t>(leastAt[lane])];
-    }
-  }
+  const Quad tieAboveQuad = splat(tieAbove);
+  QuadMask nearCount = {0, 0, 0, 0};
+  for (std::size_t q = 0; q < quads; ++q) nearCount -= quadAt(squared.data() + 4 * q) <= tieAboveQuad;
+  if (nearCount[0] + nearCount[1] + nearCount[2] + nearCount[3] == 1)
+    return gathered.faces[firstEqual(squared.data(), squared.size(), leastSquared)];
   for (std::size_t k = 0, n = gathered.faces.size(); k < n; ++k) {
     if (squared[k] <= tieAbove && std::max(std::sqrt(squared[k]), kMinDistance) == bestDistance)
       return gathered.faces[k];
@@ -115,15 +120,33 @@ int nearestFaceCentre(GatheredCentres& gathered, const float3& p, float limit) {
   return -1;
 }
 
+}  // namespace
+
+// Distances are compared as the scan compares them, max(sqrt(squared),
+// 1e-5): the least squared distance gives the least distance d, and the
+// first face of that distance is the scan's answer. The squared distances
+// are computed four centres at a time, infinity for a centre outside the
+// limit box (|p - c| on an axis, as outsideBox computes it; without a limit
+// no axis is compared). NaN never
+// becomes the least, and a least at 1000000 or farther means no face the
+// scan counts; a face that ties a nearer least is nearer too. Usually a single
+// face comes near enough to round to d, the one at the least squared
+// distance; otherwise the kept squares are searched again for the first face
+// of distance d.
+int nearestFaceCentre(GatheredCentres& gathered, const float3& p, float limit) {
+  return limit > 0.0f ? nearestInGathered<true>(gathered, p, limit) : nearestInGathered<false>(gathered, p, limit);
+}
+
 int nearestFaceCentreOrAny(GatheredCentres& gathered, const float3& p, float limit) {
   const int found = nearestFaceCentre(gathered, p, limit);
   return found >= 0 || limit <= 0.0f ? found : nearestFaceCentre(gathered, p, 0.0f);
 }
 
-FaceCentreIndex::FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces)
+FaceCentreIndex::FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces,
+                                 runtime::WorkerPool* pool)
     : centres_(centres),
       faces_(faces),
-      sorted_(sortPoints(centres, faces, PointOrderTree::kLongRun)),
+      sorted_(sortPoints(centres, faces, PointOrderTree::kLongRun, pool)),
       tree_(sorted_.positions, PointOrderTree::kLongRun),
       sortedAt_(faces.size(), -1) {
   for (std::size_t i = 0; i < sorted_.places.size(); ++i) sortedAt_[static_cast<std::size_t>(sorted_.places[i])] = static_cast<int>(i);
@@ -150,16 +173,18 @@ namespace {
 
 // Keeps the run of sorted centres [first, last) in nearest, as keeping each
 // of its centres inside the limit box would: the run's least (distance,
-// place). Its squared distances and the limit box are computed four centres
-// at a time, each as lengthSquared(c - p) and outsideBox compute them (the
-// padding at infinity never counts); usually a single centre comes near the
-// least squared distance, and that one is the run's answer.
-void keepNearestInRun(const SortedPoints& sorted, std::size_t first, std::size_t last, const float3& p, float limit,
-                      NearestSoFar& nearest) {
+// place). Its squared distances and the limit box (with kBoxed alone) are
+// computed four centres at a time, each as lengthSquared(c - p) and
+// outsideBox compute them (the padding at infinity never counts); usually a
+// single centre comes near the least squared distance, and that one is the
+// run's answer.
+template <bool kBoxed>
+void keepNearestInRunOf(const SortedPoints& sorted, std::size_t first, std::size_t last, const float3& p, float limit,
+                        NearestSoFar& nearest) {
   constexpr std::size_t kQuads = PointOrderTree::kLongRun / 4;
   constexpr float kAway = std::numeric_limits<float>::infinity();
   const Quad away = splat(kAway);
-  const Quad reach = limit > 0.0f ? splat(limit) : away;
+  const Quad reach = splat(limit);
   std::array<Quad, kQuads> counted;
   Quad least = away;
   for (std::size_t q = 0; q < kQuads; ++q) {
@@ -168,8 +193,12 @@ void keepNearestInRun(const SortedPoints& sorted, std::size_t first, std::size_t
     const Quad dy = quadAt(sorted.ys.data() + at) - p.y;
     const Quad dz = quadAt(sorted.zs.data() + at) - p.z;
     const Quad squared = dx * dx + dy * dy + dz * dz;
-    const Quad farthestAxis = larger(larger(magnitude(dx), magnitude(dy)), magnitude(dz));
-    counted[q] = farthestAxis > reach ? away : squared;
+    if constexpr (kBoxed) {
+      const Quad farthestAxis = larger(larger(magnitude(dx), magnitude(dy)), magnitude(dz));
+      counted[q] = farthestAxis > reach ? away : squared;
+    } else {
+      counted[q] = squared;
+    }
     least = counted[q] < least ? counted[q] : least;
   }
   const float leastSquared = leastLane(least);
@@ -182,14 +211,24 @@ void keepNearestInRun(const SortedPoints& sorted, std::size_t first, std::size_t
   for (const Quad& c : counted) nearCount -= c <= tieAbove;
   const auto countedAt = [&](std::size_t k) { return counted[k / 4][k % 4]; };
   if (nearCount[0] + nearCount[1] + nearCount[2] + nearCount[3] == 1) {
-    std::size_t k = 0;
-    while (countedAt(k) != leastSquared) ++k;
-    nearest.keep(sorted.places[first + k], d);
+    float squares[4 * kQuads];
+    std::memcpy(squares, counted.data(), sizeof squares);
+    nearest.keep(sorted.places[first + firstEqual(squares, 4 * kQuads, leastSquared)], d);
     return;
   }
   for (std::size_t k = 0, n = last - first; k < n; ++k) {
     const float squared = countedAt(k);
     if (squared <= tieAbove[0]) nearest.keep(sorted.places[first + k], std::max(std::sqrt(squared), kMinDistance));
+  }
+}
+
+// Without a limit (at or below 0) every squared distance counts.
+void keepNearestInRun(const SortedPoints& sorted, std::size_t first, std::size_t last, const float3& p, float limit,
+                      NearestSoFar& nearest) {
+  if (limit > 0.0f) {
+    keepNearestInRunOf<true>(sorted, first, last, p, limit, nearest);
+  } else {
+    keepNearestInRunOf<false>(sorted, first, last, p, limit, nearest);
   }
 }
 
@@ -240,7 +279,6 @@ FoundFace nearestFaceFrom(const FaceCentreIndex& index, const float3& p, float l
 // passes over a box for a point when that point's own search would.
 void FaceCentreIndex::nearestFacesSideBySide(std::span<const float3> points, float limit,
                                              std::span<const int> seedPlaces, std::span<FoundFace> found) const {
-  constexpr std::size_t kLanes = PointOrderTree::kLanes;
   const std::size_t n = std::min(points.size(), kLanes);
   if (!tree_.usable() || !std::all_of(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(n), isFinite)) {
     for (std::size_t k = 0; k < n; ++k) found[k] = nearestFaceFrom(*this, points[k], limit, seedPlaces[k]);
@@ -248,14 +286,14 @@ void FaceCentreIndex::nearestFacesSideBySide(std::span<const float3> points, flo
   }
   std::array<NearestSoFar, kLanes> nearest;
   // Lanes past n search nothing.
-  PointOrderTree::Lanes bounds;
+  PointOrderTree::LanesOf<kLanes> bounds;
   bounds.fill(-1.0f);
   for (std::size_t k = 0; k < n; ++k) {
     seed(points[k], limit, seedPlaces[k], nearest[k]);
     bounds[k] = nearest[k].pruneAbove;
   }
   tree_.forEachRunForLanes(points.first(n), limit, bounds,
-                           [&](std::size_t first, std::size_t last, const PointOrderTree::Lanes& gaps) {
+                           [&](std::size_t first, std::size_t last, const PointOrderTree::LanesOf<kLanes>& gaps) {
                              for (std::size_t k = 0; k < n; ++k) {
                                if (!(gaps[k] <= bounds[k])) continue;
                                keepNearestInRun(sorted_, first, last, points[k], limit, nearest[k]);
@@ -271,7 +309,7 @@ void FaceCentreIndex::nearestFacesSideBySide(std::span<const float3> points, flo
 
 void nearestFacesFrom(const FaceCentreIndex& index, std::span<const float3> points, float limit,
                       std::span<const int> seedPlaces, std::span<FoundFace> found) {
-  constexpr std::size_t kLanes = PointOrderTree::kLanes;
+  constexpr std::size_t kLanes = FaceCentreIndex::kLanes;
   const std::size_t n = std::min({points.size(), seedPlaces.size(), found.size()});
   for (std::size_t first = 0; first < n; first += kLanes) {
     const std::size_t count = std::min(kLanes, n - first);

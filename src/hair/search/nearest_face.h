@@ -10,6 +10,10 @@
 #include "hair/search/point_order_tree.h"
 #include "math/vector.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 // -1 when no face qualifies. With limit above 0 a face whose centre lies
@@ -56,10 +60,15 @@ struct FoundFace {
 
 // The centres of a list of faces in a tree of boxes, sorted through space,
 // for many searches over the same list. The centres and the list must
-// outlive the index.
+// outlive the index. With a pool the sort runs on its threads, to the same
+// index.
 class FaceCentreIndex {
  public:
-  FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces);
+  FaceCentreIndex(std::span<const float3> centres, std::span<const int> faces, runtime::WorkerPool* pool = nullptr);
+
+  // The points nearestFacesFrom searches side by side in one walk: many, as
+  // the points of neighbouring hairs stay near each other along them.
+  static constexpr std::size_t kLanes = 32;
 
   friend int nearestFaceCentre(const FaceCentreIndex& index, const float3& p, float limit);
   friend FoundFace nearestFaceFrom(const FaceCentreIndex& index, const float3& p, float limit, int seedPlace);
@@ -69,7 +78,7 @@ class FaceCentreIndex {
  private:
   // The place in the list of the face nearestFaceCentre finds, or -1.
   int nearestPlace(const float3& p, float limit, int seedPlace) const;
-  // nearestFacesFrom for at most PointOrderTree::kLanes points.
+  // nearestFacesFrom for at most kLanes points.
   void nearestFacesSideBySide(std::span<const float3> points, float limit, std::span<const int> seedPlaces,
                               std::span<FoundFace> found) const;
   // Keeps the seed's face in nearest when it qualifies; returns where the
@@ -98,7 +107,7 @@ FoundFace nearestFaceFrom(const FaceCentreIndex& index, const float3& p, float l
 
 // nearestFaceFrom for each of points with the seed at the same place, into
 // found at that place (as many as the shortest of the three spans): the
-// points are searched PointOrderTree::kLanes at a time, one walk of the
+// points are searched FaceCentreIndex::kLanes at a time, one walk of the
 // index serving them side by side, which pays when they lie near each other.
 void nearestFacesFrom(const FaceCentreIndex& index, std::span<const float3> points, float limit,
                       std::span<const int> seedPlaces, std::span<FoundFace> found);

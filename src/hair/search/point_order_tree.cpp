@@ -115,7 +115,8 @@ std::vector<int> spatialOrder(std::span<const float3> points, std::size_t runLen
   return order;
 }
 
-SortedPoints sortPoints(std::span<const float3> points, std::span<const int> chosen, std::size_t runLength) {
+SortedPoints sortPoints(std::span<const float3> points, std::span<const int> chosen, std::size_t runLength,
+                        runtime::WorkerPool* pool) {
   SortedPoints listed;
   for (std::size_t place = 0; place < chosen.size(); ++place) {
     const int i = chosen[place];
@@ -131,7 +132,7 @@ SortedPoints sortPoints(std::span<const float3> points, std::span<const int> cho
   sorted.xs.reserve(n);
   sorted.ys.reserve(n);
   sorted.zs.reserve(n);
-  for (int i : spatialOrder(listed.positions, runLength)) {
+  for (int i : spatialOrder(listed.positions, runLength, pool)) {
     const float3& q = listed.positions[static_cast<std::size_t>(i)];
     sorted.places.push_back(listed.places[static_cast<std::size_t>(i)]);
     sorted.positions.push_back(q);

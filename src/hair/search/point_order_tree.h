@@ -56,8 +56,10 @@ struct SortedPoints {
 // The points named by chosen (indices into points; those past the end are
 // left out) in spatialOrder. When a chosen point is not finite they stay in
 // their order, without the per-axis arrays, and a tree over them is unusable.
-// The order is cut for a tree with runs of runLength.
-SortedPoints sortPoints(std::span<const float3> points, std::span<const int> chosen, std::size_t runLength);
+// The order is cut for a tree with runs of runLength, on the pool's threads
+// when one is given.
+SortedPoints sortPoints(std::span<const float3> points, std::span<const int> chosen, std::size_t runLength,
+                        runtime::WorkerPool* pool = nullptr);
 
 // The squared distances from p to the n points given one array per axis, as
 // lengthSquared(q - p) computes them, into squared[0 .. n): a loop whose
@@ -156,20 +158,24 @@ class PointOrderTree {
   void forEachRunByGapFrom(std::size_t from, const float3& centre, Empty&& empty, Outside&& outside, Beyond&& beyond,
                            Run&& run) const;
 
-  // Searches from up to kLanes centres at once (those past kLanes are left
-  // out), for centres near each other: one walk judges each box for all of
-  // them side by side. Lane k, the search from centres[k], passes over a box
-  // when the box lies farther than limit from its centre on an axis (limit
-  // above 0) or its squared gap is above bounds[k], which the search may
-  // lower as it goes (a lane that searches nothing keeps a bound below 0, as
-  // do the lanes past the centres; one with no bound yet, infinity). Calls
-  // run(first, last, gaps) for every run some lane does not pass over, with
-  // each lane's squared gap to the run: infinity where it lies outside the
-  // limit, which no lane searches.
+  // Searches from up to N centres at once (those past N are left out; N a
+  // whole number of vectors of four), for centres near each other: one walk
+  // judges each box for all of them side by side. Lane k, the search from
+  // centres[k], passes over a box when the box lies farther than limit from
+  // its centre on an axis (limit above 0) or its squared gap is above
+  // bounds[k], which the search may lower as it goes (a lane that searches
+  // nothing keeps a bound below 0, as do the lanes past the centres; one
+  // with no bound yet, infinity). Calls run(first, last, gaps) for every run
+  // some lane does not pass over, with each lane's squared gap to the run:
+  // infinity where it lies outside the limit, which no lane searches. The
+  // more lanes, the fewer walks; kLanes suits searches whose centres drift
+  // apart soon.
   static constexpr std::size_t kLanes = 8;
-  using Lanes = std::array<float, kLanes>;
-  template <class Run>
-  void forEachRunForLanes(std::span<const float3> centres, float limit, const Lanes& bounds, Run&& run) const;
+  template <std::size_t N>
+  using LanesOf = std::array<float, N>;
+  using Lanes = LanesOf<kLanes>;
+  template <std::size_t N, class Run>
+  void forEachRunForLanes(std::span<const float3> centres, float limit, const LanesOf<N>& bounds, Run&& run) const;
 
  private:
   // The walk of forEachRunByGap over the box `node`, whose leaves are
@@ -294,28 +300,30 @@ void PointOrderTree::walkByGap(std::size_t node, std::size_t firstLeaf, std::siz
 // the gaps of all lanes; it is judged again, against the lowered bounds,
 // when its turn comes. The nearer half (by its least gap among the lanes it
 // serves) goes first.
-template <class Run>
-void PointOrderTree::forEachRunForLanes(std::span<const float3> centres, float limit, const Lanes& bounds,
+template <std::size_t N, class Run>
+void PointOrderTree::forEachRunForLanes(std::span<const float3> centres, float limit, const LanesOf<N>& bounds,
                                         Run&& run) const {
+  static_assert(N > 0 && N % 4 == 0);
   if (points_.empty()) return;
   constexpr float kAway = std::numeric_limits<float>::infinity();
   struct Waiting {
     std::uint32_t node, firstLeaf, leaves;
-    Lanes gaps;
+    LanesOf<N> gaps;
   };
   std::array<Waiting, 8 * sizeof(std::size_t) + 1> stack;
   std::size_t top = 0;
-  constexpr std::size_t kQuads = kLanes / 4;
+  constexpr std::size_t kQuads = N / 4;
   const Quad zero = splat(0.0f);
   const Quad away = splat(kAway);
-  const Quad reach = limit > 0.0f ? splat(limit) : away;
+  const bool boxed = limit > 0.0f;
+  const Quad reach = boxed ? splat(limit) : away;
   std::array<Quad, kQuads> qx{}, qy{}, qz{};
-  for (std::size_t k = 0; k < std::min(centres.size(), kLanes); ++k) {
+  for (std::size_t k = 0; k < std::min(centres.size(), N); ++k) {
     qx[k / 4][k % 4] = centres[k].x;
     qy[k / 4][k % 4] = centres[k].y;
     qz[k / 4][k % 4] = centres[k].z;
   }
-  const auto gapsOf = [&](std::size_t n, Lanes& gaps) {
+  const auto gapsOf = [&](std::size_t n, LanesOf<N>& gaps) {
     const float3 lo = lo_[n];
     const float3 hi = hi_[n];
     for (std::size_t q = 0; q < kQuads; ++q) {
@@ -323,12 +331,13 @@ void PointOrderTree::forEachRunForLanes(std::span<const float3> centres, float l
       const Quad gy = larger(larger(lo.y - qy[q], qy[q] - hi.y), zero);
       const Quad gz = larger(larger(lo.z - qz[q], qz[q] - hi.z), zero);
       const Quad squared = gx * gx + gy * gy + gz * gz;
-      const Quad g = larger(larger(gx, gy), gz) > reach ? away : squared;
+      Quad g = squared;
+      if (boxed) g = larger(larger(gx, gy), gz) > reach ? away : squared;
       std::memcpy(gaps.data() + 4 * q, &g, sizeof g);
     }
   };
   // The least gap among the lanes that do not pass over the box, or infinity.
-  const auto leastServed = [&](const Lanes& gaps) {
+  const auto leastServed = [&](const LanesOf<N>& gaps) {
     Quad least = away;
     for (std::size_t q = 0; q < kQuads; ++q) {
       const Quad g = quadAt(gaps.data() + 4 * q);
@@ -337,11 +346,11 @@ void PointOrderTree::forEachRunForLanes(std::span<const float3> centres, float l
     }
     return leastLane(least);
   };
-  const auto wait = [&](std::size_t n, std::size_t first, std::size_t count, const Lanes& gaps) {
+  const auto wait = [&](std::size_t n, std::size_t first, std::size_t count, const LanesOf<N>& gaps) {
     stack[top++] = Waiting{static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(first),
                            static_cast<std::uint32_t>(count), gaps};
   };
-  Lanes rootGaps;
+  LanesOf<N> rootGaps;
   gapsOf(1, rootGaps);
   if (leastServed(rootGaps) < kAway) wait(1, 0, leafCount_, rootGaps);
   while (top > 0) {
@@ -353,7 +362,7 @@ void PointOrderTree::forEachRunForLanes(std::span<const float3> centres, float l
       continue;
     }
     const std::size_t node = box.node, firstLeaf = box.firstLeaf, half = box.leaves / 2;
-    Lanes leftGaps, rightGaps;
+    LanesOf<N> leftGaps, rightGaps;
     gapsOf(2 * node, leftGaps);
     const float leftLeast = leastServed(leftGaps);
     const bool rightHolds = (firstLeaf + half) * runLength_ < points_.size();

@@ -82,6 +82,12 @@ std::vector<std::array<int, 3>> meshPolygons(Ref<host::Mesh> m) {
 
 class MeshWriter : public HairTest {
  protected:
+  // These cases check the element records of 2.80 and 3.4 field by field;
+  // the attribute meshes of the later builds have their own tests.
+  void SetUp() override {
+    if (host::meshesAsAttributes()) GTEST_SKIP() << "meshes are named attributes in this build";
+    HairTest::SetUp();
+  }
   // The two-quad target, with values in the fields the writer must not touch.
   Ref<host::Mesh> sizedTarget(int edgeCount = 7) {
     const auto m = makeSizedMesh(arena, 6, edgeCount, 8, 2, true);

@@ -17,9 +17,7 @@ Ref<host::Mesh> meshOf(Ref<host::Object> object) { return Ref<host::Mesh>(object
 
 std::vector<Vec2> meshUVs(Ref<host::Mesh> mesh) {
   std::vector<Vec2> out;
-  const Ref<host::MLoopUV> uvs(meshArray(mesh, MeshArray::uvs));
-  for (int i = 0; i < mesh.get(F::Mesh::totloop); ++i)
-    out.push_back({uvs.at(i).ptr(F::MLoopUV::uv)[0], uvs.at(i).ptr(F::MLoopUV::uv)[1]});
+  for (int i = 0; i < mesh.get(F::Mesh::totloop); ++i) out.push_back(cornerUv(mesh, i));
   return out;
 }
 
@@ -31,9 +29,8 @@ std::vector<int> uvSizes(const UvList& list) {
 
 std::vector<float3> vertexPositions(Ref<host::Mesh> mesh) {
   std::vector<float3> out;
-  const Ref<host::MVert> verts(meshArray(mesh, MeshArray::vertices));
   for (int i = 0; i < mesh.get(F::Mesh::totvert); ++i) {
-    const float* co = verts.at(i).ptr(F::MVert::co);
+    const Vec3 co = vertexPosition(mesh, i);
     out.push_back({co[0], co[1], co[2]});
   }
   return out;
@@ -136,7 +133,7 @@ TEST_F(SetUv, LeavesTheMeshAloneWithoutListUvLayerOrPolygons) {
 TEST_F(SetUv, AMeshWithAPolygonLeavingTheLoopArrayIsReportedAndGetsNone) {
   const auto mesh = makeMesh(arena, gridShape(2, 1));
   addLoopUVs(arena, mesh);
-  Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).at(1).set(F::MPoly::loopstart, std::int32_t{5});  // 5 + 4 > 8
+  setFace(mesh, 1, 5, 4);  // 5 + 4 > 8
   const UvCorner corner{1.0f, 1.0f, 0};
   hairStateG.uvListG = {{corner, corner, corner, corner}, {corner, corner, corner, corner}};
   SetUV(u64(mesh), 0);
@@ -283,7 +280,7 @@ using MaterialIndices = HairTest;
 std::vector<int> materials(Ref<host::Mesh> mesh) {
   std::vector<int> out;
   for (int i = 0; i < mesh.get(F::Mesh::totpoly); ++i) {
-    out.push_back(Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).at(i).get(F::MPoly::mat_nr));
+    out.push_back(faceMaterial(mesh, i));
   }
   return out;
 }
@@ -291,7 +288,8 @@ std::vector<int> materials(Ref<host::Mesh> mesh) {
 TEST_F(MaterialIndices, SetOnTheListedPolygonsOfEachCountedHair) {
   const auto object = makeMeshObject(arena, u8"Strips", gridShape(5, 1));
   const auto mesh = meshOf(object);
-  for (int i = 0; i < 5; ++i) Ref<host::MPoly>(meshArray(mesh, MeshArray::polygons)).at(i).set(F::MPoly::mat_nr, std::int16_t{1});
+  if (host::meshesAsAttributes()) addMaterialIndices(arena, mesh);  // only the host adds it
+  for (int i = 0; i < 5; ++i) setFaceMaterial(mesh, i, 1);
   hairStateG.materialIndexG = {-1, 7, 0x10004, 6};
   hairStateG.hairPolygonsG = {{0}, {1, 2}, {3, 99}, {4}};  // polygon 99 is not in the mesh
 
@@ -317,7 +315,7 @@ TEST_F(StripOutputGuards, MissingRecordsAreReportedAndGiveTheNeutralResult) {
   const auto object = makeMeshObject(arena, u8"Strips", gridShape(1, 1));
   const auto withoutData = makeObject(arena, u8"Empty", Ref<host::Mesh>());
   const auto looseLoops = makeMeshObject(arena, u8"Loose", gridShape(1, 1));
-  Ref<host::MPoly>(meshArray(meshOf(looseLoops), MeshArray::polygons)).set(F::MPoly::totloop, std::int32_t{5});
+  setFace(meshOf(looseLoops), 0, 0, 5);
   hairStateG.materialIndexG = {1};
   std::vector<float> floats(12, 0.0f);
   const std::uint64_t noRecords[1] = {0};

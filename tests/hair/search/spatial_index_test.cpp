@@ -518,10 +518,10 @@ TEST(NearestFaceIndex, GivesTheScansFaceFromAnySeedOnRandomScenes) {
   EXPECT_GT(tiedSeeds, 100);  // the scenes do try exactly tied seeds
 }
 
-// Points searched side by side, in groups of up to PointOrderTree::kLanes
-// and beyond, each with a seed of its own (none, bad, past the list), some
-// lanes pruned where others search on; on some scenes one point is not
-// finite and the group is searched one by one.
+// Points searched side by side, in groups of up to FaceCentreIndex::kLanes
+// and beyond (the queries and points near them), each with a seed of its own
+// (none, bad, past the list), some lanes pruned where others search on; on
+// some scenes one point is not finite and the group is searched one by one.
 TEST(NearestFaceIndex, SearchesSideBySideAsOneByOne) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (std::uint32_t seed = 1; seed <= kScenes; ++seed) {
@@ -531,6 +531,10 @@ TEST(NearestFaceIndex, SearchesSideBySideAsOneByOne) {
     const std::vector<int> list = faceListOf(d.below(3), static_cast<int>(scene.points.size()), d);
     const FaceCentreIndex index(scene.points, list);
     std::vector<float3> points = scene.queries;
+    while (points.size() < 2 * FaceCentreIndex::kLanes + 3) {
+      const float3& q = scene.queries[points.size() % scene.queries.size()];
+      points.push_back(q + float3{d.between(-0.1f, 0.1f), d.between(-0.1f, 0.1f), d.between(-0.1f, 0.1f)});
+    }
     if (seed % 7 == 0) points[static_cast<std::size_t>(d.below(static_cast<int>(points.size())))] = {nan, 0, 0};
     for (float limit : kLimits) {
       std::vector<int> seeds;

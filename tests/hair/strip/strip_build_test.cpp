@@ -290,32 +290,27 @@ TEST_F(StripBuild, TheAddOnPoursTheBuildIntoAMeshSizedFromTheCounts) {
   SetUV(mesh.addr(), 0);
   Δ创建渐变材质(0, strip.addr(), 2, 0);
 
-  const Ref<host::MPoly> polys(meshArray(mesh, MeshArray::polygons));
-  const Ref<host::MLoop> loops(meshArray(mesh, MeshArray::loops));
-  const Ref<host::MLoopUV> uv(meshArray(mesh, MeshArray::uvs));
   // The second hair's closing quad of its first row: polygon 6 + 2.
-  const Ref<host::MPoly> closing = polys.at(8);
-  EXPECT_EQ(closing.get(F::MPoly::loopstart), 32);
-  EXPECT_EQ(closing.get(F::MPoly::totloop), 4);
+  EXPECT_EQ(faceStart(mesh, 8), 32);
+  EXPECT_EQ(faceSize(mesh, 8), 4);
   const std::uint32_t corners[] = {11, 9, 12, 14};
   const float us[] = {0.303f, 0.111f, 0.111f, 0.303f};
   const float vs[] = {0.995f, 0.995f, 0.7475f, 0.7475f};
   for (int c = 0; c < 4; ++c) {
-    EXPECT_EQ(loops.at(32 + c).get(F::MLoop::v), corners[c]) << c;
-    EXPECT_FLOAT_EQ(uv.at(32 + c).ptr(F::MLoopUV::uv)[0], us[c]) << c;
-    EXPECT_NEAR(uv.at(32 + c).ptr(F::MLoopUV::uv)[1], vs[c], 1e-6f) << c;
+    EXPECT_EQ(cornerVertex(mesh, 32 + c), corners[c]) << c;
+    EXPECT_FLOAT_EQ(cornerUv(mesh, 32 + c)[0], us[c]) << c;
+    EXPECT_NEAR(cornerUv(mesh, 32 + c)[1], vs[c], 1e-6f) << c;
   }
   // Every corner's edge joins it to the next corner.
-  const Ref<host::MEdge> edges(meshArray(mesh, MeshArray::edges));
   for (int l = 32; l < 36; ++l) {
-    const Ref<host::MEdge> e = edges.at(loops.at(l).get(F::MLoop::e));
-    const std::uint32_t a = loops.at(l).get(F::MLoop::v);
-    const std::uint32_t b = loops.at(l == 35 ? 32 : l + 1).get(F::MLoop::v);
-    EXPECT_TRUE((e.get(F::MEdge::v1) == a && e.get(F::MEdge::v2) == b) || (e.get(F::MEdge::v1) == b && e.get(F::MEdge::v2) == a)) << l;
+    const auto e = edgeVertices(mesh, static_cast<std::int32_t>(cornerEdge(mesh, l)));
+    const std::uint32_t a = cornerVertex(mesh, l);
+    const std::uint32_t b = cornerVertex(mesh, l == 35 ? 32 : l + 1);
+    EXPECT_TRUE((e[0] == a && e[1] == b) || (e[0] == b && e[1] == a)) << l;
   }
   // Right after a build every material index is -1: no polygon changes.
-  for (int p = 0; p < r.polygons; ++p) EXPECT_EQ(polys.at(p).get(F::MPoly::mat_nr), 0) << p;
-  const float* co = Ref<host::MVert>(meshArray(mesh, MeshArray::vertices)).at(9).ptr(F::MVert::co);
+  for (int p = 0; p < r.polygons; ++p) EXPECT_EQ(faceMaterial(mesh, p), 0) << p;
+  const Vec3 co = vertexPosition(mesh, 9);
   EXPECT_EQ((float3{co[0], co[1], co[2]}), vertices()[9]);
 }
 
@@ -336,9 +331,8 @@ TEST_F(StripBuild, UnchangedTopologyUpdatesThePositionsInPlace) {
   EXPECT_EQ(second.polygons, first.polygons);
   EXPECT_EQ(vertices(), verticesBefore);
   EXPECT_EQ(polygons(), polygonsBefore);
-  const Ref<host::MVert> verts(meshArray(mesh, MeshArray::vertices));
   for (int i = 0; i < first.vertices; ++i) {
-    const float* co = verts.at(i).ptr(F::MVert::co);
+    const Vec3 co = vertexPosition(mesh, i);
     EXPECT_EQ((float3{co[0], co[1], co[2]}), verticesBefore[static_cast<std::size_t>(i)]) << i;
   }
 }
@@ -403,7 +397,7 @@ TEST_F(StripBuild, AMeshOfAnotherSizeIsLeftAloneAndNamed) {
   build();
   EXPECT_EQ(cap.takeConsole(),
             "ΧΧ新旧毛网点不同 oHair=  Strips ,Ι新点序丅.size()=6, mesh旧毛->totvert=4, o头皮=  Scalp \n");
-  EXPECT_EQ(Ref<host::MVert>(meshArray(mesh, MeshArray::vertices)).ptr(F::MVert::co)[0], 9.0f);
+  EXPECT_EQ(vertexPosition(mesh, 0)[0], 9.0f);
 }
 
 // The holder of the settings may be any object: one whose data is no mesh

@@ -100,15 +100,15 @@ class Scene : public StripRequest {
     Δ应用点线面(0, mesh.addr());
     SetUV(mesh.addr(), 0);
     using hostbuild::MeshArray;
-    const auto addArray = [&](MeshArray array, std::int32_t count, std::size_t recordSize) {
+    const auto addArray = [&](MeshArray array, std::int32_t count) {
       const auto* bytes = reinterpret_cast<const unsigned char*>(hostbuild::meshArray(mesh, array));
-      hash.add(std::span<const unsigned char>(bytes, static_cast<std::size_t>(count) * recordSize));
+      hash.add(std::span<const unsigned char>(bytes, hostbuild::meshArrayBytes(array, count)));
     };
-    addArray(MeshArray::vertices, counts[0], host::recordSize<host::MVert>());
-    addArray(MeshArray::edges, counts[1], host::recordSize<host::MEdge>());
-    addArray(MeshArray::loops, counts[2], host::recordSize<host::MLoop>());
-    addArray(MeshArray::uvs, counts[2], host::recordSize<host::MLoopUV>());
-    addArray(MeshArray::polygons, counts[3], host::recordSize<host::MPoly>());
+    addArray(MeshArray::vertices, counts[0]);
+    addArray(MeshArray::edges, counts[1]);
+    addArray(MeshArray::loops, counts[2]);
+    addArray(MeshArray::uvs, counts[2]);
+    addArray(MeshArray::polygons, counts[3]);
     const std::string console = cap.takeConsole();
     hash.add(std::span<const char>(console));
     EXPECT_GT(counts[0], 0);
