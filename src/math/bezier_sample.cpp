@@ -119,20 +119,35 @@ void 贝兹3(std::span<const int> counts, 卍贝兹& curve, SpanBlends& blends) 
   samples.reserve(sampleTotal(counts));
   samples.push_back(nodes[0].position);
   // Span i is sampled once node i + 1 has its handles, which need node i + 2.
+  // The corners go in blocks, a step at a time for the whole block: the
+  // segments, then the corners, then the handles and the spans. Each step's
+  // iterations are independent, so that the processor overlaps their long
+  // chains of roots and divisions; the values are those of one corner
+  // after the other.
+  constexpr int kBlock = 16;
+  std::array<SegmentDirections, kBlock + 1> segments;
+  std::array<Corner, kBlock> corners;
   Corner k{};
   const handle_shares::Table& shares = handle_shares::table();
-  SegmentDirections before = segmentDirections(nodes[0].position, nodes[1].position);
-  for (int i = 0; i + 2 < n; ++i) {
-    BezierNode& prev = nodes[i];
-    BezierNode& c = nodes[i + 1];
-    const float3& next = nodes[i + 2].position;
-    const SegmentDirections after = segmentDirections(c.position, next);
-    k = cornerAt(prev.position, c.position, next, before, after, shares);
-    before = after;
-    setCornerHandles(c, k);
-    if (i == 0) setFirstHandles(prev, c, k);
-    const int count = counts[static_cast<std::size_t>(i)];
-    sampleSpan(prev, c, count, blends.of(count), samples);
+  segments[0] = segmentDirections(nodes[0].position, nodes[1].position);
+  for (int b = 0; b + 2 < n; b += kBlock) {
+    const int m = std::min(kBlock, n - 2 - b);
+    for (int j = 0; j < m; ++j) {
+      segments[static_cast<std::size_t>(j) + 1] = segmentDirections(nodes[b + j + 1].position, nodes[b + j + 2].position);
+    }
+    for (int j = 0; j < m; ++j) {
+      const auto at = static_cast<std::size_t>(j);
+      corners[at] = cornerAt(nodes[b + j].position, nodes[b + j + 1].position, nodes[b + j + 2].position, segments[at],
+                             segments[at + 1], shares);
+    }
+    for (int j = 0; j < m; ++j) setCornerHandles(nodes[b + j + 1], corners[static_cast<std::size_t>(j)]);
+    if (b == 0) setFirstHandles(nodes[0], nodes[1], corners[0]);
+    for (int i = b; i < b + m; ++i) {
+      const int count = counts[static_cast<std::size_t>(i)];
+      sampleSpan(nodes[i], nodes[i + 1], count, blends.of(count), samples);
+    }
+    k = corners[static_cast<std::size_t>(m) - 1];
+    segments[0] = segments[static_cast<std::size_t>(m)];
   }
   // The last corner is the one the final span starts from.
   BezierNode& beforeLast = nodes[n - 2];

@@ -222,32 +222,72 @@ void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, const Scal
 
   // The curve fits lie in blocks of their own: ask for them a few hairs ahead.
   constexpr std::size_t kAhead = 2;
+  const int perSpan = std::max(c.subdivisions, kMinSubdivisions);
   std::vector<卍贝兹>* fits = nullptr;
+  // Each hair's fit made (unless current) just before its resampling reads
+  // it, while its samples are in the cache; but where a strand is too short
+  // to fit, all fits come first, as their reports come before the
+  // resampling's console lines.
+  bool fitWhileResampling = false;
+  // What fittedTo tells for the fits of this table, which only a fitter with
+  // perSpan points on every span makes and nothing changes after: the fit's
+  // samples at its span ends are copies of its nodes, so they are compared
+  // with the points (bit for bit) instead. The resampling reads those
+  // samples next, and the nodes stay out of the cache.
+  const auto sampledFrom = [perSpan](const 卍贝兹& fit, std::span<const float3> points) {
+    const std::size_t n = points.size();
+    if (n < 2 || static_cast<std::size_t>(fit.nodeCount()) != n) return false;
+    const std::size_t step = n == 2 ? 1 : static_cast<std::size_t>(perSpan);
+    const std::vector<float3>& samples = fit.samples();
+    if (samples.size() != 1 + (n - 1) * step) return false;
+    for (std::size_t j = 0; j < n; ++j) {
+      const auto* sample = reinterpret_cast<const unsigned char*>(&samples[j * step]);
+      if (!std::equal(sample, sample + sizeof(float3), reinterpret_cast<const unsigned char*>(&points[j]))) return false;
+    }
+    return true;
+  };
+  // Makes the fit of hair i current: the largest-point count may have
+  // fitted the same points already.
+  const auto fitHair = [&](BezierFitter& fitter, std::size_t i) {
+    const bool held = strands != nullptr && i < strands->size();
+    const std::span<const float3> points = held ? (*strands)[i] : std::span<const float3>{};
+    卍贝兹& fit = (*fits)[i];
+    if (held && sampledFrom(fit, points)) return;
+    fit = 卍贝兹{};
+    if (held) fitter.fit(fit, points);
+  };
   if (c.curves) {
-    // The largest-point count may have fitted the same points already.
     fits = &s.curveFitMapG.use(key);
     fits->resize(static_cast<std::size_t>(hairs));
-    runtime::forRangesInLineOrder(pool, fits->size(), kHairsPerRange, [&](std::size_t, std::size_t first, std::size_t end) {
-      BezierFitter fitter = fitterFor(c.subdivisions);
-      for (std::size_t i = first; i < end; ++i) {
-        if (i + kAhead < end) prefetch((*fits)[i + kAhead].nodes());
-        const bool held = strands != nullptr && i < strands->size();
-        const std::span<const float3> points = held ? (*strands)[i] : std::span<const float3>{};
-        卍贝兹& fit = (*fits)[i];
-        if (held && fittedTo(fit, points, std::max(c.subdivisions, kMinSubdivisions))) continue;
-        fit = 卍贝兹{};
-        if (held) fitter.fit(fit, points);
-      }
-    });
+    const std::size_t held = strands != nullptr ? std::min(strands->size(), fits->size()) : 0;
+    fitWhileResampling = true;
+    for (std::size_t i = 0; i < held && fitWhileResampling; ++i) fitWhileResampling = (*strands)[i].size() >= 2;
+    if (!fitWhileResampling) {
+      runtime::forRangesInLineOrder(pool, fits->size(), kHairsPerRange, [&](std::size_t, std::size_t first, std::size_t end) {
+        BezierFitter fitter = fitterFor(c.subdivisions);
+        for (std::size_t i = first; i < end; ++i) {
+          if (i + kAhead < end) prefetch(std::span((*fits)[i + kAhead].samples()));
+          fitHair(fitter, i);
+        }
+      });
+    }
   } else {
     s.curveFitMapG.clearCurrent();
   }
+  // The samples hair h's fit holds, made or not yet (as fittedTo counts
+  // them; none for a strand not held).
+  const auto fitSamples = [&](std::size_t h) {
+    if (!fitWhileResampling) return (*fits)[h].sampleCount();
+    const std::size_t points = strands != nullptr && h < strands->size() ? (*strands)[h].size() : 0;
+    if (points < 2) return 0;
+    return static_cast<int>(points == 2 ? 2 : 1 + (points - 1) * static_cast<std::size_t>(perSpan));
+  };
 
   const ResampleOptions options{c.spacing, c.curves, c.angleTest, static_cast<float>(c.angleThreshold)};
   // The points hair i is resampled to.
   const auto rowsOf = [&](int i) {
     const auto h = static_cast<std::size_t>(i);
-    const int available = fits != nullptr ? (*fits)[h].sampleCount() : strandPointCount(s, system, i, c.withChildren);
+    const int available = fits != nullptr ? fitSamples(h) : strandPointCount(s, system, i, c.withChildren);
     const float t = weightOf(lengths, i, 0.0f) / c.longest * static_cast<float>(c.pointsNow);
     const float segmentWeight = weightOf(segmentWeights, i, 1.0f);
     const bool useWeight = weighted && segmentWeights != nullptr;
@@ -271,6 +311,7 @@ void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, const Scal
   runtime::forRangesInLineOrder(pool, count, kHairsPerRange, [&](std::size_t r, std::size_t first, std::size_t end) {
     std::vector<float3> points;
     std::vector<float> runningLengths;
+    BezierFitter fitter = fitterFor(c.subdivisions);
     PerHairPoints& own = ranges > 1 ? rangePoints[r] : resampled;
     if (ranges > 1) {
       std::size_t ownTotal = 0;
@@ -282,6 +323,7 @@ void countHairPointsAndFaces(HairState& s, runtime::WorkerPool& pool, const Scal
       uvHalf[h] = kUvHalf;
       const int rows = rowCounts[h];
 
+      if (fitWhileResampling) fitHair(fitter, h);
       const std::span<const float3> source =
           fits != nullptr ? (*fits)[h].samples()
                           : (strands != nullptr && h < strands->size() ? (*strands)[h] : std::span<const float3>{});

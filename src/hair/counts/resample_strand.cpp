@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "diagnostics/console.h"
 
@@ -9,6 +10,8 @@ namespace sl::hair {
 namespace {
 
 constexpr float kPi = 3.1415927f;
+// Sums looked at side by side in the walk along a strand.
+constexpr std::size_t kWalkWindow = 8;
 
 // The count - 1 gaps that sum to total: gap k (from 1) is
 // spacing × even + k × step, or even for spacing 1.
@@ -32,10 +35,19 @@ Gaps gapsOf(int count, float total, float spacing) {
 // at or below d, as upper_bound finds it. The distances of a strand mostly
 // grow, so the search walks on from the last segment found (hint) whenever
 // the sums are known to be sorted (finite) and d lies at or past the hint.
-std::size_t segmentAt(const std::vector<float>& sums, bool sorted, float d, std::size_t hint) {
+// The walk counts the sums at or below d a window at a time, without a
+// branch per sum: sorted sums put those first, and the window runs into the
+// padding of infinities past the last sum (which no finite d reaches) at
+// the end. sums.size() is the count of sums, padded holds them padded.
+std::size_t segmentAt(std::span<const float> sums, const float* padded, bool sorted, float d, std::size_t hint) {
   if (sorted && hint < sums.size() && sums[hint] <= d) {
-    while (hint + 1 < sums.size() && !(d < sums[hint + 1])) ++hint;
-    return hint;
+    for (;;) {
+      std::size_t below = 0;
+      for (std::size_t w = 1; w <= kWalkWindow; ++w) below += !(d < padded[hint + w]) ? 1 : 0;
+      hint += below;
+      if (below < kWalkWindow) break;
+    }
+    return std::min(hint, sums.size() - 1);
   }
   const auto it = std::upper_bound(sums.begin(), sums.end(), d);
   return it == sums.begin() ? 0 : static_cast<std::size_t>(it - sums.begin()) - 1;
@@ -43,7 +55,7 @@ std::size_t segmentAt(const std::vector<float>& sums, bool sorted, float d, std:
 
 // The point at distance d along the polyline whose running lengths are sums,
 // on segment j.
-float3 pointOnSegment(std::span<const float3> source, const std::vector<float>& sums, float d, std::size_t j) {
+float3 pointOnSegment(std::span<const float3> source, std::span<const float> sums, float d, std::size_t j) {
   if (j + 1 >= source.size()) return source.back();
   const float segment = sums[j + 1] - sums[j];
   const float t = segment > 0.0f ? (d - sums[j]) / segment : 0.0f;
@@ -98,10 +110,16 @@ void resampleStrand(std::span<const float3> source, int count, const ResampleOpt
   out.push_back(source.front());
   if (count == 1) return;
 
-  sums.resize(source.size());
+  // The segment lengths first (independent of each other), then their
+  // running sums, in order; infinities pad the list for the walk.
+  const std::size_t n = source.size();
+  sums.resize(n + kWalkWindow);
   sums[0] = 0.0f;
-  for (std::size_t j = 1; j < source.size(); ++j) sums[j] = sums[j - 1] + length(source[j] - source[j - 1]);
-  const float total = sums.back();
+  for (std::size_t j = 1; j < n; ++j) sums[j] = length(source[j] - source[j - 1]);
+  for (std::size_t j = 1; j < n; ++j) sums[j] = sums[j - 1] + sums[j];
+  std::fill(sums.begin() + static_cast<std::ptrdiff_t>(n), sums.end(), std::numeric_limits<float>::infinity());
+  const std::span<const float> running(sums.data(), n);
+  const float total = running.back();
   // A NaN length makes every later sum NaN and an infinite one the last, so
   // a finite total means finite, growing sums.
   const bool sorted = std::isfinite(total);
@@ -111,8 +129,8 @@ void resampleStrand(std::span<const float3> source, int count, const ResampleOpt
   for (int k = 1; k < count - 1; ++k) {
     d += gaps.gap(k);
     const float at = std::clamp(d, 0.0f, total);
-    j = segmentAt(sums, sorted, at, j);
-    out.push_back(pointOnSegment(source, sums, at, j));
+    j = segmentAt(running, sums.data(), sorted, at, j);
+    out.push_back(pointOnSegment(source, running, at, j));
   }
   out.push_back(source.back());
   if (options.angleTest) markStraightPoints(out, options.angleThreshold, angleList);

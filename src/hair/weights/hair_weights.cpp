@@ -10,10 +10,10 @@
 #include "hair/scalp/scalp_readers.h"
 #include "hair/scalp/scalp_topology.h"
 #include "hair/search/cell_order.h"
-#include "hair/search/nearest_vertices.h"
 #include "hair/state/hair_state.h"
 #include "hair/state/settings_group.h"
 #include "hair/weights/distance_weights.h"
+#include "hair/weights/vertex_grid.h"
 #include "runtime/worker_pool.h"
 
 namespace sl::hair {
@@ -50,11 +50,11 @@ void fillGroupWeights(std::vector<float>& vertexWeights, const ScalpMesh& scalp,
   集1组点权(vertexWeights, scalp, groupName);
 }
 
-// The scalp vertices a root takes its weight from, in both searches' forms: nearest
-// first where that is the scan's choice, else the scan, built once the roots that need it are known.
+// The searches for a root's vertices: the grid, or within a limit the sorted index; the scan where they tie.
 struct ScalpVertexSearch {
   std::span<const float3> positions;
-  NearestPointIndex nearestFirst;
+  VertexGrid grid;
+  std::optional<NearestPointIndex> nearestFirst;
   std::optional<PointOrderTree> scanOrder;
 };
 
@@ -116,7 +116,7 @@ void mapWeightsOntoHairs(HairState& s, const ScalpSource& source, const HairSour
   }
   const int k = std::min(vertexCount, kNearestVertices);
   const std::vector<float3> positions = scalpVertexPositions(scalp, true);
-  ScalpVertexSearch vertices{positions, NearestPointIndex(positions), std::nullopt};
+  ScalpVertexSearch vertices{positions, VertexGrid(positions), std::nullopt, std::nullopt};
   const int hairs = std::max(0, withChildren ? cachedChildCount(system) : system.counts().parents);
   result->resize(static_cast<std::size_t>(hairs));
   const 卍头发& hair = s.hairMapG.use(system.key());
@@ -210,6 +210,10 @@ void weighRootsSideBySide(runtime::WorkerPool* pool, std::span<const float3> roo
     std::array<NearVertex, kNearestVertices> near;
   };
   std::vector<std::vector<Waiting>> waiting(threads.rangeCount(groups, kGroupsPerRange));
+  const bool byGrid = vertices.grid.usable() && !(limit > 0.0f);
+  if (!byGrid) vertices.nearestFirst.emplace(vertices.positions);
+  // Roots far from the vertices wait for the sorted index, built once after.
+  const auto nearestFirstLater = [](int kept) { return kept == VertexGrid::kFarFromPoints; };
   threads.forRanges(groups, kGroupsPerRange, [&](std::size_t r, std::size_t firstGroup, std::size_t endGroup) {
     std::array<float3, kGroup> group;
     std::array<NearVertex, kGroup * kNearestVertices> near{};
@@ -217,13 +221,22 @@ void weighRootsSideBySide(runtime::WorkerPool* pool, std::span<const float3> roo
     for (std::size_t first = firstGroup * kGroup; first < std::min(order.size(), endGroup * kGroup); first += kGroup) {
       const std::size_t count = std::min(kGroup, order.size() - first);
       for (std::size_t j = 0; j < count; ++j) group[j] = roots[static_cast<std::size_t>(order[first + j])];
-      vertices.nearestFirst.nearestUnlessTied(std::span(group).first(count), limit, nearCount, near, kept);
+      if (byGrid) {
+        for (std::size_t j = 0; j < count; ++j) {
+          kept[j] = vertices.grid.nearestUnlessTied(group[j], std::span(near).subspan(j * nearCount, nearCount));
+        }
+      } else {
+        vertices.nearestFirst->nearestUnlessTied(std::span(group).first(count), limit, nearCount, near, kept);
+      }
       for (std::size_t j = 0; j < count; ++j) {
         const auto i = static_cast<std::size_t>(order[first + j]);
         const std::span<NearVertex> nearest(near.data() + j * nearCount, nearCount);
         Waiting root{i, kept[j], {}};
         std::copy(nearest.begin(), nearest.end(), root.near.begin());
-        if (const std::optional<float> w = rootWeight(roots[i], vertices, vertexWeights, nearest, kept[j], power, limit)) {
+        if (nearestFirstLater(kept[j])) {
+          waiting[r].push_back(root);
+        } else if (const std::optional<float> w =
+                       rootWeight(roots[i], vertices, vertexWeights, nearest, kept[j], power, limit)) {
           out[static_cast<std::size_t>(weighed[i])] = *w;
         } else {
           waiting[r].push_back(root);
@@ -234,10 +247,15 @@ void weighRootsSideBySide(runtime::WorkerPool* pool, std::span<const float3> roo
   std::vector<Waiting> scanned;
   for (const std::vector<Waiting>& list : waiting) scanned.insert(scanned.end(), list.begin(), list.end());
   if (scanned.empty()) return;
+  const bool anyFar = std::any_of(scanned.begin(), scanned.end(), [&](const Waiting& w) { return nearestFirstLater(w.kept); });
+  if (anyFar && !vertices.nearestFirst) vertices.nearestFirst.emplace(vertices.positions);
   vertices.scanOrder.emplace(vertices.positions);
   threads.forEachRange(scanned.size(), kGroupsPerRange, [&](std::size_t first, std::size_t end) {
     for (std::size_t t = first; t < end; ++t) {
       Waiting& root = scanned[t];
+      if (nearestFirstLater(root.kept)) {
+        root.kept = vertices.nearestFirst->nearestUnlessTied(roots[root.root], limit, std::span(root.near).first(nearCount));
+      }
       out[static_cast<std::size_t>(weighed[root.root])] = *rootWeight(
           roots[root.root], vertices, vertexWeights, std::span(root.near).first(nearCount), root.kept, power, limit);
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "diagnostics/report.h"
 #include "exports/exports.h"
 #include "exports/hair_state_instance.h"
+#include "math/bezier.h"
 #include "runtime/settings.h"
 #include "support/host_builders.h"
 #include "tests/support/capture.h"
@@ -119,6 +122,74 @@ TEST_F(HairCounts, CurvesMakeEverySegmentIntoSubdivisions) {
   EXPECT_EQ(rows(), (std::vector<int>{17}));  // 4 segments of 4 samples and the root
   setting(u"iip曲点分段数") = 2;                // raised to the minimum of 4
   EXPECT_EQ(rows(), (std::vector<int>{17}));
+}
+
+// The fits made one hair at a time while resampling (all strands long
+// enough), made before by the largest-point count, or made all first (a
+// strand too short to fit lies among them, and its report comes before the
+// resampling) resample every hair alike, bit for bit.
+TEST_F(HairCounts, CurvesResampleAlikeHoweverTheFitsWereMade) {
+  std::vector<Strand> strands;
+  for (int i = 0; i < 150; ++i) {
+    const float x = 0.05f * static_cast<float>(i), bend = 0.3f * std::sin(static_cast<float>(i));
+    strands.push_back({{x, 0, 0}, {x + bend, 0.2f, 0.5f}, {x, bend, 1.0f + 0.01f * static_cast<float>(i)},
+                       {x - bend, 0.1f, 1.4f}, {x, 0, 2}});
+    if (i % 9 == 0) strands.back().resize(2);
+  }
+  enum class Made { whileResampling, byLargestCount, allFirst, fromOtherPoints };
+  std::vector<std::vector<float3>> first;
+  for (const Made made : {Made::whileResampling, Made::byLargestCount, Made::allFirst, Made::fromOtherPoints}) {
+    SCOPED_TRACE(static_cast<int>(made));
+    SetUp();
+    std::vector<Strand> held = strands;
+    if (made == Made::allFirst) held.push_back({{9, 9, 0}});
+    load(held);
+    setting(u"iip毛点数Now") = 14;
+    setting(u"bp夹角精减") = 1;
+    test::Capture cap;
+    if (made == Made::byLargestCount) {
+      setting(u"bp毛seg数变了") = 1;
+      setting(u"iip毛点数Now") = 40;
+      iΔ毛点数Max(holder.addr(), system.addr(), 0);
+      ASSERT_EQ(setting(u"bp分段数超过毛点"), 1);
+      ASSERT_EQ((*hairStateG.curveFitMapG.current())[1].sampleCount(), 17);
+      setting(u"iip毛点数Now") = 14;
+    } else {
+      setting(u"bp分段数超过毛点") = 1;
+    }
+    if (made == Made::fromOtherPoints) {
+      // Fits of the same counts left from other points (one moved: the
+      // root, a middle one or the tip) must be made again.
+      std::vector<卍贝兹>& fits = hairStateG.curveFitMapG.use(system.addr());
+      fits.resize(strands.size());
+      BezierFitter fitter(4);
+      for (std::size_t h = 0; h < strands.size(); ++h) {
+        std::vector<float3> moved;
+        for (const Vec3& p : strands[h]) moved.push_back({p[0], p[1], p[2]});
+        moved[(h % 3) * (moved.size() - 1) / 2].x += 0.25f;
+        fitter.fit(fits[h], moved);
+      }
+    }
+    Δ毛发点数面数2(scalp.addr(), holder.addr(), system.addr(), 0);
+    const bool reported = std::ranges::any_of(cap.boxes(), [](const test::MessageBoxSeen& box) {
+      return box.body.find("ii网点数") != std::string::npos;
+    });
+    EXPECT_EQ(reported, made == Made::allFirst);
+    std::vector<std::vector<float3>> resampled;
+    for (const auto& points : *hairStateG.resampledMapG.current()) resampled.emplace_back(points.begin(), points.end());
+    ASSERT_GE(resampled.size(), strands.size());
+    resampled.resize(strands.size());
+    EXPECT_EQ(resampled[1].size(), 7u);  // fewer rows than its 17 samples
+    if (first.empty()) {
+      first = resampled;
+    } else {
+      for (std::size_t h = 0; h < strands.size(); ++h) {
+        ASSERT_EQ(resampled[h].size(), first[h].size()) << h;
+        EXPECT_EQ(std::memcmp(resampled[h].data(), first[h].data(), first[h].size() * sizeof(float3)), 0) << h;
+      }
+    }
+    TearDown();
+  }
 }
 
 TEST_F(HairCounts, NothingChangesWithoutAHairOrPointCountChange) {

@@ -1,6 +1,10 @@
 // Hair weights: the distance normaliser, the nearest-vertex search, the
 // three weight exports and the face-ignore mask.
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "hair/search/nearest_vertices.h"
 #include "hair/weights/distance_weights.h"
@@ -185,6 +189,42 @@ TEST_F(HairWeights, ARootWithNoVertexWithinTheLimitTakesItsNearest) {
   hair::mapWeightsOntoHairs(hairStateG, hair::HostScalp(scalp), hair::HostHair(system), reinterpret_cast<const char*>(u8"权"), 1, false, 0.5f,
                             &weights);
   EXPECT_THAT(weights, ElementsAre(FloatNear(0.9f, 1e-5f), FloatNear(0.9f, 1e-5f), FloatNear(0.2f, 1e-5f)));
+}
+
+// Without a limit the roots weigh as within a limit that keeps every
+// vertex, bit for bit: on the scalp, beside it, in its hollow and far off
+// (the last two searched another way), with ties among the vertices.
+TEST_F(HairWeights, EveryRootWeighsAsWithinALimitThatKeepsAll) {
+  std::vector<Vec3> positions;
+  std::vector<float> painted;
+  for (int ring = 0; ring < 12; ++ring) {
+    for (int step = 0; step < 40; ++step) {
+      const float up = 1.5f * static_cast<float>(ring) / 11.0f, around = 6.2831853f * static_cast<float>(step) / 40.0f;
+      positions.push_back({std::cos(up) * std::cos(around), std::cos(up) * std::sin(around), std::sin(up)});
+      painted.push_back(static_cast<float>((ring * 7 + step * 3) % 10) / 9.0f);
+    }
+  }
+  const auto scalp = scalpOf(positions, painted);
+  std::vector<Vec3> roots = {{0, 0, 0}, {1.02f, 0, 0}};
+  for (int i = 0; i < 40; ++i) {
+    const float a = 0.7f * static_cast<float>(i), s = static_cast<float>(i % 5);
+    roots.push_back({0.1f * std::cos(a) * s, 0.1f * std::sin(a) * s, 0.05f * s});          // in the hollow
+    roots.push_back({(20 + s) * std::cos(a), (20 + s) * std::sin(a), 3.0f * s - 6.0f});  // far off
+  }
+  for (std::size_t v = 0; v < positions.size(); v += 7) {
+    roots.push_back(positions[v]);
+    roots.push_back({positions[v][0] * 1.01f, positions[v][1] * 0.99f, positions[v][2] + 0.003f});
+  }
+  const auto system = hairsAt(roots);
+  std::vector<float> unlimited, limited;
+  for (auto [limit, weights] : {std::pair{-1.0f, &unlimited}, std::pair{1e30f, &limited}}) {
+    hair::mapWeightsOntoHairs(hairStateG, hair::HostScalp(scalp), hair::HostHair(system), reinterpret_cast<const char*>(u8"权"), 2, false, limit,
+                              weights);
+  }
+  ASSERT_EQ(unlimited.size(), roots.size());
+  for (std::size_t h = 0; h < roots.size(); ++h) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(unlimited[h]), std::bit_cast<std::uint32_t>(limited[h])) << h;
+  }
 }
 
 // The limit is a distance, which turns with the scalp: a vertex within 1 on
