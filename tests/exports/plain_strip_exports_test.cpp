@@ -130,6 +130,8 @@ TEST_F(PlainStripExports, BadInputIsReportedAndRefused) {
       {"unknown kind", [&] { return iΔ数组设置(utf8(u8"ip毛发数"), 7, 1, nullptr); }, "setting kind"},
       {"build without a scalp", [] { std::int32_t c[5]; return iΔ数组建条(0, c); }, "no scalp"},
       {"build without counts", [] { return iΔ数组建条(0, nullptr); }, "counts"},
+      {"seeded build without a scalp", [] { std::int32_t c[5]; return iΔ数组建条种(0, 1, c); }, "no scalp"},
+      {"seeded build without counts", [] { return iΔ数组建条种(0, 1, nullptr); }, "counts"},
       {"take before a build",
        [] {
          const std::int32_t c[5] = {};
