@@ -137,6 +137,21 @@ TEST_F(PlainStripExports, StripsWithANonFiniteVertexAreRefused) {
   }
 }
 
+// A scalp without hairs builds no strips; their take into the caller's
+// arrays copies nothing and succeeds.
+TEST_F(PlainStripExports, NoStripsAreTakenAsNone) {
+  ASSERT_EQ(scene.handScalp(), 1);
+  std::int32_t counts[5] = {1, 1, 1, 1, 1};
+  ASSERT_EQ(iΔ数组建条种(0, 1, counts), 1);
+  EXPECT_EQ(std::vector<std::int32_t>(counts, counts + 5), std::vector<std::int32_t>(5, 0));
+  float position = 7.0f;
+  std::int32_t offset = 7;
+  EXPECT_EQ(iΔ数组取条(counts, &position, nullptr, &offset, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      nullptr),
+            1);
+  EXPECT_EQ(position, 7.0f);
+}
+
 TEST_F(PlainStripExports, BadInputIsReportedAndRefused) {
   const float weights[9] = {};
   const std::int32_t badOffsets[3] = {0, 4, 3};

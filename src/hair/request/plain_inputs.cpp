@@ -131,7 +131,8 @@ const char* PlainInputs::take(const PlainStripCounts& sizes, const PlainStripArr
       sizes.faces != held.faces || sizes.listEntries != held.listEntries)
     return "array sizes: not the counts of the strips built";
   const PlainStrips& s = *strips_;
-  if (a.positions != nullptr) std::memcpy(a.positions, s.positions.data(), s.positions.size() * sizeof(float3));
+  if (a.positions != nullptr && !s.positions.empty())
+    std::memcpy(a.positions, s.positions.data(), s.positions.size() * sizeof(float3));
   if (a.edges != nullptr) {
     for (std::size_t e = 0; e < s.edges.size(); ++e) {
       a.edges[2 * e] = static_cast<std::int32_t>(s.edges[e][0]);
