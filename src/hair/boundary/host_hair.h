@@ -6,6 +6,7 @@
 
 #include "hair/strands/hair_source.h"
 #include "host/records.h"
+#include "runtime/worker_pool.h"
 
 namespace sl::hair {
 
@@ -16,7 +17,7 @@ class HostHair final : public HairSource {
   std::uint64_t key() const override { return system_.addr(); }
   HairCounts counts() const override;
   void load(卍头发& hair) const override;
-  void copyParents(PerHairPoints& table) const override;
+  void copyParents(PerHairPoints& table, runtime::WorkerPool* pool) const override;
   int largestParentPointCount() const override;
 
  private:

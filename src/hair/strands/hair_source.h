@@ -8,6 +8,10 @@
 
 #include "hair/state/per_hair_points.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 struct 卍头发;
@@ -31,8 +35,9 @@ class HairSource {
   // not finite is loaded without points; one console line counts those.
   virtual void load(卍头发& hair) const = 0;
   // The parents' points, one list per parent, those with a point that is
-  // not finite without points (one console line counts them).
-  virtual void copyParents(PerHairPoints& table) const = 0;
+  // not finite without points (one console line counts them). A pool, when
+  // given, may share the copy among its threads.
+  virtual void copyParents(PerHairPoints& table, runtime::WorkerPool* pool) const = 0;
   // The most points a parent holds, -1 when none holds any.
   virtual int largestParentPointCount() const = 0;
 };

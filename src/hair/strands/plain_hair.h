@@ -28,7 +28,7 @@ class PlainHair final : public HairSource {
   bool assign(std::span<const float> positions, std::span<const std::int32_t> offsets);
   HairCounts counts() const override;
   void load(卍头发& hair) const override;
-  void copyParents(PerHairPoints& table) const override;
+  void copyParents(PerHairPoints& table, runtime::WorkerPool* pool) const override;
   int largestParentPointCount() const override;
 
  private:
