@@ -44,7 +44,7 @@ SL_EXPORT void Δinit状态发0(std::uint64_t holder, std::uint64_t system) {
 
 SL_EXPORT std::uint64_t Δ凷V发(std::uint64_t system) {
   return sl::guardedExport(SL_U8("Δ凷V发"), std::uint64_t{0}, [&] {
-    return reinterpret_cast<std::uint64_t>(&sl::hair::loadHair(hairStateG, sl::hair::HairSourceAt(system)));
+    return reinterpret_cast<std::uint64_t>(&sl::hair::loadHair(hairStateG, sl::hair::HairSourceAt(system), &sl::runtime::workerPoolG()));
   });
 }
 

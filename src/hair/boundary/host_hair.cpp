@@ -57,7 +57,7 @@ HairCounts HostHair::counts() const {
   return c;
 }
 
-void HostHair::load(卍头发& hair) const {
+void HostHair::load(卍头发& hair, runtime::WorkerPool* pool) const {
   if (!system_) {
     SL_REPORT(SL_U8("卍头发::operator ="), "", "◆", "psys 二二 NULL");
     return;
@@ -74,28 +74,43 @@ void HostHair::load(卍头发& hair) const {
     }
     hair.childCount = c.cachedChildren;
     hair.children.resize(countOf(hair.childCount));
-    DroppedStrands dropped;
-    for (std::size_t i = 0; i < hair.children.size(); ++i) {
-      if (!loadChildPath(hair.children[i], Ref<host::ParticleCacheKey>(cache[i]))) dropped.add(static_cast<int>(i));
-    }
-    dropped.report();
+    loadStrands(pool, hair.children.size(), [&](std::size_t i) {
+      return loadChildPath(hair.children[i], Ref<host::ParticleCacheKey>(cache[i]));
+    }).report();
   }
   hair.parentCount = c.parents;
   hair.parents.resize(countOf(hair.parentCount));
   const Ref<host::ParticleData> particles(system_.get(F::ParticleSystem::particles));
   if (!particles) return;
-  DroppedStrands dropped;
-  for (std::size_t i = 0; i < hair.parents.size(); ++i) {
-    if (!loadParentHair(hair.parents[i], particles.at(static_cast<std::ptrdiff_t>(i)))) dropped.add(static_cast<int>(i));
+  loadStrands(pool, hair.parents.size(), [&](std::size_t i) {
+    return loadParentHair(hair.parents[i], particles.at(static_cast<std::ptrdiff_t>(i)));
+  }).report();
+}
+
+// The least strands a thread takes at a time.
+constexpr std::size_t kStrandsPerRange = 1024;
+
+DroppedStrands HostHair::loadStrands(runtime::WorkerPool* pool, std::size_t count,
+                                    const std::function<bool(std::size_t)>& load) {
+  std::vector<std::uint8_t> kept(count, 1);
+  const auto loadRange = [&](std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) kept[i] = load(i) ? 1 : 0;
+  };
+  if (pool != nullptr && pool->threads() > 1) {
+    runtime::forRangesInLineOrder(*pool, count, kStrandsPerRange,
+                                  [&](std::size_t, std::size_t first, std::size_t end) { loadRange(first, end); });
+  } else {
+    loadRange(0, count);
   }
-  dropped.report();
+  DroppedStrands dropped;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (kept[i] == 0) dropped.add(static_cast<int>(i));
+  }
+  return dropped;
 }
 
 // Hair keys as held; a hair with a key that is not finite gets no points.
 namespace {
-
-// The least parents a thread takes at a time.
-constexpr std::size_t kParentsPerRange = 1024;
 
 // The key count of a parent, 0 without keys.
 int keyCountOf(Ref<host::ParticleData> particle, Ref<host::HairKey>& keys) {
@@ -110,7 +125,7 @@ bool copyParentsOn(runtime::WorkerPool& pool, Ref<host::ParticleData> particles,
   const auto parents = static_cast<std::size_t>(count);
   std::vector<std::uint32_t> kept(parents, 0);
   std::vector<std::uint8_t> finite(parents, 1);
-  pool.forEachRange(parents, kParentsPerRange, [&](std::size_t first, std::size_t end) {
+  pool.forEachRange(parents, kStrandsPerRange, [&](std::size_t first, std::size_t end) {
     for (std::size_t i = first; i < end; ++i) {
       Ref<host::HairKey> keys;
       const int n = keyCountOf(particles.at(static_cast<std::ptrdiff_t>(i)), keys);
@@ -128,7 +143,7 @@ bool copyParentsOn(runtime::WorkerPool& pool, Ref<host::ParticleData> particles,
     if (finite[i] == 0) dropped.add(static_cast<int>(i));
   }
   table.appendSizedLists(parents, [&](std::size_t i) { return kept[i]; });
-  pool.forEachRange(parents, kParentsPerRange, [&](std::size_t first, std::size_t end) {
+  pool.forEachRange(parents, kStrandsPerRange, [&](std::size_t first, std::size_t end) {
     for (std::size_t i = first; i < end; ++i) {
       const std::span<float3> points = table.listToWrite(i);
       if (points.empty()) continue;

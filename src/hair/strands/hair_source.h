@@ -33,7 +33,8 @@ class HairSource {
   // Replaces the strands with the source's: the children's paths when the
   // settings make children, and the parents. A strand with a point that is
   // not finite is loaded without points; one console line counts those.
-  virtual void load(卍头发& hair) const = 0;
+  // A pool, when given, may share the load among its threads.
+  virtual void load(卍头发& hair, runtime::WorkerPool* pool) const = 0;
   // The parents' points, one list per parent, those with a point that is
   // not finite without points (one console line counts them). A pool, when
   // given, may share the copy among its threads.

@@ -39,7 +39,7 @@ HairCounts PlainHair::counts() const {
   return c;
 }
 
-void PlainHair::load(卍头发& hair) const {
+void PlainHair::load(卍头发& hair, runtime::WorkerPool* /*pool*/) const {
   hair.childCount = 0;
   hair.children.clear();
   hair.parentCount = counts().parents;
