@@ -442,10 +442,10 @@ void meshFamily(Rng& rng) {
 
 // ---- View projection on the bound 3D view
 
-void viewFamily(Rng& rng) {
-  HostArena arena;
+// A 3D view with a drawn region of any size its corners can hold, looking
+// at the origin from anywhere, now and then through a matrix gone wild.
+Viewport randomViewport(Rng& rng, HostArena& arena) {
   const Viewport view = makeViewport(arena);
-  // Sizes the region's rectangle can hold: its corners stay within the ints.
   const auto extent = [&](int usual) { return std::clamp(count(rng, usual), -(1 << 30), 1 << 30); };
   setRegionRect(view.region, between(rng, -5, 5), between(rng, -5, 5), extent(1920), extent(1080));
   Mat4 projection = chance(rng, 0.5) ? perspectiveProjection(0.8f, 1.5f, 0.01f, 100.0f)
@@ -455,6 +455,12 @@ void viewFamily(Rng& rng) {
     if (chance(rng, 0.1)) m = coordinate(rng, 1e20f);
   }
   setViewMatrices(view.view, viewmat, projection, static_cast<ViewKind>(between(rng, 0, 2)));
+  return view;
+}
+
+void viewFamily(Rng& rng) {
+  HostArena arena;
+  const Viewport view = randomViewport(rng, arena);
   if (chance(rng, 0.7)) setEventPosition(arena, view.window, count(rng, 2000), count(rng, 2000));
   const std::uint64_t context = view.context.addr();
   if (chance(rng, 0.9)) SetMain(context);
@@ -875,16 +881,7 @@ void nodeOverlayAndHelpers(Rng& rng, HostArena& arena, const Viewport& view) {
 
 void overlayFamily(Rng& rng) {
   HostArena arena;
-  const Viewport view = makeViewport(arena);
-  const auto extent = [&](int usual) { return std::clamp(count(rng, usual), -(1 << 30), 1 << 30); };
-  setRegionRect(view.region, between(rng, -5, 5), between(rng, -5, 5), extent(1920), extent(1080));
-  Mat4 projection = chance(rng, 0.5) ? perspectiveProjection(0.8f, 1.5f, 0.01f, 100.0f)
-                                     : orthographicProjection(4.0f, 3.0f, -100.0f, 100.0f);
-  Mat4 viewmat = lookAt({coordinate(rng, 10), coordinate(rng, 10), coordinate(rng, 10)}, {0, 0, 0}, {0, 0, 1});
-  for (float& m : chance(rng, 0.2) ? projection : viewmat) {
-    if (chance(rng, 0.1)) m = coordinate(rng, 1e20f);
-  }
-  setViewMatrices(view.view, viewmat, projection, static_cast<ViewKind>(between(rng, 0, 2)));
+  const Viewport view = randomViewport(rng, arena);
   if (chance(rng, 0.85)) SetMain(view.context.addr());
   ov::OverlayLists& lists = ov::overlayListsG;
   for (int call = between(rng, 1, 14); call > 0; --call) {

@@ -17,22 +17,6 @@ constexpr float kWidening = 1.25f;
 
 StageObserver gUnobserved;
 
-// Times each stage into `times` and tells the observer.
-struct StageClock {
-  StageTimes& times;
-  StageObserver& observer = gUnobserved;
-
-  template <class Fn>
-  void operator()(Stage stage, Fn&& fn) const {
-    observer.started(stage);
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    times[stage] += seconds;
-    observer.finished(stage, seconds);
-  }
-};
-
 // The arrays the add-on hands to the build. Entries the build does not
 // write keep -1, which no vertex index is.
 struct IndexArrays {
@@ -168,7 +152,7 @@ StageTimes& StageTimes::operator+=(const StageTimes& other) {
 RequestResult runTypicalRequest(const ExportTable& exports, HairScene& sample, HairSystemSample& strips) {
   const Handles handles{sample.scalp().addr(), strips.strips.addr(), strips.system.addr()};
   RequestResult result;
-  const StageClock timed{result.times};
+  const StageClock timed{result.times, gUnobserved};
   setChangeFlags(strips, true);
   setFloat(strips.widthFactor, kStripWidthFactor);
   prepareHair(exports, handles, strips, timed);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <cstdint>
 #include <vector>
@@ -129,6 +130,22 @@ struct StageObserver {
   virtual ~StageObserver() = default;
   virtual void started(Stage) {}
   virtual void finished(Stage, double /*seconds*/) {}
+};
+
+// Times each stage into `times` and tells the observer.
+struct StageClock {
+  StageTimes& times;
+  StageObserver& observer;
+
+  template <class Fn>
+  void operator()(Stage stage, Fn&& fn) const {
+    observer.started(stage);
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    times[stage] += seconds;
+    observer.finished(stage, seconds);
+  }
 };
 
 // The add-on's request for a first build, as its operator makes it: the

@@ -1,7 +1,6 @@
 #include "tools/sample/plain_route.h"
 
 #include <algorithm>
-#include <chrono>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -70,16 +69,6 @@ void handSettings(const PlainExportTable& lib, const SettingList& settings) {
   }
 }
 
-template <class Fn>
-void timed(StageTimes& times, StageObserver& observer, Stage stage, Fn&& fn) {
-  observer.started(stage);
-  const auto start = std::chrono::steady_clock::now();
-  fn();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  times[stage] += seconds;
-  observer.finished(stage, seconds);
-}
-
 StripMeshData takeStrips(const PlainExportTable& lib, const std::int32_t (&counts)[5], StripLists& lists) {
   StripMeshData mesh;
   const auto size = [](std::int32_t n) { return static_cast<std::size_t>(n); };
@@ -108,16 +97,17 @@ StripMeshData takeStrips(const PlainExportTable& lib, const std::int32_t (&count
 RequestResult runPlainBuildRequest(const PlainExportTable& lib, const PlainHairInputs& in, bool weightedRows,
                                    StageObserver& observer) {
   RequestResult result;
+  const StageClock timed{result.times, observer};
   lib.release();
   handScalp(lib, in.scalp, in.groups);
   handHair(lib, in.hairs);
   handSettings(lib, in.settings);
   std::int32_t counts[5] = {};
-  timed(result.times, observer, Stage::stripBuild, [&] { require(lib.build(weightedRows ? 1 : 0, counts), "the build"); });
+  timed(Stage::stripBuild, [&] { require(lib.build(weightedRows ? 1 : 0, counts), "the build"); });
   result.built = {counts[0], counts[1], counts[2], counts[3]};
   result.updated = result.built;
   if (result.built.vertices > 0)
-    timed(result.times, observer, Stage::applyMesh, [&] { result.meshData = takeStrips(lib, counts, result.lists); });
+    timed(Stage::applyMesh, [&] { result.meshData = takeStrips(lib, counts, result.lists); });
   lib.release();
   return result;
 }
