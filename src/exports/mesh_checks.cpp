@@ -21,8 +21,7 @@ bool meshObjectGiven(host::Ref<host::Object> object, const char* functionU8, int
 }
 
 host::MeshView reportMeshDamage(host::Ref<host::Mesh> mesh, const char* functionU8, int line, const char* file) {
-  const runtime::PoolScanRanges ranges(runtime::workerPoolG());
-  const host::CheckedMesh checked = host::checkMesh(mesh, host::MeshWalk::faces, &ranges);
+  const host::CheckedMesh checked = runtime::checkMeshOn(&runtime::workerPoolG(), mesh);
   if (checked.fault != nullptr) reportCondition(checked.fault, functionU8, line, file);
   return checked.view;
 }

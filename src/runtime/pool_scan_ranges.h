@@ -21,10 +21,10 @@ class PoolScanRanges final : public host::ScanRanges {
 };
 
 // The mesh checked as host::checkMesh does, its long scans on the pool's
-// threads when there is a pool.
+// threads when it has several.
 inline host::CheckedMesh checkMeshOn(WorkerPool* pool, host::Ref<host::Mesh> mesh,
                                      host::MeshWalk walk = host::MeshWalk::faces) {
-  if (pool == nullptr) return host::checkMesh(mesh, walk);
+  if (pool == nullptr || pool->threads() <= 1) return host::checkMesh(mesh, walk);
   const PoolScanRanges ranges(*pool);
   return host::checkMesh(mesh, walk, &ranges);
 }
