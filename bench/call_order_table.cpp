@@ -4,7 +4,7 @@
 // growth of each stage from one size to the next.
 //
 //   strandloom_call_order [--library FILE] [--today FILE] [--threads LIST] [--sizes LIST] [--runs N]
-//                         [--host-build VERSION]
+//                         [--host-build VERSION] [--digest 1]
 //
 // LIST is a comma-separated list of demo, 3k, 10k, 100k or HAIRSxKEYSxFACES
 // (default: all four named sizes). Every run grows a fresh sample and starts
@@ -22,6 +22,10 @@
 // host build (280, 304, 402, 405 or 500; default 280) whose record layouts the
 // sample is built in and the libraries read by; a --today library that
 // cannot be told one reads only 2.80's and is left out of the others.
+// --digest 1 reads every run's strip mesh and index lists back and hashes
+// them: each run of every library and thread count must give the bytes of
+// the first, and the digest is printed with each size (the reading and
+// hashing lie outside the stage times).
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -30,6 +34,7 @@
 #include <cstdint>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -44,6 +49,7 @@
 #include "tools/sample/call_order.h"
 #include "tools/sample/export_library.h"
 #include "tools/sample/hair_sample.h"
+#include "tools/sample/strip_mesh.h"
 
 namespace {
 
@@ -61,6 +67,7 @@ struct Options {
   std::vector<NamedSize> sizes;
   std::optional<int> runs;
   std::int32_t hostVersion = 280;
+  bool digest = false;
 };
 
 std::optional<std::vector<int>> threadList(const std::string& list);
@@ -140,6 +147,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       const auto version = countOf(value, 0);
       if (!version || !host::hostBuildOfVersion(*version)) return std::nullopt;
       options.hostVersion = *version;
+    } else if (flag == "--digest") {
+      if (value != "0" && value != "1") return std::nullopt;
+      options.digest = value == "1";
     } else if (flag == "--runs") {
       options.runs = countOf(value, 1);
       if (!options.runs) return std::nullopt;
@@ -165,19 +175,52 @@ int runsFor(const SampleSize& size, const Options& options) {
 struct Run {
   StageTimes times;
   std::vector<MeshCounts> built;
+  std::uint64_t digest = 0;
 };
 
-Run runOnce(const ExportTable& exports, const SampleSize& size) {
+// A 64-bit hash over bytes, eight at a time (FNV-1a's constants over words),
+// with the length mixed in.
+struct Digest {
+  std::uint64_t value = 1469598103934665603ull;
+  template <class T>
+  void add(const std::vector<T>& items) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(items.data());
+    const std::size_t n = items.size() * sizeof(T);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      value = (value ^ word) * 1099511628211ull;
+    }
+    for (; i < n; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+    value = (value ^ n) * 1099511628211ull;
+  }
+};
+
+void addRequest(Digest& digest, const RequestResult& result) {
+  const StripMeshData mesh = meshDataOf(result);
+  digest.add(mesh.positions);
+  digest.add(mesh.loopVertices);
+  digest.add(mesh.loopUVs);
+  digest.add(mesh.polygons);
+  for (const auto* list : {&result.lists.roots, &result.lists.tips, &result.lists.firstRow, &result.lists.secondRow})
+    digest.add(*list);
+}
+
+Run runOnce(const ExportTable& exports, const SampleSize& size, bool digest = false) {
   HairSample sample(size);
   exports.dropHairState();
   Run run;
+  Digest bytes;
   for (HairSystemSample& system : sample.systems()) {
     const RequestResult result = runTypicalRequest(exports, sample, system);
     if (result.updated != result.built || result.movedVertices == 0)
       throw std::runtime_error(system.name + ": the position update did not move the strips in place");
     run.times += result.times;
     run.built.push_back(result.built);
+    if (digest) addRequest(bytes, result);
   }
+  run.digest = bytes.value;
   exports.dropHairState();
   return run;
 }
@@ -206,6 +249,7 @@ struct SizeResult {
   // Resident memory before the runs and the process's peak after them.
   double residentBefore = 0.0;
   double peakAfter = 0.0;
+  std::optional<std::uint64_t> digest;
 };
 
 // The process's resident memory now, and its peak so far, in bytes.
@@ -281,7 +325,7 @@ class CoreMask {
 };
 
 SizeResult summarise(const NamedSize& named, std::vector<Run> all, double residentBefore) {
-  SizeResult result{named, static_cast<int>(all.size()), {}, {}, 0.0, 0.0, 0.0, residentBefore, 0.0};
+  SizeResult result{named, static_cast<int>(all.size()), {}, {}, 0.0, 0.0, 0.0, residentBefore, 0.0, std::nullopt};
   result.built = all.front().built;
   for (std::size_t s = 0; s < kStageCount; ++s) {
     std::vector<double> stage;
@@ -300,7 +344,7 @@ SizeResult summarise(const NamedSize& named, std::vector<Run> all, double reside
 // The runs of every variant in turn, run by run; each variant must build
 // the strips of the first.
 std::vector<SizeResult> measure(const std::vector<Variant>& variants, const CoreMask& mask, const NamedSize& named,
-                                int runs) {
+                                int runs, bool digest) {
   const double residentBefore = residentBytes();
   // One run first that counts for none: the process's first touch of its
   // memory would fall on the first variant alone.
@@ -312,13 +356,19 @@ std::vector<SizeResult> measure(const std::vector<Variant>& variants, const Core
     for (std::size_t v = 0; v < variants.size(); ++v) {
       mask.forThreads(variants[v].threads);
       if (variants[v].exports->setThreads != nullptr) variants[v].exports->setThreads(variants[v].threads);
-      all[v].push_back(runOnce(*variants[v].exports, named.size));
+      all[v].push_back(runOnce(*variants[v].exports, named.size, digest));
       if (all[v].back().built != all.front().front().built)
         throw std::runtime_error(named.name + ", " + variants[v].label + ": a run built other strips");
+      if (all[v].back().digest != all.front().front().digest)
+        throw std::runtime_error(named.name + ", " + variants[v].label + ": a run built other bytes");
     }
   }
   std::vector<SizeResult> results;
-  for (std::vector<Run>& runsOfVariant : all) results.push_back(summarise(named, std::move(runsOfVariant), residentBefore));
+  const std::uint64_t bytes = all.front().front().digest;
+  for (std::vector<Run>& runsOfVariant : all) {
+    results.push_back(summarise(named, std::move(runsOfVariant), residentBefore));
+    if (digest) results.back().digest = bytes;
+  }
   return results;
 }
 
@@ -357,6 +407,10 @@ void printSize(std::FILE* out, const SizeResult& r) {
   std::fprintf(out, "[%s] %-34s %11.1f MB\n", r.size.name.c_str(), "output (strip mesh arrays)", output / 1e6);
   std::fprintf(out, "[%s] %-34s %11.1f MB %13.2f x the output\n", r.size.name.c_str(), "peak memory of the runs",
                peak / 1e6, output > 0.0 ? peak / output : 0.0);
+  if (r.digest) {
+    std::fprintf(out, "[%s] %-34s %016llx (every run alike)\n", r.size.name.c_str(), "strip mesh and lists digest",
+                 static_cast<unsigned long long>(*r.digest));
+  }
 }
 
 // The first build alone (the add-on's operator: no position update follows),
@@ -508,7 +562,7 @@ int run(const Options& options) {
 
   std::vector<std::vector<SizeResult>> results;
   for (const NamedSize& size : options.sizes) {
-    results.push_back(measure(variants, mask, size, runsFor(size.size, options)));
+    results.push_back(measure(variants, mask, size, runsFor(size.size, options), options.digest));
     for (std::size_t v = 0; v < variants.size(); ++v) {
       SizeResult shown = results.back()[v];
       shown.size.name += ", " + variants[v].label;
@@ -543,7 +597,7 @@ int main(int argc, char** argv) {
     if (!options) {
       std::fprintf(stderr,
                    "usage: %s [--library FILE] [--today FILE] [--threads 1,0] [--sizes demo,3k,10k,100k,HAIRSxKEYSxFACES] "
-                   "[--runs N] [--host-build 280|304|402|405|500]\n", argv[0]);
+                   "[--runs N] [--host-build 280|304|402|405|500] [--digest 1]\n", argv[0]);
       return 2;
     }
     return run(*options);

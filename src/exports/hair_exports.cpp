@@ -44,7 +44,7 @@ SL_EXPORT void Δinit状态发0(std::uint64_t holder, std::uint64_t system) {
 
 SL_EXPORT std::uint64_t Δ凷V发(std::uint64_t system) {
   return sl::guardedExport(SL_U8("Δ凷V发"), std::uint64_t{0}, [&] {
-    return reinterpret_cast<std::uint64_t>(&sl::hair::loadHair(hairStateG, sl::hair::HairSourceAt(system)));
+    return reinterpret_cast<std::uint64_t>(&sl::hair::loadHair(hairStateG, sl::hair::HairSourceAt(system), &sl::runtime::workerPoolG()));
   });
 }
 
@@ -70,7 +70,7 @@ SL_EXPORT void Δ灬G() {
 SL_EXPORT float fΔ创建粒子毛发1(std::uint64_t holder, std::uint64_t system) {
   if (!SL_RECORD_GIVEN(system, SL_U8("fΔ创建粒子毛发1"), kNoSystem)) return -1.0f;
   return sl::guardedExport(SL_U8("fΔ创建粒子毛发1"), -1.0f,
-                           [&] { return sl::hair::buildStrandTable(hairStateG, sl::hair::HostSettings(Object(holder)).group(), sl::hair::HairSourceAt(system)); });
+                           [&] { return sl::hair::buildStrandTable(hairStateG, sl::hair::HostSettings(Object(holder)).group(), sl::hair::HairSourceAt(system), &sl::runtime::workerPoolG()); });
 }
 
 SL_EXPORT void ΔΔ毛发权seg(std::uint64_t scalp, std::uint64_t holder, std::uint64_t system, std::int32_t power) {

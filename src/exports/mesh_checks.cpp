@@ -1,7 +1,9 @@
 #include "exports/mesh_checks.h"
 
 #include "diagnostics/report.h"
+#include "exports/worker_pool_instance.h"
 #include "host/host_values.h"
+#include "runtime/pool_scan_ranges.h"
 
 namespace sl {
 namespace F = host::fields;
@@ -19,7 +21,7 @@ bool meshObjectGiven(host::Ref<host::Object> object, const char* functionU8, int
 }
 
 host::MeshView reportMeshDamage(host::Ref<host::Mesh> mesh, const char* functionU8, int line, const char* file) {
-  const host::CheckedMesh checked = host::checkMesh(mesh);
+  const host::CheckedMesh checked = runtime::checkMeshOn(&runtime::workerPoolG(), mesh);
   if (checked.fault != nullptr) reportCondition(checked.fault, functionU8, line, file);
   return checked.view;
 }

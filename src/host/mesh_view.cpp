@@ -1,5 +1,8 @@
 #include "host/mesh_view.h"
 
+#include <exception>
+#include <vector>
+
 #include "host/custom_data.h"
 #include "host/host_values.h"
 
@@ -14,10 +17,47 @@ const char* vertexFault(const MeshView& m) {
   return nullptr;
 }
 
+// The fault of the first item below count that faultAt finds one in, or
+// null; with ranges the items are scanned split over them. An exception
+// escapes as from the scan in order: only when no item before it has a
+// fault.
+template <class FaultAt>
+const char* firstFault(std::int32_t count, const ScanRanges* ranges, const FaultAt& faultAt) {
+  if (ranges == nullptr || count <= 0) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (const char* fault = faultAt(i)) return fault;
+    }
+    return nullptr;
+  }
+  const auto items = static_cast<std::size_t>(count);
+  struct Found {
+    const char* fault = nullptr;
+    std::exception_ptr error;
+  };
+  std::vector<Found> found(ranges->rangeCount(items));
+  ranges->run(items, [&](std::size_t r, std::size_t begin, std::size_t end) {
+    try {
+      for (std::size_t i = begin; i < end; ++i) {
+        if (const char* fault = faultAt(static_cast<std::int32_t>(i))) {
+          found[r].fault = fault;
+          return;
+        }
+      }
+    } catch (...) {
+      found[r].error = std::current_exception();
+    }
+  });
+  for (const Found& f : found) {
+    if (f.error) std::rethrow_exception(f.error);
+    if (f.fault != nullptr) return f.fault;
+  }
+  return nullptr;
+}
+
 // Every polygon's corners lie in the loop array, summed in 64 bits so that no
 // count from the host can wrap past the test.
-const char* polygonFault(const MeshView& m) {
-  for (std::int32_t p = 0; p < m.totpoly; ++p) {
+const char* polygonFault(const MeshView& m, const ScanRanges* ranges) {
+  return firstFault(m.totpoly, ranges, [&m](std::int32_t p) -> const char* {
     const std::int64_t start = faceStart(m, p);
     // Offsets from a damaged mesh may lie a whole int range apart.
     const std::int64_t corners = m.attributes.faceOffsets != nullptr
@@ -26,16 +66,15 @@ const char* polygonFault(const MeshView& m) {
     if (start < 0) return "mp->loopstart ＜ 0";
     if (corners < 0) return "mp->totloop ＜ 0";
     if (start + corners > m.totloop) return "loopstart + totloop > me->totloop";
-  }
-  return nullptr;
+    return nullptr;
+  });
 }
 
-const char* loopFault(const MeshView& m) {
+const char* loopFault(const MeshView& m, const ScanRanges* ranges) {
   const auto vertices = static_cast<std::uint32_t>(m.totvert);
-  for (std::int32_t l = 0; l < m.totloop; ++l) {
-    if (cornerVert(m, l) >= vertices) return "ml->v >= me->totvert";
-  }
-  return nullptr;
+  return firstFault(m.totloop, ranges, [&m, vertices](std::int32_t l) -> const char* {
+    return cornerVert(m, l) >= vertices ? "ml->v >= me->totvert" : nullptr;
+  });
 }
 
 const char* polygonRecordFault(const MeshView& m) {
@@ -44,29 +83,28 @@ const char* polygonRecordFault(const MeshView& m) {
   return nullptr;
 }
 
-const char* cornerRangeFault(const MeshView& m) {
+const char* cornerRangeFault(const MeshView& m, const ScanRanges* ranges) {
   if (const char* fault = polygonRecordFault(m)) return fault;
   if (m.totloop < 0) return "me->totloop ＜ 0";
-  return polygonFault(m);
+  return polygonFault(m, ranges);
 }
 
-const char* faceFault(const MeshView& m) {
+const char* faceFault(const MeshView& m, const ScanRanges* ranges) {
   if (m.totpoly < 0) return "me->totpoly ＜ 0";
   if (m.totloop < 0) return "me->totloop ＜ 0";
   if (m.totpoly > 0 && !holdsFaces(m)) return "me->mpoly 二二 Ψ0";
   if (m.totloop > 0 && !holdsCorners(m)) return "me->mloop 二二 Ψ0";
-  if (const char* fault = polygonFault(m)) return fault;
-  return loopFault(m);
+  if (const char* fault = polygonFault(m, ranges)) return fault;
+  return loopFault(m, ranges);
 }
 
-const char* edgeFault(const MeshView& m) {
+const char* edgeFault(const MeshView& m, const ScanRanges* ranges) {
   if (m.totedge < 0) return "me->totedge ＜ 0";
   if (m.totedge > 0 && !holdsEdges(m)) return "me->medge 二二 Ψ0";
   const auto vertices = static_cast<std::uint32_t>(m.totvert);
-  for (std::int32_t e = 0; e < m.totedge; ++e) {
-    if (edgeVert(m, e, 0) >= vertices || edgeVert(m, e, 1) >= vertices) return "ed->v >= me->totvert";
-  }
-  return nullptr;
+  return firstFault(m.totedge, ranges, [&m, vertices](std::int32_t e) -> const char* {
+    return edgeVert(m, e, 0) >= vertices || edgeVert(m, e, 1) >= vertices ? "ed->v >= me->totvert" : nullptr;
+  });
 }
 
 void dropFaces(MeshView& m) {
@@ -148,7 +186,7 @@ MeshView meshArrays(Ref<Mesh> mesh) {
 namespace {
 
 // The part a narrow walk reads, checked on its own.
-CheckedMesh checkPart(const MeshView& mesh, MeshWalk walk) {
+CheckedMesh checkPart(const MeshView& mesh, MeshWalk walk, const ScanRanges* ranges) {
   MeshView part;
   const char* fault = nullptr;
   switch (walk) {
@@ -167,7 +205,7 @@ CheckedMesh checkPart(const MeshView& mesh, MeshWalk walk) {
       part.attributes.materialIndices = mesh.attributes.materialIndices;
       break;
     default:
-      fault = cornerRangeFault(mesh);
+      fault = cornerRangeFault(mesh, ranges);
       part.totpoly = mesh.totpoly;
       part.totloop = mesh.totloop;
       part.polys = mesh.polys;
@@ -182,12 +220,12 @@ CheckedMesh checkPart(const MeshView& mesh, MeshWalk walk) {
 
 }  // namespace
 
-CheckedMesh checkMesh(const MeshView& mesh, MeshWalk walk) {
-  if (walk != MeshWalk::faces && walk != MeshWalk::facesAndEdges) return checkPart(mesh, walk);
+CheckedMesh checkMesh(const MeshView& mesh, MeshWalk walk, const ScanRanges* ranges) {
+  if (walk != MeshWalk::faces && walk != MeshWalk::facesAndEdges) return checkPart(mesh, walk, ranges);
   if (const char* fault = vertexFault(mesh)) return {{}, fault};
-  CheckedMesh checked{mesh, faceFault(mesh)};
+  CheckedMesh checked{mesh, faceFault(mesh, ranges)};
   if (checked.fault != nullptr) dropFaces(checked.view);
-  const char* edges = walk == MeshWalk::facesAndEdges ? edgeFault(mesh) : nullptr;
+  const char* edges = walk == MeshWalk::facesAndEdges ? edgeFault(mesh, ranges) : nullptr;
   if (checked.fault == nullptr) checked.fault = edges;
   if (edges != nullptr || walk != MeshWalk::facesAndEdges) dropEdges(checked.view);
   return checked;

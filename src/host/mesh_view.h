@@ -4,7 +4,9 @@
 // part at fault instead of being read past its arrays.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "host/records.h"
 
@@ -101,11 +103,29 @@ struct CheckedMesh {
   const char* fault = nullptr;
 };
 
-CheckedMesh checkMesh(const MeshView& mesh, MeshWalk walk = MeshWalk::faces);
-inline CheckedMesh checkMesh(Ref<Mesh> mesh, MeshWalk walk = MeshWalk::faces) {
-  return checkMesh(meshArrays(mesh), walk);
+// A way to run a read-only scan over count items on the caller's threads:
+// run calls scan(r, begin, end) once for each range r below
+// rangeCount(count), the ranges contiguous and in order, covering
+// [0, count), on any thread, and returns when all are done.
+class ScanRanges {
+ public:
+  using Scan = std::function<void(std::size_t range, std::size_t begin, std::size_t end)>;
+  virtual std::size_t rangeCount(std::size_t count) const = 0;
+  virtual void run(std::size_t count, const Scan& scan) const = 0;
+
+ protected:
+  ~ScanRanges() = default;
+};
+
+// With ranges, the long scans of the check run split over them, to the
+// same result and the same first fault.
+CheckedMesh checkMesh(const MeshView& mesh, MeshWalk walk = MeshWalk::faces, const ScanRanges* ranges = nullptr);
+inline CheckedMesh checkMesh(Ref<Mesh> mesh, MeshWalk walk = MeshWalk::faces, const ScanRanges* ranges = nullptr) {
+  return checkMesh(meshArrays(mesh), walk, ranges);
 }
-inline MeshView walkableMesh(Ref<Mesh> mesh, MeshWalk walk = MeshWalk::faces) { return checkMesh(mesh, walk).view; }
+inline MeshView walkableMesh(Ref<Mesh> mesh, MeshWalk walk = MeshWalk::faces, const ScanRanges* ranges = nullptr) {
+  return checkMesh(mesh, walk, ranges).view;
+}
 
 // The mesh of a mesh object: null without an object, for an object of
 // another type (a curve's data is no Mesh), or without data.

@@ -25,6 +25,7 @@ void releaseScalpFaces(hair::ScalpFaces& faces) {
   release(faces.normals);
   release(faces.rings);
   release(faces.vertexFaces);
+  faces.builtFrom = {};
 }
 
 }  // namespace

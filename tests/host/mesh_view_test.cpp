@@ -51,6 +51,16 @@ Damage onPolygon(int p, std::int32_t loopstart, std::int32_t totloop) {
   return [=](HostArena&, Ref<Mesh> m) { setFace(m, p, loopstart, totloop); };
 }
 
+// Ranges of one item each, run last first: a check must name the first
+// fault in item order whatever order its ranges finish in.
+class OneByOneBackwards final : public ScanRanges {
+ public:
+  std::size_t rangeCount(std::size_t count) const override { return count; }
+  void run(std::size_t count, const Scan& scan) const override {
+    for (std::size_t r = count; r-- > 0;) scan(r, r, r + 1);
+  }
+};
+
 struct DamageCase {
   const char* what;
   MeshWalk walk;
@@ -87,6 +97,12 @@ TEST(MeshView, EachDamageIsNamedAndLeavesWhatCanBeWalked) {
          setFace(m, 1, INT_MAX, 0);  // where faces are offsets, face 0 now ends at INT_MAX
        },
        "mp->loopstart ＜ 0", kVerticesOnly},
+      {"two damaged polygons: the first is named", MeshWalk::faces,
+       [](HostArena&, Ref<Mesh> m) {
+         setFace(m, 1, 4, -4);
+         setFace(m, 0, 0, 9);  // where faces are offsets, face 1 now starts at 9
+       },
+       "loopstart + totloop > me->totloop", kVerticesOnly},
       {"loop vertex past the vertices", MeshWalk::faces,
        [](HostArena&, Ref<Mesh> m) { setCornerVertex(m, 7, 6); },
        "ml->v >= me->totvert", kVerticesOnly},
@@ -120,6 +136,12 @@ TEST(MeshView, EachDamageIsNamedAndLeavesWhatCanBeWalked) {
     EXPECT_EQ(countsOf(checked.view), c.left);
     expectArraysMatchCounts(checked.view);
     EXPECT_EQ(countsOf(walkableMesh(mesh, c.walk)), c.left);
+    // The same with the scans split over ranges.
+    const OneByOneBackwards ranges;
+    const CheckedMesh split = checkMesh(mesh, c.walk, &ranges);
+    EXPECT_EQ(split.fault == nullptr ? std::string("whole") : std::string(split.fault),
+              c.fault == nullptr ? std::string("whole") : std::string(c.fault));
+    EXPECT_EQ(countsOf(split.view), c.left);
   }
 }
 

@@ -57,7 +57,7 @@ HairCounts HostHair::counts() const {
   return c;
 }
 
-void HostHair::load(卍头发& hair) const {
+void HostHair::load(卍头发& hair, runtime::WorkerPool* pool) const {
   if (!system_) {
     SL_REPORT(SL_U8("卍头发::operator ="), "", "◆", "psys 二二 NULL");
     return;
@@ -74,30 +74,99 @@ void HostHair::load(卍头发& hair) const {
     }
     hair.childCount = c.cachedChildren;
     hair.children.resize(countOf(hair.childCount));
-    DroppedStrands dropped;
-    for (std::size_t i = 0; i < hair.children.size(); ++i) {
-      if (!loadChildPath(hair.children[i], Ref<host::ParticleCacheKey>(cache[i]))) dropped.add(static_cast<int>(i));
-    }
-    dropped.report();
+    loadStrands(pool, hair.children.size(), [&](std::size_t i) {
+      return loadChildPath(hair.children[i], Ref<host::ParticleCacheKey>(cache[i]));
+    }).report();
   }
   hair.parentCount = c.parents;
   hair.parents.resize(countOf(hair.parentCount));
   const Ref<host::ParticleData> particles(system_.get(F::ParticleSystem::particles));
   if (!particles) return;
-  DroppedStrands dropped;
-  for (std::size_t i = 0; i < hair.parents.size(); ++i) {
-    if (!loadParentHair(hair.parents[i], particles.at(static_cast<std::ptrdiff_t>(i)))) dropped.add(static_cast<int>(i));
+  loadStrands(pool, hair.parents.size(), [&](std::size_t i) {
+    return loadParentHair(hair.parents[i], particles.at(static_cast<std::ptrdiff_t>(i)));
+  }).report();
+}
+
+// The least strands a thread takes at a time.
+constexpr std::size_t kStrandsPerRange = 1024;
+
+DroppedStrands HostHair::loadStrands(runtime::WorkerPool* pool, std::size_t count,
+                                    const std::function<bool(std::size_t)>& load) {
+  std::vector<std::uint8_t> kept(count, 1);
+  const auto loadRange = [&](std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) kept[i] = load(i) ? 1 : 0;
+  };
+  if (pool != nullptr && pool->threads() > 1) {
+    runtime::forRangesInLineOrder(*pool, count, kStrandsPerRange,
+                                  [&](std::size_t, std::size_t first, std::size_t end) { loadRange(first, end); });
+  } else {
+    loadRange(0, count);
   }
-  dropped.report();
+  DroppedStrands dropped;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (kept[i] == 0) dropped.add(static_cast<int>(i));
+  }
+  return dropped;
 }
 
 // Hair keys as held; a hair with a key that is not finite gets no points.
-void HostHair::copyParents(PerHairPoints& table) const {
+namespace {
+
+// The key count of a parent, 0 without keys.
+int keyCountOf(Ref<host::ParticleData> particle, Ref<host::HairKey>& keys) {
+  keys = Ref<host::HairKey>(particle.get(F::ParticleData::hair));
+  return keys ? std::max(0, particle.get(F::ParticleData::totkey)) : 0;
+}
+
+// copyParents on the pool's threads: the parents' kept sizes first (none
+// for one with a point that is not finite), then their points into their
+// lists. False, with nothing appended, when the table cannot hold them all.
+bool copyParentsOn(runtime::WorkerPool& pool, Ref<host::ParticleData> particles, int count, PerHairPoints& table) {
+  const auto parents = static_cast<std::size_t>(count);
+  std::vector<std::uint32_t> kept(parents, 0);
+  std::vector<std::uint8_t> finite(parents, 1);
+  pool.forEachRange(parents, kStrandsPerRange, [&](std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+      Ref<host::HairKey> keys;
+      const int n = keyCountOf(particles.at(static_cast<std::ptrdiff_t>(i)), keys);
+      bool allFinite = true;
+      for (int k = 0; k < n && allFinite; ++k) allFinite = isFinite(toFloat3(keys.at(k).ptr(F::HairKey::world_co)));
+      finite[i] = allFinite ? 1 : 0;
+      kept[i] = allFinite ? static_cast<std::uint32_t>(n) : 0;
+    }
+  });
+  std::uint64_t items = 0;
+  for (const std::uint32_t n : kept) items += n;
+  if (items > std::numeric_limits<std::uint32_t>::max()) return false;
+  DroppedStrands dropped;
+  for (std::size_t i = 0; i < parents; ++i) {
+    if (finite[i] == 0) dropped.add(static_cast<int>(i));
+  }
+  table.appendSizedLists(parents, [&](std::size_t i) { return kept[i]; });
+  pool.forEachRange(parents, kStrandsPerRange, [&](std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+      const std::span<float3> points = table.listToWrite(i);
+      if (points.empty()) continue;
+      Ref<host::HairKey> keys;
+      keyCountOf(particles.at(static_cast<std::ptrdiff_t>(i)), keys);
+      for (std::size_t k = 0; k < points.size(); ++k)
+        points[k] = toFloat3(keys.at(static_cast<std::ptrdiff_t>(k)).ptr(F::HairKey::world_co));
+    }
+  });
+  table.padTo(parents);
+  dropped.report();
+  return true;
+}
+
+}  // namespace
+
+void HostHair::copyParents(PerHairPoints& table, runtime::WorkerPool* pool) const {
   const int count = std::max(0, system_.get(F::ParticleSystem::totpart));
   consolef("psys->totpart=  %d  \n", system_.get(F::ParticleSystem::totpart));
   table.clear();
   const Ref<host::ParticleData> particles(system_.get(F::ParticleSystem::particles));
   table.reserve(static_cast<std::size_t>(count), heldKeyCount(particles, count));
+  if (pool != nullptr && pool->threads() > 1 && particles && copyParentsOn(*pool, particles, count, table)) return;
   DroppedStrands dropped;
   std::vector<float3> strand;
   for (int i = 0; i < count && particles; ++i) {

@@ -6,7 +6,7 @@
 #include "diagnostics/report.h"
 #include "diagnostics/text.h"
 #include "hair/boundary/object_geometry.h"
-#include "host/mesh_view.h"
+#include "runtime/pool_scan_ranges.h"
 
 namespace sl::hair {
 using host::Ref;
@@ -15,13 +15,13 @@ namespace {
 
 constexpr char kSourceLabel[] = "function_strandloom.MAIN";
 
-std::optional<host::MeshView> stripMesh(Ref<host::Object> strip) {
+std::optional<host::MeshView> stripMesh(Ref<host::Object> strip, runtime::WorkerPool& pool) {
   const char* function = SL_U8("ΔΔ毛发构建点面4");
   if (const char* fault = host::meshObjectFault(strip)) {
     SL_REPORT(function, "__", "◆", fault);
     return std::nullopt;
   }
-  const host::CheckedMesh mesh = host::checkMesh(host::meshOfObject(strip));
+  const host::CheckedMesh mesh = runtime::checkMeshOn(&pool, host::meshOfObject(strip));
   if (mesh.fault != nullptr) SL_REPORT(function, "__", "◆", mesh.fault);
   return mesh.view;
 }
@@ -31,7 +31,7 @@ std::optional<host::MeshView> stripMesh(Ref<host::Object> strip) {
 void StripObjectPositions::write(runtime::WorkerPool& pool, std::span<const float3> vertices, bool finite,
                                  const ScalpSource& scalp) const {
   const Ref<host::Object> strip = strip_;
-  const std::optional<host::MeshView> mesh = stripMesh(strip);
+  const std::optional<host::MeshView> mesh = stripMesh(strip, pool);
   if (!mesh) return;
   const int count = static_cast<int>(vertices.size());
   if (mesh->totvert != count) {

@@ -164,7 +164,7 @@ void findCandidateFaces(HairState& s, runtime::WorkerPool& pool, const ScalpSour
     return;
   }
   if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.rings.empty())
-    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp.mesh());
+    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp.mesh(), &pool);
   const ScalpFaces& faces = s.scalpFacesG;
   // Not more hairs than the lists, which the system's hairs bound.
   const int hairs = std::clamp(hairCount, 0, static_cast<int>(lists.size()));
@@ -290,7 +290,7 @@ void faceNormalsAlongHairs(HairState& s, runtime::WorkerPool& pool, const ScalpS
   PerHairPoints& normals = s.faceNormalMapG.use(system);
   restartChecked(normals, hairCount);
   if (rebuild || s.scalpFacesG.centres.empty() || s.scalpFacesG.normals.empty())
-    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp.mesh());
+    rebuildScalpFaces(s.scalpFacesG, s.geometryG, scalp.mesh(), &pool);
   const ScalpFaces& faces = s.scalpFacesG;
   const PerHairPoints* resampled = s.resampledMapG.find(system);
   const auto* candidateLists = s.V毛序V检测ξ面lastMapG.find(system);

@@ -11,7 +11,7 @@
 #include "diagnostics/report.h"
 #include "hair/output/record_blocks.h"
 #include "hair/output/strip_output.h"
-#include "host/mesh_view.h"
+#include "runtime/pool_scan_ranges.h"
 
 namespace sl::hair {
 namespace F = host::fields;
@@ -160,7 +160,7 @@ bool writeMesh(Ref<host::Mesh> mesh, const MeshWrite& write) {
   writePolygons(arrays, write);
   writeLoops(arrays, write);
   if (write.uvList != nullptr && write.uvSource != nullptr) {
-    setUV(*write.uvList, host::walkableMesh(mesh), write.uvSource, write.pool);
+    setUV(*write.uvList, runtime::checkMeshOn(write.pool, mesh).view, write.uvSource, write.pool);
   }
   dropLegacyFaces(mesh);
   return true;

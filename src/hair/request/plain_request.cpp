@@ -88,8 +88,8 @@ PlainStrips buildPlainStrips(HairState& s, runtime::WorkerPool& pool, const Plai
   dropAll(s);
   bindSystemState(s, settings, r.hair);
   resetSystem(s, r.hair.key());
-  loadHair(s, r.hair);
-  buildStrandTable(s, settings, r.hair);
+  loadHair(s, r.hair, &pool);
+  buildStrandTable(s, settings, r.hair, &pool);
   const int most = maxHairPoints(s, pool, settings, r.hair, false);
   if (most > 0) *settings.integer(u"iip毛点数Max", SL_HERE("buildPlainStrips")) = most;
   computeHairWeights(s, pool, HairWeightKind::columns, r.scalp, settings, r.hair, kWeightPower);

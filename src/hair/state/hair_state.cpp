@@ -5,8 +5,7 @@ namespace sl::hair {
 namespace {
 
 void clearSharedSequences(HairState& s) {
-  s.scalpFacesG.centres.clear();
-  s.scalpFacesG.normals.clear();
+  setAsideCentresAndNormals(s.scalpFacesG);
   s.vertexWeightsG.clear();
   s.uvListG.clear();
 }

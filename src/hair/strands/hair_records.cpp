@@ -13,9 +13,9 @@ void bindSystemState(HairState& s, const SettingsGroup& settings, const HairSour
   if (created) bindChangeFlags(record, settings, system.key());
 }
 
-卍头发& loadHair(HairState& s, const HairSource& system) {
+卍头发& loadHair(HairState& s, const HairSource& system, runtime::WorkerPool* pool) {
   卍头发& hair = s.hairMapG.use(system.key());
-  system.load(hair);
+  system.load(hair, pool);
   return hair;
 }
 

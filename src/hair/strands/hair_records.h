@@ -4,14 +4,19 @@
 #include "hair/state/settings_group.h"
 #include "hair/strands/strands.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 struct HairState;
 
 // Binds the system's change flags once, from its settings.
 void bindSystemState(HairState& s, const SettingsGroup& settings, const HairSource& system);
-// Loads the system's hair into its entry, which becomes current.
-卍头发& loadHair(HairState& s, const HairSource& system);
+// Loads the system's hair into its entry, which becomes current; with a
+// pool on its threads.
+卍头发& loadHair(HairState& s, const HairSource& system, runtime::WorkerPool* pool = nullptr);
 // Whether the current hair is missing or has no parents.
 bool currentHairEmpty(const HairState& s);
 // totpart, or with children the loaded child count (-2 when none loaded).

@@ -8,6 +8,10 @@
 
 #include "hair/state/per_hair_points.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 struct 卍头发;
@@ -29,10 +33,12 @@ class HairSource {
   // Replaces the strands with the source's: the children's paths when the
   // settings make children, and the parents. A strand with a point that is
   // not finite is loaded without points; one console line counts those.
-  virtual void load(卍头发& hair) const = 0;
+  // A pool, when given, may share the load among its threads.
+  virtual void load(卍头发& hair, runtime::WorkerPool* pool) const = 0;
   // The parents' points, one list per parent, those with a point that is
-  // not finite without points (one console line counts them).
-  virtual void copyParents(PerHairPoints& table) const = 0;
+  // not finite without points (one console line counts them). A pool, when
+  // given, may share the copy among its threads.
+  virtual void copyParents(PerHairPoints& table, runtime::WorkerPool* pool) const = 0;
   // The most points a parent holds, -1 when none holds any.
   virtual int largestParentPointCount() const = 0;
 };

@@ -39,7 +39,7 @@ HairCounts PlainHair::counts() const {
   return c;
 }
 
-void PlainHair::load(卍头发& hair) const {
+void PlainHair::load(卍头发& hair, runtime::WorkerPool* /*pool*/) const {
   hair.childCount = 0;
   hair.children.clear();
   hair.parentCount = counts().parents;
@@ -53,7 +53,7 @@ void PlainHair::load(卍头发& hair) const {
   dropped.report();
 }
 
-void PlainHair::copyParents(PerHairPoints& table) const {
+void PlainHair::copyParents(PerHairPoints& table, runtime::WorkerPool* /*pool*/) const {
   const int count = counts().parents;
   consolef("psys->totpart=  %d  \n", count);
   table.clear();

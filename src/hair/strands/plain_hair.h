@@ -27,8 +27,8 @@ class PlainHair final : public HairSource {
   // gives false and keeps those it held when the offsets do not fit them.
   bool assign(std::span<const float> positions, std::span<const std::int32_t> offsets);
   HairCounts counts() const override;
-  void load(卍头发& hair) const override;
-  void copyParents(PerHairPoints& table) const override;
+  void load(卍头发& hair, runtime::WorkerPool* pool) const override;
+  void copyParents(PerHairPoints& table, runtime::WorkerPool* pool) const override;
   int largestParentPointCount() const override;
 
  private:

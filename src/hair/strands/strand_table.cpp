@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "diagnostics/console.h"
 #include "diagnostics/report.h"
 #include "hair/state/hair_state.h"
 #include "hair/state/settings_group.h"
 #include "hair/strands/strands.h"
+#include "runtime/worker_pool.h"
 
 namespace sl::hair {
 
@@ -15,12 +18,31 @@ namespace {
 
 constexpr char kSourceLabel[] = "function_strandloom.MAIN";
 
-void copyChildStrands(PerHairPoints& table, SystemTable<卍头发>& hairs, const HairSource& system) {
+// The least strands a thread takes at a time.
+constexpr std::size_t kStrandsPerRange = 1024;
+
+void copyChildStrands(PerHairPoints& table, SystemTable<卍头发>& hairs, const HairSource& system,
+                      runtime::WorkerPool* pool) {
   const 卍头发& hair = hairs.use(system.key());
   const std::size_t count = std::min(hair.children.size(),
                                      static_cast<std::size_t>(std::max(0, system.counts().children)));
   table.clear();
-  for (std::size_t i = 0; i < count; ++i) table.append(hair.children[i].points);
+  std::uint64_t items = 0;
+  for (std::size_t i = 0; i < count; ++i) items += hair.children[i].points.size();
+  // On the pool when the table can hold them all; otherwise strand by strand
+  // up to the one that does not fit.
+  if (pool == nullptr || pool->threads() <= 1 || items > std::numeric_limits<std::uint32_t>::max()) {
+    for (std::size_t i = 0; i < count; ++i) table.append(hair.children[i].points);
+    return;
+  }
+  table.reserve(count, static_cast<std::size_t>(items));
+  table.appendSizedLists(count, [&](std::size_t i) { return hair.children[i].points.size(); });
+  pool->forEachRange(count, kStrandsPerRange, [&](std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+      const std::vector<float3>& from = hair.children[i].points;
+      std::copy(from.begin(), from.end(), table.listToWrite(i).begin());
+    }
+  });
 }
 
 }  // namespace
@@ -31,7 +53,8 @@ float strandLength(std::span<const float3> points) {
   return total;
 }
 
-float buildStrandTable(HairState& s, const SettingsGroup& settings, const HairSource& system) {
+float buildStrandTable(HairState& s, const SettingsGroup& settings, const HairSource& system,
+                       runtime::WorkerPool* pool) {
   PerHairPoints& points = s.strandPointMapG.use(system.key());
   std::vector<float>& lengths = s.strandLengthMapG.use(system.key());
   points.clear();
@@ -42,12 +65,19 @@ float buildStrandTable(HairState& s, const SettingsGroup& settings, const HairSo
   float* longestSetting = settings.real(u"fp最长毛");
 
   if (withChildren) {
-    copyChildStrands(points, s.hairMapG, system);
+    copyChildStrands(points, s.hairMapG, system, pool);
   } else {
-    system.copyParents(points);
+    system.copyParents(points, pool);
   }
   lengths.resize(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) lengths[i] = strandLength(points[i]);
+  const auto measure = [&](std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) lengths[i] = strandLength(points[i]);
+  };
+  if (pool != nullptr) {
+    pool->forEachRange(points.size(), kStrandsPerRange, measure);
+  } else {
+    measure(0, points.size());
+  }
   const float longest = longestStrandLength(&lengths);
   // A setting that is there takes the length, a damaged (NaN) one included.
   if (!(*longestSetting <= kMissingFloat)) *longestSetting = longest;

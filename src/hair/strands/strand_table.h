@@ -10,6 +10,10 @@
 #include "hair/state/settings_group.h"
 #include "math/vector.h"
 
+namespace sl::runtime {
+class WorkerPool;
+}
+
 namespace sl::hair {
 
 struct HairState;
@@ -17,8 +21,9 @@ struct HairState;
 // Copies the system's strands (children when the settings ask for them and
 // the system has them) into its point table, measures them into its length
 // table, writes the longest length to "fp最长毛" and returns it (-1 without
-// strands).
-float buildStrandTable(HairState& s, const SettingsGroup& settings, const HairSource& system);
+// strands). With a pool the copy and the lengths run on its threads.
+float buildStrandTable(HairState& s, const SettingsGroup& settings, const HairSource& system,
+                       runtime::WorkerPool* pool = nullptr);
 
 // Point count of strand index of the system's loaded hair, from the children
 // when withChildren is set and the system has them; -1 when the parents are
