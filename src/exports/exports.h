@@ -47,6 +47,10 @@ SL_EXPORT std::int32_t iΔ数组毛发(const float* points, std::int32_t pointCo
                                  std::int32_t hairCount);
 SL_EXPORT std::int32_t iΔ数组设置(const char* name, std::int32_t kind, double number, const char* text);
 SL_EXPORT std::int32_t iΔ数组建条(std::int32_t weightedRows, std::int32_t* counts);
+// The build with the random draws (random sides, closed strips, the face
+// search's) seeded by the caller, so that the same inputs and seed give the
+// same strips; iΔ数组建条 seeds them from the clock, as the add-on does.
+SL_EXPORT std::int32_t iΔ数组建条种(std::int32_t weightedRows, std::uint64_t seed, std::int32_t* counts);
 SL_EXPORT std::int32_t iΔ数组取条(const std::int32_t* counts, float* positions, std::int32_t* edges,
                                  std::int32_t* faceOffsets, std::int32_t* faceKinds, std::int32_t* cornerVerts,
                                  float* cornerUvs, std::int32_t* roots, std::int32_t* tips, std::int32_t* firstRow,

@@ -74,20 +74,29 @@ SL_EXPORT std::int32_t iΔ数组设置(const char* name, std::int32_t kind, doub
   });
 }
 
-SL_EXPORT std::int32_t iΔ数组建条(std::int32_t weightedRows, std::int32_t* counts) {
-  const char* function = SL_U8("iΔ数组建条");
+namespace {
+// Builds with the draws seeded by seed and writes the five counts.
+std::int32_t buildSeeded(const char* function, std::int32_t weightedRows, std::uint64_t seed, std::int32_t* counts) {
   if (counts == nullptr) return answer(function, "counts 二二 Ψ0");
   for (int i = 0; i < 5; ++i) counts[i] = 0;
   return sl::guardedExport(function, 0, [&] {
     sl::hair::PlainStripCounts built;
-    const char* fault = plainInputsG.build(sl::runtime::workerPoolG(), sl::flagSet(weightedRows),
-                                           sl::platform::tickCount(), built);
+    const char* fault = plainInputsG.build(sl::runtime::workerPoolG(), sl::flagSet(weightedRows), seed, built);
     if (fault == nullptr) {
       const std::int32_t values[5] = {built.vertices, built.edges, built.corners, built.faces, built.listEntries};
       for (int i = 0; i < 5; ++i) counts[i] = values[i];
     }
     return answer(function, fault);
   });
+}
+}  // namespace
+
+SL_EXPORT std::int32_t iΔ数组建条(std::int32_t weightedRows, std::int32_t* counts) {
+  return buildSeeded(SL_U8("iΔ数组建条"), weightedRows, sl::platform::tickCount(), counts);
+}
+
+SL_EXPORT std::int32_t iΔ数组建条种(std::int32_t weightedRows, std::uint64_t seed, std::int32_t* counts) {
+  return buildSeeded(SL_U8("iΔ数组建条种"), weightedRows, seed, counts);
 }
 
 SL_EXPORT std::int32_t iΔ数组取条(const std::int32_t* counts, float* positions, std::int32_t* edges,

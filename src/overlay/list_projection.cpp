@@ -63,21 +63,26 @@ bool anyVisible(const Kind& kind, std::size_t drawn) {
   return false;
 }
 
+// The buffer entries a caller sized by a list's capacity has; a capacity
+// below 1 (which leaves the lists as they were) promises none.
+std::size_t roomOf(std::int32_t capacity) { return capacity > 0 ? static_cast<std::size_t>(capacity) : 0; }
+
 // The per-list protocol. A kind provides size(), visible(i), project(i, entry)
 // and hide(i, entry) for entries below the draw count, and stops(i) and
 // hidePast(i, entry) for those after it; hasView() tells whether it can
 // project. Without a view a list that has an entry to project is passed over
-// whole, so that no count is written for entries left unprojected.
+// whole, so that no count is written for entries left unprojected. No entry
+// at or past `room`, the buffer's promised length, is written.
 template <class Kind, class Entry>
-void projectList(Kind& kind, std::int32_t drawCount, Entry* buffer, std::int32_t* count, Rgba* colour,
-                 const Rgba& listColour) {
+void projectList(Kind& kind, std::int32_t drawCount, std::size_t room, Entry* buffer, std::int32_t* count,
+                 Rgba* colour, const Rgba& listColour) {
   const auto report = [&] {
     if (count != nullptr) *count = drawCount;
     if (colour != nullptr) *colour = listColour;
   };
   if (drawCount < 0) return report();
   if (buffer == nullptr) return;
-  const std::size_t size = kind.size();
+  const std::size_t size = std::min(kind.size(), room);
   const std::size_t drawn = std::min(static_cast<std::size_t>(drawCount), size);
   if (!kind.hasView() && anyVisible(kind, drawn)) return;
   for (std::size_t i = 0; i < drawn; ++i) {
@@ -96,8 +101,8 @@ void projectList(Kind& kind, std::int32_t drawCount, Entry* buffer, std::int32_t
 
 // Lists without a colour destination.
 template <class Kind, class Entry>
-void projectList(Kind& kind, std::int32_t drawCount, Entry* buffer, std::int32_t* count) {
-  projectList(kind, drawCount, buffer, count, nullptr, Rgba{});
+void projectList(Kind& kind, std::int32_t drawCount, std::size_t room, Entry* buffer, std::int32_t* count) {
+  projectList(kind, drawCount, room, buffer, count, nullptr, Rgba{});
 }
 
 class DotKind {
@@ -312,54 +317,54 @@ std::size_t textSlotLength(const std::string& text) { return utf8PrefixLength(te
 void projectDots(const RegionProjection* view, DrawPoints& points, std::int32_t* count, DotEntry* buffer,
                  Rgba* colour) {
   DotKind kind(view, points);
-  projectList(kind, points.dotCount, buffer, count, colour, points.colour);
+  projectList(kind, points.dotCount, roomOf(points.dotCapacity), buffer, count, colour, points.colour);
 }
 
 void projectSegments(const RegionProjection* view, const DrawLines& lines, std::int32_t* count,
                      SegmentEntry* buffer, Rgba* colour) {
   LineKind<SegmentEntry, 2> kind(view, lines.segments);
-  projectList(kind, lines.segmentCount, buffer, count, colour, lines.segmentColour);
+  projectList(kind, lines.segmentCount, roomOf(lines.segmentCapacity), buffer, count, colour, lines.segmentColour);
 }
 
 void projectPolylines(const RegionProjection* view, const DrawLines& lines, std::int32_t* count,
                       PolylineEntry* buffer, Rgba* colour) {
   LineKind<PolylineEntry, 4> kind(view, lines.polylines);
-  projectList(kind, lines.polylineCount, buffer, count, colour, lines.polylineColour);
+  projectList(kind, lines.polylineCount, roomOf(lines.polylineCapacity), buffer, count, colour, lines.polylineColour);
 }
 
 void projectTriangles(const RegionProjection* view, const DrawPolys& polys, std::int32_t* count,
                       TriangleEntry* buffer) {
   PolyKind<3> kind(view, polys.entries);
-  projectList(kind, polys.count, buffer, count);
+  projectList(kind, polys.count, roomOf(polys.capacity), buffer, count);
 }
 
 void projectQuads(const RegionProjection* view, const DrawPolys& polys, std::int32_t* count, QuadEntry* buffer) {
   PolyKind<4> kind(view, polys.entries);
-  projectList(kind, polys.count, buffer, count);
+  projectList(kind, polys.count, roomOf(polys.capacity), buffer, count);
 }
 
 void projectFaces(const RegionProjection* view, const DrawPolys& faces, std::int32_t* count, FaceEntry* buffer) {
   FaceKind kind(view, faces.entries);
-  projectList(kind, faces.count, buffer, count);
+  projectList(kind, faces.count, roomOf(faces.capacity), buffer, count);
 }
 
 void projectMarkers(const RegionProjection* view, DrawPoints& points, MarkerShape shape, std::int32_t* count,
                     MarkerEntry* buffer) {
   MarkerKind kind(view, points, shape);
-  projectList(kind, points.markerCount, buffer, count);
+  projectList(kind, points.markerCount, roomOf(points.markerCapacity), buffer, count);
 }
 
 void projectNumbers(const RegionProjection* view, const CountedEntries& numbers, std::int32_t* count,
                     LabelEntry* buffer, bool onScreen) {
   LabelKind kind(view, numbers.entries, onScreen);
-  projectList(kind, numbers.count, buffer, count);
+  projectList(kind, numbers.count, numbers.entries.size(), buffer, count);
 }
 
 void projectTexts(const RegionProjection* view, const TextList& texts, std::int32_t* count, LabelEntry* buffer,
                   char* textSlots, bool onScreen) {
   LabelKind kind(view, texts.entries, onScreen);
   kind.withTexts(texts.texts, textSlots);
-  projectList(kind, texts.count, buffer, count);
+  projectList(kind, texts.count, texts.entries.size(), buffer, count);
 }
 
 }  // namespace sl::overlay

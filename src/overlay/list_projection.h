@@ -11,8 +11,11 @@
 // or colour destinations are passed over.
 //
 // A buffer holds one entry per list entry: the list's defined capacity.
-// Nothing is written at or past the list's length, and within an entry only
-// the points that its buffer entry has room for.
+// Nothing is written at or past the list's length or its stored capacity (a
+// definition below 1 stores that capacity and keeps the longer lists, whose
+// further entries the caller was not told of; numbers and texts have no
+// capacity and are bounded by their length), and within an entry only the
+// points that its buffer entry has room for.
 //
 // A null view (no 3D view bound yet) still serves what needs no projection:
 // switched-off and empty lists report, lists whose drawn entries are all

@@ -75,28 +75,9 @@ int elementSize(char subtype) {
   return 0;
 }
 
-// Whether the object's data is of the kind its type names, by the data-block's
-// ID code: a mesh's key lies elsewhere than a curve's, and data of another
-// kind read as either gives an address that is no key. No data passes: the
-// key reader reports that itself.
-bool dataOfObjectType(Ref<host::Object> object) {
-  const host::addr_t data = object.get(F::Object::data);
-  if (data == 0) return true;
-  const char* code = Ref<host::ID>(data).ptr(F::ID::name);
-  switch (object.get(F::Object::type)) {
-    case host::kObjectMesh: return std::memcmp(code, "ME", 2) == 0;
-    case host::kObjectCurve: return std::memcmp(code, "CU", 2) == 0;
-    default: return true;
-  }
-}
-
 }  // namespace
 
 void printShapeKeyBlock(Ref<host::Object> object, int index) {
-  if (!dataOfObjectType(object)) {
-    consolef("error type   %d \n", object.get(F::Object::type));
-    return;
-  }
   const Ref<host::KeyBlock> block = hair::getKeyBlock(object, &index);
   if (!block) return;
   const auto* data = reinterpret_cast<const float*>(block.get(F::KeyBlock::data));

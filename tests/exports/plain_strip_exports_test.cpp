@@ -96,6 +96,62 @@ TEST_F(PlainStripExports, BuildAndTakeTheStrips) {
   EXPECT_EQ(bΔ数组放(), 0);
 }
 
+// Finite inputs that carry a strip vertex past the float range: the build
+// is refused, as a host mesh is never given such a vertex, and nothing is
+// left to take.
+TEST_F(PlainStripExports, StripsWithANonFiniteVertexAreRefused) {
+  struct Case {
+    const char* what;
+    float scalpScale;  // of the scalp's world matrix
+    float hairScale;   // of the hairs' points
+  };
+  const Case cases[] = {{"scalp and hairs at the float range", 3e38f, 3e38f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bΔ数组放();
+    Scene huge;
+    for (float& p : huge.points) p *= c.hairScale;
+    float matrix[16] = {};
+    matrix[0] = matrix[5] = matrix[10] = c.scalpScale;
+    matrix[15] = 1.0f;
+    ASSERT_EQ(iΔ数组头皮(huge.positions.data(), huge.vertices(), huge.offsets.data(), 4, huge.corners.data(),
+                        static_cast<std::int32_t>(huge.corners.size()), matrix),
+              1);
+    ASSERT_EQ(huge.handHair(), 1);
+    for (const auto& [name, value] : std::vector<std::pair<const char8_t*, double>>{
+             {u8"ip毛发数", 2}, {u8"iip毛点数Now", 4}, {u8"iip栋数", 2}, {u8"iip毛点数Max", 3}}) {
+      ASSERT_EQ(iΔ数组设置(utf8(name), 0, value, nullptr), 1);
+    }
+    cap.clear();
+    std::int32_t counts[5] = {1, 1, 1, 1, 1};
+    EXPECT_EQ(iΔ数组建条种(0, 1, counts), 0);
+    EXPECT_EQ(std::vector<std::int32_t>(counts, counts + 5), std::vector<std::int32_t>(5, 0));
+    EXPECT_FALSE(cap.boxes().empty());
+    if (!cap.boxes().empty()) {
+      EXPECT_THAT(cap.boxes().back().body, HasSubstr("not finite"));
+    }
+    const std::int32_t none[5] = {};
+    EXPECT_EQ(iΔ数组取条(none, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                        nullptr),
+              0);
+  }
+}
+
+// A scalp without hairs builds no strips; their take into the caller's
+// arrays copies nothing and succeeds.
+TEST_F(PlainStripExports, NoStripsAreTakenAsNone) {
+  ASSERT_EQ(scene.handScalp(), 1);
+  std::int32_t counts[5] = {1, 1, 1, 1, 1};
+  ASSERT_EQ(iΔ数组建条种(0, 1, counts), 1);
+  EXPECT_EQ(std::vector<std::int32_t>(counts, counts + 5), std::vector<std::int32_t>(5, 0));
+  float position = 7.0f;
+  std::int32_t offset = 7;
+  EXPECT_EQ(iΔ数组取条(counts, &position, nullptr, &offset, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      nullptr),
+            1);
+  EXPECT_EQ(position, 7.0f);
+}
+
 TEST_F(PlainStripExports, BadInputIsReportedAndRefused) {
   const float weights[9] = {};
   const std::int32_t badOffsets[3] = {0, 4, 3};
@@ -130,6 +186,8 @@ TEST_F(PlainStripExports, BadInputIsReportedAndRefused) {
       {"unknown kind", [&] { return iΔ数组设置(utf8(u8"ip毛发数"), 7, 1, nullptr); }, "setting kind"},
       {"build without a scalp", [] { std::int32_t c[5]; return iΔ数组建条(0, c); }, "no scalp"},
       {"build without counts", [] { return iΔ数组建条(0, nullptr); }, "counts"},
+      {"seeded build without a scalp", [] { std::int32_t c[5]; return iΔ数组建条种(0, 1, c); }, "no scalp"},
+      {"seeded build without counts", [] { return iΔ数组建条种(0, 1, nullptr); }, "counts"},
       {"take before a build",
        [] {
          const std::int32_t c[5] = {};

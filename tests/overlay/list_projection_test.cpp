@@ -33,8 +33,9 @@ struct KindCase {
   // The floats a projected `visible` entry holds, by index.
   std::vector<std::pair<int, float>> projected;
   bool hasColour;
-  // Installs the entries with a draw count, projects into buffer.
-  std::function<void(OverlayLists&, const EntryList&, std::int32_t, float*, std::int32_t*, Rgba*)> run;
+  // Installs the entries with a draw count and a capacity (where the list
+  // has one), projects into buffer.
+  std::function<void(OverlayLists&, const EntryList&, std::int32_t, std::int32_t, float*, std::int32_t*, Rgba*)> run;
 };
 
 // The colour destinations get the list's colour; polygon lists have none.
@@ -45,19 +46,23 @@ std::vector<KindCase> kindCases() {
   const PointList poly{{0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {1, 1, 0}, {-1, -1, 0}, {0.3f, 0.6f, 0.9f}};
   std::vector<KindCase> cases;
   cases.push_back({"dot", 2, {0, 1}, {{0.5f, -0.5f, 1}}, {{0, 0, 5}}, {{0, 150}, {1, 25}}, true,
-                   [view](OverlayLists& l, const EntryList& e, std::int32_t n, float* b, std::int32_t* c, Rgba* col) {
+                   [view](OverlayLists& l, const EntryList& e, std::int32_t n,
+                          std::int32_t room, float* b, std::int32_t* c, Rgba* col) {
                      l.mainPoints.dots.clear();
                      for (const PointList& p : e) l.mainPoints.dots.push_back(p[0]);
                      l.mainPoints.dotScreen.assign(e.size(), float3{9, 9, 9});
                      l.mainPoints.dotCount = n;
+                     l.mainPoints.dotCapacity = room;
                      l.mainPoints.colour = kListColour;
                      projectDots(view, l.mainPoints, c, reinterpret_cast<DotEntry*>(b), col);
                    }});
   cases.push_back({"segment", 4, {0, 1, 2, 3}, {{0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}}, {{1, 1, 1}, {1, 1, 1}},
                    {{0, 150}, {1, 25}, {2, 50}, {3, 75}}, true,
-                   [view](OverlayLists& l, const EntryList& e, std::int32_t n, float* b, std::int32_t* c, Rgba* col) {
+                   [view](OverlayLists& l, const EntryList& e, std::int32_t n,
+                          std::int32_t room, float* b, std::int32_t* c, Rgba* col) {
                      l.mainLines.segments = e;
                      l.mainLines.segmentCount = n;
+                     l.mainLines.segmentCapacity = room;
                      l.mainLines.segmentColour = kListColour;
                      projectSegments(view, l.mainLines, c, reinterpret_cast<SegmentEntry*>(b), col);
                    }});
@@ -65,9 +70,11 @@ std::vector<KindCase> kindCases() {
                    {{0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {1, 1, 0}, {-1, -1, 0}},
                    {{1, 1, 1}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}},
                    {{0, 150}, {1, 25}, {2, 50}, {3, 75}, {4, 200}, {5, 100}, {6, 0}, {7, 0}}, true,
-                   [view](OverlayLists& l, const EntryList& e, std::int32_t n, float* b, std::int32_t* c, Rgba* col) {
+                   [view](OverlayLists& l, const EntryList& e, std::int32_t n,
+                          std::int32_t room, float* b, std::int32_t* c, Rgba* col) {
                      l.mainLines.polylines = e;
                      l.mainLines.polylineCount = n;
+                     l.mainLines.polylineCapacity = room;
                      l.mainLines.polylineColour = kListColour;
                      projectPolylines(view, l.mainLines, c, reinterpret_cast<PolylineEntry*>(b), col);
                    }});
@@ -77,49 +84,59 @@ std::vector<KindCase> kindCases() {
                    {{0, 150}, {1, 25}, {4, 50}, {5, 75}, {8, 200}, {9, 100}, {12, 0.3f}, {13, 0.6f}, {14, 0.9f},
                     {15, 1.0f}, {2, kUntouched}, {3, kUntouched}},
                    false,
-                   [view](OverlayLists& l, const EntryList& e, std::int32_t n, float* b, std::int32_t* c, Rgba*) {
+                   [view](OverlayLists& l, const EntryList& e, std::int32_t n,
+                          std::int32_t room, float* b, std::int32_t* c, Rgba*) {
                      l.triangles.entries = e;
                      l.triangles.count = n;
+                     l.triangles.capacity = room;
                      projectTriangles(view, l.triangles, c, reinterpret_cast<TriangleEntry*>(b));
                    }});
   cases.push_back({"quad", 20, {0, 1, 4, 5, 8, 9, 12, 13}, poly,
                    {{1, 1, 1}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {0, 0, 0}},
                    {{0, 150}, {1, 25}, {12, 0}, {13, 0}, {16, 0.3f}, {17, 0.6f}, {18, 0.9f}, {19, 1.0f}}, false,
-                   [view](OverlayLists& l, const EntryList& e, std::int32_t n, float* b, std::int32_t* c, Rgba*) {
+                   [view](OverlayLists& l, const EntryList& e, std::int32_t n,
+                          std::int32_t room, float* b, std::int32_t* c, Rgba*) {
                      l.quads.entries = e;
                      l.quads.count = n;
+                     l.quads.capacity = room;
                      projectQuads(view, l.quads, c, reinterpret_cast<QuadEntry*>(b));
                    }});
   // A quad face: its fifth point is not zero, its colour goes to slot 4.
   cases.push_back({"face", 20, {0, 1, 4, 5, 8, 9, 12, 13}, poly,
                    {{0, 0, 1}, {1, 1, 0}, {0, 0, 2}, {3, 3, 3}, {1, 1, 1}},
                    {{0, 150}, {1, 25}, {12, 0}, {13, 0}, {16, 0.3f}, {17, 0.6f}, {18, 0.9f}, {19, 0.1f}}, false,
-                   [view](OverlayLists& l, const EntryList& e, std::int32_t n, float* b, std::int32_t* c, Rgba*) {
+                   [view](OverlayLists& l, const EntryList& e, std::int32_t n,
+                          std::int32_t room, float* b, std::int32_t* c, Rgba*) {
                      l.faces.entries = e;
                      l.faces.count = n;
+                     l.faces.capacity = room;
                      projectFaces(view, l.faces, c, reinterpret_cast<FaceEntry*>(b));
                    }});
   cases.push_back({"marker", 16, {0, 1, 4, 5, 8, 9}, {{0.5f, -0.5f, 0}, {0.3f, 0.6f, 0.9f}}, {{0, 0, 5}, {1, 1, 1}},
                    {{0, 147}, {1, 23}, {4, 153}, {5, 23}, {8, 150}, {9, 28}, {12, 0.3f}, {13, 0.6f}, {14, 0.9f},
                     {15, 1.0f}},
                    false,
-                   [view](OverlayLists& l, const EntryList& e, std::int32_t n, float* b, std::int32_t* c, Rgba*) {
+                   [view](OverlayLists& l, const EntryList& e, std::int32_t n,
+                          std::int32_t room, float* b, std::int32_t* c, Rgba*) {
                      l.mainPoints.markers = e;
                      l.mainPoints.markerScreen.assign(e.size(), float3{9, 9, 9});
                      l.mainPoints.markerCount = n;
+                     l.mainPoints.markerCapacity = room;
                      projectMarkers(view, l.mainPoints, {3, 2}, c, reinterpret_cast<MarkerEntry*>(b));
                    }});
   cases.push_back({"number", 8, {0, 1}, {{0.5f, -0.5f, 4}, {0.3f, 0.6f, 0.9f}}, {{0, 0, 5}, {1, 1, 1}},
                    {{0, 150}, {1, 25}, {2, kUntouched}, {3, kUntouched}, {4, 0.3f}, {5, 0.6f}, {6, 0.9f}, {7, 1.0f}},
                    false,
-                   [view](OverlayLists& l, const EntryList& e, std::int32_t n, float* b, std::int32_t* c, Rgba*) {
+                   [view](OverlayLists& l, const EntryList& e, std::int32_t n,
+                          std::int32_t, float* b, std::int32_t* c, Rgba*) {
                      l.numbers.entries = e;
                      l.numbers.count = n;
                      projectNumbers(view, l.numbers, c, reinterpret_cast<LabelEntry*>(b), true);
                    }});
   cases.push_back({"text in world space", 8, {0, 1}, {{0.5f, -0.5f, 4}, {0.3f, 0.6f, 0.9f}}, {{0, 0, 5}, {1, 1, 1}},
                    {{0, 0.5f}, {1, -0.5f}, {2, 4}, {3, kUntouched}, {4, 0.3f}, {7, 1.0f}}, false,
-                   [view](OverlayLists& l, const EntryList& e, std::int32_t n, float* b, std::int32_t* c, Rgba*) {
+                   [view](OverlayLists& l, const EntryList& e, std::int32_t n,
+                          std::int32_t, float* b, std::int32_t* c, Rgba*) {
                      l.texts.entries = e;
                      l.texts.count = n;
                      projectTexts(view, l.texts, c, reinterpret_cast<LabelEntry*>(b), nullptr, false);
@@ -136,7 +153,7 @@ class EveryKind : public testing::TestWithParam<KindCase> {
 
   // Entries: visible, hidden, then past a draw count of 2: a visible one (to
   // be blanked), an empty one (stops the walk) and another visible one.
-  void runScenario(std::int32_t drawCount, bool withBuffer = true) {
+  void runScenario(std::int32_t drawCount, bool withBuffer = true, std::int32_t capacity = 5) {
     const KindCase& k = GetParam();
     const PointList empty(k.visible.size());
     const EntryList entries = {k.visible, k.hidden, k.visible, empty, k.visible};
@@ -145,7 +162,7 @@ class EveryKind : public testing::TestWithParam<KindCase> {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       for (const int c : k.screenCoords) buffer[i * static_cast<std::size_t>(k.floats) + static_cast<std::size_t>(c)] = 3;
     }
-    k.run(lists, entries, drawCount, withBuffer ? buffer.data() : nullptr, &count, &colour);
+    k.run(lists, entries, drawCount, capacity, withBuffer ? buffer.data() : nullptr, &count, &colour);
   }
   float at(std::size_t entry, int f) const {
     return buffer[entry * static_cast<std::size_t>(GetParam().floats) + static_cast<std::size_t>(f)];
@@ -203,6 +220,27 @@ TEST_P(EveryKind, ADrawCountBeyondTheListStaysWithinIt) {
   EXPECT_EQ(count, 40);
 }
 
+// A definition below 1 stores its capacity and keeps the longer lists; the
+// caller's buffer, sized by the capacity, is never written past it, whatever
+// the draw count (numbers and texts have no capacity: their length bounds
+// them).
+TEST_P(EveryKind, NothingIsWrittenPastTheStoredCapacity) {
+  const bool bounded = GetParam().name != "number" && GetParam().name.find("text") == std::string::npos;
+  struct Case {
+    std::int32_t capacity;
+    std::int32_t drawCount;
+  };
+  for (const Case c : {Case{2, 4}, Case{1, 0}, Case{0, 3}, Case{-1, 40}}) {
+    runScenario(c.drawCount, true, c.capacity);
+    const std::size_t room = bounded ? static_cast<std::size_t>(std::max(c.capacity, 0)) : 5;
+    for (std::size_t i = room; i < 5; ++i) EXPECT_TRUE(asBefore(i)) << c.capacity << " " << c.drawCount << " " << i;
+    if (room > 0 && c.drawCount > 0) {
+      EXPECT_FALSE(asBefore(0)) << c.capacity << " " << c.drawCount;
+    }
+    EXPECT_EQ(count, c.drawCount);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, testing::ValuesIn(kindCases()), [](const auto& kind) {
   std::string name = kind.param.name;
   std::replace(name.begin(), name.end(), ' ', '_');
@@ -215,6 +253,7 @@ TEST(Projection, DotsAndMarkersSaveTheirScreenPositions) {
   p.dots = {{1, 1, 1}, {0, 0, 5}, {3, 3, 3}, {0, 0, 0}};
   p.dotScreen = PointList(4, float3{9, 9, 9});
   p.dotCount = 2;
+  p.dotCapacity = 4;
   std::vector<DotEntry> dots(4, DotEntry{{5, 5}});
   projectDots(identityView(), p, nullptr, dots.data(), nullptr);
   EXPECT_EQ(p.dotScreen, (PointList{{200, 100, 0}, {0, 0, 0}, {0, 0, 0}, {9, 9, 9}}));
@@ -224,6 +263,7 @@ TEST(Projection, DotsAndMarkersSaveTheirScreenPositions) {
   p.markers = {{{0.5f, -0.5f, 0}, {1, 0, 0}}};
   p.markerScreen = {{9, 9, 9}};
   p.markerCount = 1;
+  p.markerCapacity = 1;
   MarkerEntry marker{};
   projectMarkers(identityView(), p, {5, 2}, nullptr, &marker);
   EXPECT_EQ(p.markerScreen[0], (float3{150, 25, 0}));
@@ -237,6 +277,7 @@ TEST(Projection, TriangleFacesTakeTheirColourInTheFourthSlot) {
   const PointList triangle{{0.5f, -0.5f, 0}, {1, 1, 0}, {-1, -1, 0}, {0.2f, 0.4f, 0.6f}, {0, 0, 0}};
   faces.entries = {triangle, {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 1}, {1, 1, 1}}};
   faces.count = 1;
+  faces.capacity = 2;
   std::vector<FaceEntry> out(2);
   for (FaceEntry& e : out) {
     for (Slot& s : e.slots) s = {kUntouched, kUntouched, kUntouched, kUntouched};
@@ -263,6 +304,7 @@ TEST(Projection, EntriesLongerThanTheirBufferEntryWriteOnlyWhatFits) {
   lines.polylines = {PointList(6, float3{0.5f, 0.5f, 0})};
   lines.polylines[0][0] = {0, 0, 1};
   lines.polylineCount = 1;
+  lines.polylineCapacity = 1;
   PolylineEntry out[2] = {};
   out[1].points[0] = {kUntouched, kUntouched};
   projectPolylines(identityView(), lines, nullptr, out, nullptr);
@@ -273,6 +315,7 @@ TEST(Projection, EntriesLongerThanTheirBufferEntryWriteOnlyWhatFits) {
   DrawPolys triangles;
   triangles.entries = {{{0, 0, 1}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {0.1f, 0.2f, 0.3f}}};
   triangles.count = 1;
+  triangles.capacity = 1;
   TriangleEntry tri[2] = {};
   tri[1].slots[0] = {kUntouched, kUntouched, kUntouched, kUntouched};
   projectTriangles(identityView(), triangles, nullptr, tri);

@@ -57,8 +57,10 @@ TEST_F(ProjectionExports, MainSetIntoASlotOfTheCountArrays) {
   lists.mainPoints.dots = {{0.5f, -0.5f, 0}};
   lists.mainPoints.dotScreen = PointList(1);
   lists.mainPoints.dotCount = 1;
+  lists.mainPoints.dotCapacity = 1;
   lists.mainLines.segments = {{{0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}}};
   lists.mainLines.segmentCount = 1;
+  lists.mainLines.segmentCapacity = 1;
   lists.mainLines.segmentColour = {1, 0, 0, 1};
   lists.mainLines.polylineCount = -1;
   std::int32_t dotCounts[3] = {}, segmentCounts[3] = {}, polylineCounts[3] = {};
@@ -83,6 +85,7 @@ TEST_F(ProjectionExports, CurveAndCircleSetsGoToTheirOwnBuffers) {
     CurveSet& set = lists.curveSets[static_cast<std::size_t>(s)];
     set.points.dots = {{0.1f * static_cast<float>(s + 1), 0.5f, 0}};
     set.points.dotCount = 1;
+    set.points.dotCapacity = 1;
     set.lines.polylineCount = -1;
     set.lines.polylineColour = {0, 0, static_cast<float>(s), 1};
   }
@@ -138,6 +141,7 @@ TEST_F(ProjectionExports, NumbersProjectOnTheFlagAndTextsOnItsAbsence) {
 
   lists.mainPoints.markers = {{{0.5f, 0.5f, 0}, {1, 0, 0}}};
   lists.mainPoints.markerCount = 1;
+  lists.mainPoints.markerCapacity = 1;
   float marker[16] = {};
   下上点厶画(&count, marker);
   EXPECT_EQ(marker[0], 147.0f);  // half width 3
@@ -206,8 +210,10 @@ TEST_F(ProjectionExports, WithoutABoundViewSwitchedOffListsStillReport) {
 TEST_F(ProjectionExports, WithoutABoundViewOnlyTheProjectionIsSkipped) {
   lists.mainPoints.dots = {{0.5f, 0.5f, 0}};
   lists.mainPoints.dotCount = 1;
+  lists.mainPoints.dotCapacity = 1;
   lists.mainLines.segments = {{{1, 1, 1}, {1, 1, 1}}, {{0.5f, 0, 0}, {0, 0, 0}}};
   lists.mainLines.segmentCount = 1;
+  lists.mainLines.segmentCapacity = 2;
   lists.mainLines.polylineCount = -1;
   lists.numbers.entries = {{{0.5f, 0.5f, 3}, {1, 1, 1}}};
   lists.numbers.count = 1;

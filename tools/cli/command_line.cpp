@@ -58,6 +58,8 @@ struct SampleRequest {
   std::optional<int> hairs, keys, faces;
 };
 
+constexpr std::uint64_t kDefaultSeed = 1;
+
 struct Options {
   bool help = false;
   std::vector<std::string> inputs;
@@ -66,6 +68,9 @@ struct Options {
   std::vector<std::pair<std::string, std::optional<std::string>>> settingOptions;
   bool withScalp = false, quiet = false, verbose = false, json = false;
   std::optional<int> threads;
+  // Seeds the library's random draws (random sides, closed strips), so that
+  // the same inputs give the same files run after run.
+  std::uint64_t seed = kDefaultSeed;
   std::optional<fs::path> logFile;
   std::optional<UpAxis> up;
   std::optional<double> maxHairLength, rootTolerance;
@@ -88,6 +93,16 @@ int sampleCount(const std::string& option, const std::string& text, int least) {
   if (error != std::errc() || end != text.data() + text.size() || text.empty())
     throw UsageError(option + ": \"" + text + "\" is not a whole number");
   if (value < least) throw UsageError(option + ": " + text + " is out of range (" + std::to_string(least) + " or more)");
+  return value;
+}
+
+std::uint64_t seedOf(const std::string& option, const std::string& text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range)
+    throw UsageError(option + ": " + text + " is out of range (0 to 18446744073709551615)");
+  if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    throw UsageError(option + ": \"" + text + "\" is not a whole number (0 or more)");
   return value;
 }
 
@@ -155,6 +170,8 @@ bool takeValued(Options& o, const std::string& a, ArgumentReader& in) {
     o.library = in.value(a);
   } else if (a == "--threads") {
     o.threads = sampleCount(a, in.value(a), 0);
+  } else if (a == "--seed") {
+    o.seed = seedOf(a, in.value(a));
   } else if (a == "--log") {
     o.logFile = in.value(a);
   } else if (a == "--up") {
@@ -543,7 +560,7 @@ Built buildCards(const Options& o, const Inputs& inputs, const StripSettings& se
     if (exports.setThreads != nullptr) exports.setThreads(o.threads.value_or(0));
     built.request = sample::runPlainBuildRequest(library.plainExports(),
                                                  {inputs.scalp.shape, inputs.scalp.groups, inputs.hairs, values},
-                                                 !settings["row-group"].text.empty(), progress);
+                                                 !settings["row-group"].text.empty(), progress, o.seed);
   }
   for (const double s : built.request.times.seconds) built.buildSeconds += s;
   if (built.request.built.vertices <= 0 || built.request.built.polygons <= 0)
@@ -604,6 +621,7 @@ void printSummary(std::ostream& out, const Options& o, const Inputs& inputs, con
                               {"files", files},
                               {"warnings", inputs.warnings},
                               {"library", o.library},
+                              {"seed", o.seed},
                               {"seconds", s.seconds}};
     if (inputs.lineElements) {
       summary["line_elements"] = *inputs.lineElements;
@@ -632,7 +650,7 @@ void printSummary(std::ostream& out, const Options& o, const Inputs& inputs, con
     out << " from " << *inputs.lineElements << " line elements joined end to end";
   if (inputs.leftOut > 0) out << ", " << inputs.leftOut << " left out by --max-hair-length";
   if (removed > 0) out << ", " << removed << " made no strip";
-  out << '\n';
+  out << "; seed " << o.seed << '\n';
 }
 
 sample::ObjObject builtStrips(const Built& built) {
@@ -774,6 +792,8 @@ std::string usage() {
          "                    program, or in ../lib from it, else the build's)\n"
          "  --threads N       threads the library builds on (0, the default: every hardware\n"
          "                    thread; 1 builds in one)\n"
+         "  --seed N          seeds the random sides and closed strips (0 or more; default 1):\n"
+         "                    the same inputs and seed give the same files\n"
          "\n"
          "Hair checks:\n"
          "  --root-tolerance DIST\n"

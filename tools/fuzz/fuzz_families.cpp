@@ -1141,6 +1141,224 @@ void desktopFamily(Rng& rng) {
   if (std::system(remove.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", folder);
 }
 
+// ---- Strips from plain arrays, as the command line hands its files over
+
+// A caller array of exactly n elements against the guard; none for n = 0
+// unless asked, a null one now and then.
+template <class T>
+std::unique_ptr<GuardedMemory> callerArray(Rng& rng, std::size_t n) {
+  if (chance(rng, 0.03)) return nullptr;
+  return std::make_unique<GuardedMemory>(std::max<std::size_t>(1, n) * sizeof(T));
+}
+
+template <class T>
+T* dataOf(const std::unique_ptr<GuardedMemory>& memory) {
+  return memory ? reinterpret_cast<T*>(memory->data()) : nullptr;
+}
+
+// Offsets of n runs into `total` elements: mostly sound, sometimes not
+// sorted, not from 0, or past the end.
+void fillOffsets(Rng& rng, std::int32_t* offsets, std::size_t runs, std::int32_t total) {
+  offsets[0] = 0;
+  for (std::size_t i = 1; i <= runs; ++i) {
+    offsets[i] = static_cast<std::int32_t>((static_cast<std::int64_t>(total) * static_cast<std::int64_t>(i)) /
+                                           static_cast<std::int64_t>(runs));
+  }
+  if (chance(rng, 0.05)) {
+    const std::size_t at = static_cast<std::size_t>(between(rng, 0, static_cast<int>(runs)));
+    offsets[at] = pick(rng, std::span<const std::int32_t>({-1, INT32_MAX, INT32_MIN, total + 1, 0}));
+  }
+}
+
+// A count for arrays the case lays out: small, or one of the edges that
+// need no array (negative ones).
+std::int32_t arrayCount(Rng& rng, int usual) {
+  if (chance(rng, 0.95)) return between(rng, 0, usual);
+  return pick(rng, std::span<const std::int32_t>({-1, INT32_MIN, -536870913}));
+}
+
+std::size_t held(std::int32_t n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+
+// A NUL-terminated text as the only bytes before the guard.
+std::unique_ptr<GuardedMemory> exactText(const std::string& t) {
+  auto memory = std::make_unique<GuardedMemory>(t.size() + 1);
+  std::memcpy(memory->data(), t.c_str(), t.size() + 1);
+  return memory;
+}
+
+void handPlainScalp(Rng& rng) {
+  const int columns = between(rng, 0, 8), rows = between(rng, columns == 0 ? 0 : 1, 8);
+  const std::int32_t vertices = chance(rng, 0.96) ? (columns + 1) * (rows + 1) : arrayCount(rng, 90);
+  const auto positions = callerArray<float>(rng, 3 * held(vertices));
+  if (positions) {
+    float* p = dataOf<float>(positions);
+    for (std::size_t v = 0; v < held(vertices); ++v) {
+      const int x = static_cast<int>(v) % (columns + 1), y = static_cast<int>(v) / (columns + 1);
+      p[3 * v] = static_cast<float>(x) * 0.75f;
+      p[3 * v + 1] = static_cast<float>(y) * 0.75f;
+      p[3 * v + 2] = chance(rng, 0.9) ? 0.0f : coordinate(rng, 0.5f);
+    }
+    if (vertices > 0 && chance(rng, 0.1)) p[between(rng, 0, 3 * vertices - 1)] = coordinate(rng, 1e30f);
+  }
+  const std::int32_t faces = chance(rng, 0.96) ? columns * rows : arrayCount(rng, 64);
+  const std::int32_t corners = chance(rng, 0.96) ? 4 * std::max(faces, 0) : arrayCount(rng, 256);
+  const auto offsets = callerArray<std::int32_t>(rng, held(faces) + 1);
+  if (offsets && faces > 0) fillOffsets(rng, dataOf<std::int32_t>(offsets), held(faces), std::max(corners, 0));
+  const auto cornerVerts = callerArray<std::int32_t>(rng, held(corners));
+  if (cornerVerts) {
+    std::int32_t* c = dataOf<std::int32_t>(cornerVerts);
+    for (std::size_t k = 0; k < held(corners); ++k) {
+      const std::size_t f = k / 4;
+      const int x = columns > 0 ? static_cast<int>(f) % columns : 0, y = columns > 0 ? static_cast<int>(f) / columns : 0;
+      const int corner[4] = {0, 1, columns + 2, columns + 1};
+      c[k] = y * (columns + 1) + x + corner[k % 4];
+    }
+    if (corners > 0 && chance(rng, 0.05)) c[between(rng, 0, corners - 1)] = count(rng, 100);
+  }
+  std::unique_ptr<GuardedMemory> matrix;
+  if (chance(rng, 0.4)) {
+    matrix = floats(rng, 16, 2);
+    if (chance(rng, 0.5)) {
+      float* m = as(matrix);
+      for (int i = 0; i < 16; ++i) m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+      if (chance(rng, 0.3)) m[between(rng, 0, 15)] = coordinate(rng, 1e30f);
+    }
+  }
+  iΔ数组头皮(dataOf<float>(positions), vertices, dataOf<std::int32_t>(offsets), faces, dataOf<std::int32_t>(cornerVerts),
+            corners, matrix ? as(matrix) : nullptr);
+  if (chance(rng, 0.5)) {
+    const std::int32_t weights = chance(rng, 0.8) ? std::max(vertices, 0) : arrayCount(rng, 90);
+    const auto w = floats(rng, std::max<std::size_t>(1, held(weights)), 1.5f);
+    const auto name = exactText(chance(rng, 0.8) ? std::string("G") : text(rng, 80));
+    iΔ数组头皮组(chance(rng, 0.03) ? nullptr : name->bytes(), chance(rng, 0.03) ? nullptr : as(w), weights);
+  }
+}
+
+void handPlainHair(Rng& rng) {
+  const std::vector<Strand> hairs = strands(rng);
+  std::vector<float> points;
+  std::vector<std::int32_t> offsets{0};
+  for (const Strand& hair : hairs) {
+    for (const Vec3& p : hair) points.insert(points.end(), p.begin(), p.end());
+    offsets.push_back(static_cast<std::int32_t>(points.size() / 3));
+  }
+  std::int32_t pointCount = static_cast<std::int32_t>(points.size() / 3);
+  std::int32_t hairCount = static_cast<std::int32_t>(hairs.size());
+  if (chance(rng, 0.05)) pointCount = std::min(pointCount, arrayCount(rng, pointCount));
+  if (chance(rng, 0.05)) hairCount = std::min(hairCount, arrayCount(rng, hairCount));
+  const auto xyz = callerArray<float>(rng, 3 * held(pointCount));
+  if (xyz && pointCount > 0) std::memcpy(xyz->data(), points.data(), 3 * held(pointCount) * sizeof(float));
+  const auto runs = callerArray<std::int32_t>(rng, held(hairCount) + 1);
+  if (runs) {
+    std::memcpy(runs->data(), offsets.data(), (held(hairCount) + 1) * sizeof(std::int32_t));
+    if (chance(rng, 0.05)) dataOf<std::int32_t>(runs)[between(rng, 0, hairCount > 0 ? hairCount : 0)] = count(rng, 40);
+  }
+  iΔ数组毛发(dataOf<float>(xyz), pointCount, dataOf<std::int32_t>(runs), hairCount);
+}
+
+void handPlainSettings(Rng& rng, std::int32_t hairs) {
+  const auto setInt = [](const char8_t* name, double v) {
+    const auto n = exactText(reinterpret_cast<const char*>(name));
+    iΔ数组设置(n->bytes(), 0, v, nullptr);
+  };
+  setInt(u8"ip毛发数", chance(rng, 0.85) ? hairs : count(rng, 40));
+  for (const hair::SettingRange& range : hair::settingRanges()) {
+    if (!chance(rng, 0.4)) continue;
+    const std::u8string name = utf8Of(range.name);
+    const auto n = exactText(reinterpret_cast<const char*>(name.c_str()));
+    const std::int32_t kind = chance(rng, 0.97) ? (range.whole ? 0 : 1) : between(rng, -1, 3);
+    const auto t = exactText(text(rng, 12));
+    iΔ数组设置(n->bytes(), kind, settingValue(rng, range), chance(rng, 0.1) ? nullptr : t->bytes());
+  }
+  for (const char8_t* flag : {u8"bp三角形", u8"bp删除相近毛", u8"bp随机方向", u8"bp平滑Λ", u8"bp夹角精减", u8"bp要子级",
+                              u8"bp毛seg数变了", u8"bp分段数超过毛点"}) {
+    if (chance(rng, 0.3)) setInt(flag, chance(rng, 0.9) ? between(rng, 0, 1) : count(rng, 4));
+  }
+  for (const char8_t* group : {u8"sp权栋", u8"sp权seg", u8"sp权remove", u8"sp权三角形", u8"sp权mat"}) {
+    if (!chance(rng, 0.2)) continue;
+    const auto n = exactText(reinterpret_cast<const char*>(group));
+    const auto t = exactText(chance(rng, 0.6) ? std::string("G") : text(rng, 40));
+    iΔ数组设置(n->bytes(), 2, 0, t->bytes());
+  }
+  if (chance(rng, 0.1)) {
+    const auto n = exactText(text(rng, 90));
+    iΔ数组设置(chance(rng, 0.2) ? nullptr : n->bytes(), between(rng, 0, 2), coordinate(rng, 1e30f), n->bytes());
+  }
+}
+
+// The take into arrays of the reported sizes, each against the guard, and
+// what came back checked: finite positions, faces and edges inside the
+// vertices, index lists inside them or -1.
+void takePlainStrips(Rng& rng, const std::int32_t* counts) {
+  constexpr std::int32_t kMost = 1 << 22;
+  if (std::min({counts[0], counts[1], counts[2], counts[3], counts[4]}) < 0) fail("negative counts from the build");
+  if (std::max({counts[0], counts[1], counts[2], counts[3], counts[4]}) > kMost) return;
+  const std::size_t v = held(counts[0]), e = held(counts[1]), c = held(counts[2]), f = held(counts[3]),
+                    l = held(counts[4]);
+  const auto positions = callerArray<float>(rng, 3 * v);
+  const auto edges = callerArray<std::int32_t>(rng, 2 * e);
+  const auto offsets = callerArray<std::int32_t>(rng, f + 1);
+  const auto kinds = callerArray<std::int32_t>(rng, f);
+  const auto corners = callerArray<std::int32_t>(rng, c);
+  const auto uvs = callerArray<float>(rng, 2 * c);
+  std::unique_ptr<GuardedMemory> lists[4];
+  for (auto& list : lists) list = callerArray<std::int32_t>(rng, l);
+  std::int32_t sizes[5] = {counts[0], counts[1], counts[2], counts[3], counts[4]};
+  const bool wrong = chance(rng, 0.05);
+  if (wrong) sizes[between(rng, 0, 4)] += chance(rng, 0.5) ? 1 : -1;
+  const std::int32_t took = iΔ数组取条(sizes, dataOf<float>(positions), dataOf<std::int32_t>(edges),
+                                      dataOf<std::int32_t>(offsets), dataOf<std::int32_t>(kinds),
+                                      dataOf<std::int32_t>(corners), dataOf<float>(uvs), dataOf<std::int32_t>(lists[0]),
+                                      dataOf<std::int32_t>(lists[1]), dataOf<std::int32_t>(lists[2]),
+                                      dataOf<std::int32_t>(lists[3]));
+  if (wrong) {
+    if (took != 0) fail("a take into arrays of other sizes than the counts");
+    return;
+  }
+  if (took != 1) fail("the take of the strips built was refused");
+  const auto inVertices = [&](std::int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < v; };
+  if (positions) {
+    for (std::size_t i = 0; i < v; ++i) {
+      if (!finite3(dataOf<float>(positions) + 3 * i)) fail("a non-finite strip vertex from the take");
+    }
+  }
+  if (edges) {
+    for (std::size_t i = 0; i < 2 * e; ++i) {
+      if (!inVertices(dataOf<std::int32_t>(edges)[i])) fail("a strip edge outside the vertices");
+    }
+  }
+  if (corners) {
+    for (std::size_t i = 0; i < c; ++i) {
+      if (!inVertices(dataOf<std::int32_t>(corners)[i])) fail("a strip corner outside the vertices");
+    }
+  }
+  if (offsets) {
+    const std::int32_t* o = dataOf<std::int32_t>(offsets);
+    if (o[0] != 0 || o[f] != counts[2] || !std::is_sorted(o, o + f + 1)) fail("strip face offsets not 0 up to the corners");
+  }
+  for (const auto& list : lists) {
+    for (std::size_t i = 0; list && i < l; ++i) {
+      const std::int32_t x = dataOf<std::int32_t>(list)[i];
+      if (x != -1 && !inVertices(x)) fail("a strip index list entry outside the vertices");
+    }
+  }
+}
+
+void plainFamily(Rng& rng) {
+  for (int round = between(rng, 1, 3); round > 0; --round) {
+    if (chance(rng, 0.9)) handPlainScalp(rng);
+    if (chance(rng, 0.9)) handPlainHair(rng);
+    handPlainSettings(rng, between(rng, 0, 24));
+    GuardedMemory counts(5 * sizeof(std::int32_t));
+    auto* c = reinterpret_cast<std::int32_t*>(counts.data());
+    const std::int32_t weighted = chance(rng, 0.8) ? between(rng, 0, 1) : count(rng, 2);
+    const std::int32_t built = chance(rng, 0.5) ? iΔ数组建条(weighted, chance(rng, 0.02) ? nullptr : c)
+                                                : iΔ数组建条种(weighted, rng(), chance(rng, 0.02) ? nullptr : c);
+    if (built == 1 && chance(rng, 0.9)) takePlainStrips(rng, c);
+    if (chance(rng, 0.3)) bΔ数组放();
+  }
+}
+
 constexpr Family kFamilies[] = {
     {"hair", hairFamily},
     {"hierarchy", hierarchyFamily},
@@ -1153,6 +1371,7 @@ constexpr Family kFamilies[] = {
     {"strip output", stripOutputFamily},
     {"printing", printingFamily},
     {"desktop", desktopFamily},
+    {"plain arrays", plainFamily},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   strandloom_fuzz --seeds 1-2000 [--jobs N] [--max-seconds S]
 //   strandloom_fuzz --seconds S [--jobs N] [--start SEED]
 //   strandloom_fuzz --seed SEED
+// --family NAME runs only the seeds that pick that family.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -135,6 +136,7 @@ struct Options {
   double maxSeconds = 0;              // stop issuing cases after this long
   int jobs = 2;
   std::optional<std::uint64_t> one;   // run one seed in the foreground
+  std::optional<std::string> family;  // only the seeds of this family
 };
 
 std::uint64_t number(const char* text) { return std::strtoull(text, nullptr, 0); }
@@ -160,6 +162,8 @@ Options parse(int argc, char** argv) {
       o.first = number(value), ++i;
     } else if (a == "--seed") {
       o.one = number(value), ++i;
+    } else if (a == "--family") {
+      o.family = value, ++i;
     } else {
       std::fprintf(stderr, "strandloom_fuzz: unknown option %s\n", a.c_str());
       std::exit(2);
@@ -205,6 +209,7 @@ int main(int argc, char** argv) {
   while (moreToIssue() || !running.empty()) {
     while (moreToIssue() && static_cast<int>(running.size()) < o.jobs) {
       const std::uint64_t seed = next++;
+      if (o.family && *o.family != caseOf(seed).family->name) continue;
       const std::string output = std::string(folder) + "/case" + std::to_string(seed) + ".out";
       std::fflush(nullptr);
       const pid_t pid = fork();

@@ -95,7 +95,7 @@ StripMeshData takeStrips(const PlainExportTable& lib, const std::int32_t (&count
 }  // namespace
 
 RequestResult runPlainBuildRequest(const PlainExportTable& lib, const PlainHairInputs& in, bool weightedRows,
-                                   StageObserver& observer) {
+                                   StageObserver& observer, std::optional<std::uint64_t> seed) {
   RequestResult result;
   const StageClock timed{result.times, observer};
   lib.release();
@@ -103,7 +103,10 @@ RequestResult runPlainBuildRequest(const PlainExportTable& lib, const PlainHairI
   handHair(lib, in.hairs);
   handSettings(lib, in.settings);
   std::int32_t counts[5] = {};
-  timed(Stage::stripBuild, [&] { require(lib.build(weightedRows ? 1 : 0, counts), "the build"); });
+  timed(Stage::stripBuild, [&] {
+    const std::int32_t weighted = weightedRows ? 1 : 0;
+    require(seed ? lib.buildSeeded(weighted, *seed, counts) : lib.build(weighted, counts), "the build");
+  });
   result.built = {counts[0], counts[1], counts[2], counts[3]};
   result.updated = result.built;
   if (result.built.vertices > 0)

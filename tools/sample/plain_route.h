@@ -4,6 +4,8 @@
 // arrays. The exports come in a table, as for the add-on's call order.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "exports/exports.h"
@@ -18,6 +20,7 @@ struct PlainExportTable {
   decltype(&iΔ数组毛发) setHair = nullptr;
   decltype(&iΔ数组设置) setSetting = nullptr;
   decltype(&iΔ数组建条) build = nullptr;
+  decltype(&iΔ数组建条种) buildSeeded = nullptr;
   decltype(&iΔ数组取条) take = nullptr;
   decltype(&bΔ数组放) release = nullptr;
 };
@@ -29,6 +32,7 @@ void forEachPlainExport(PlainExportTable& t, Fn&& fn) {
   fn(u8"iΔ数组毛发", t.setHair);
   fn(u8"iΔ数组设置", t.setSetting);
   fn(u8"iΔ数组建条", t.build);
+  fn(u8"iΔ数组建条种", t.buildSeeded);
   fn(u8"iΔ数组取条", t.take);
   fn(u8"bΔ数组放", t.release);
 }
@@ -44,9 +48,11 @@ struct PlainHairInputs {
 };
 
 // The build (Stage::stripBuild) and the take (Stage::applyMesh), timed and
-// told to the observer; the result holds the strip mesh as arrays. Throws
-// std::runtime_error naming an input the library refused.
+// told to the observer; the result holds the strip mesh as arrays. With a
+// seed the random draws start from it (the same inputs and seed give the
+// same strips), without one from the library's clock, as in the add-on.
+// Throws std::runtime_error naming an input the library refused.
 RequestResult runPlainBuildRequest(const PlainExportTable& exports, const PlainHairInputs& inputs, bool weightedRows,
-                                   StageObserver& observer);
+                                   StageObserver& observer, std::optional<std::uint64_t> seed = std::nullopt);
 
 }  // namespace sl::sample

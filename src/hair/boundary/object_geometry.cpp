@@ -22,8 +22,16 @@ namespace {
 constexpr char kSourceLabel[] = "velmor_strandloom/类hair";
 constexpr int kReferenceBlock = -2;
 
-// The object's shape key, from its mesh or curve; null for other types and
-// for an object without data.
+// Whether the data-block's ID code is the one the object's type names: a
+// mesh's key lies elsewhere than a curve's, and data of another kind read as
+// either gives an address that is no key.
+bool dataOfType(host::addr_t data, std::int16_t type) {
+  const char* code = Ref<host::ID>(data).ptr(F::ID::name);
+  return std::memcmp(code, type == kObjectMesh ? "ME" : "CU", 2) == 0;
+}
+
+// The object's shape key, from its mesh or curve; null for other types, for
+// data of another kind than the type names and for an object without data.
 Ref<host::Key> keyOf(Ref<host::Object> object) {
   const std::int16_t type = object.get(F::Object::type);
   const host::addr_t data = object.get(F::Object::data);
@@ -32,6 +40,10 @@ Ref<host::Key> keyOf(Ref<host::Object> object) {
     return {};
   }
   if (data == 0) return {};
+  if (!dataOfType(data, type)) {
+    consolef("error type   %d \n", type);
+    return {};
+  }
   if (type == kObjectMesh) return Ref<host::Key>(Ref<host::Mesh>(data).get(F::Mesh::key));
   return Ref<host::Key>(Ref<host::Curve>(data).get(F::Curve::key));
 }
@@ -60,7 +72,9 @@ Ref<host::KeyBlock> getKeyBlock(Ref<host::Object> object, const int* index) {
   }
   const Ref<host::Key> key = keyOf(object);
   if (!key) {
-    if (object.get(F::Object::type) == kObjectMesh || object.get(F::Object::type) == kObjectCurve) {
+    const std::int16_t type = object.get(F::Object::type);
+    const host::addr_t data = object.get(F::Object::data);
+    if ((type == kObjectMesh || type == kObjectCurve) && (data == 0 || dataOfType(data, type))) {
       consolef("!!! o 没有key= %s\n", s巜charU(objectName(object)));
     }
     return {};

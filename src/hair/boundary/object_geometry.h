@@ -22,7 +22,9 @@ namespace sl::hair {
 mat4 worldMatrix(host::Ref<host::Object> object);
 
 // The reference block for index -2, block n of the object's shape key for
-// n >= 0, else null.
+// n >= 0, else null. The key is read only through data of the kind the
+// object's type names (by its ID code); other data prints the type as a
+// wrong one.
 host::Ref<host::KeyBlock> getKeyBlock(host::Ref<host::Object> object, const int* index);
 
 // The object's name without its two-letter type code, in UTF-8.

@@ -10,6 +10,7 @@
 #include "hair/counts/resample_strand.h"
 #include "hair/state/checked_resize.h"
 #include "hair/state/hair_state.h"
+#include "hair/state/setting_ranges.h"
 #include "hair/state/settings_group.h"
 #include "hair/strands/hair_records.h"
 #include "hair/strands/strand_table.h"
@@ -136,6 +137,14 @@ float weightOf(const std::vector<float>* weights, int i, float fallback) {
   return (*weights)[static_cast<std::size_t>(i)];
 }
 
+// A count the library writes into a ranged int setting, held to the range
+// its readers take, so that the next read finds it as written.
+std::int32_t withinRange(const char16_t* name, int value) {
+  const SettingRange* range = rangeOf(name);
+  if (range == nullptr) return value;
+  return std::clamp(value, static_cast<int>(range->least), static_cast<int>(range->most));
+}
+
 }  // namespace
 
 int maxHairPoints(HairState& s, runtime::WorkerPool& pool, const SettingsGroup& g, const HairSource& system,
@@ -183,9 +192,10 @@ int maxHairPoints(HairState& s, runtime::WorkerPool& pool, const SettingsGroup& 
   }
 
   if (adopt) {
-    if (*pointsNow != maximum) *pointsNow = maximum;
+    const std::int32_t adopted = withinRange(u"iip毛点数Now", maximum);
+    if (*pointsNow != adopted) *pointsNow = adopted;
   } else if (s.budgetMapG.current() != nullptr && *s.budgetMapG.current() < now) {
-    *pointsNow = *s.budgetMapG.current();
+    *pointsNow = withinRange(u"iip毛点数Now", *s.budgetMapG.current());
   }
   return maximum;
 }

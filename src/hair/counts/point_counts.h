@@ -14,7 +14,8 @@ namespace sl::hair {
 struct HairState;
 
 // The largest parent point count of the system (and the point budget of its
-// children or curves), adopted into or limiting "iip毛点数Now"; -2 when
+// children or curves), adopted into or limiting "iip毛点数Now" (written
+// within the setting's range, as its readers take it); -2 when
 // children are asked for but not loaded. The curve fits run on the pool.
 int maxHairPoints(HairState& s, runtime::WorkerPool& pool, const SettingsGroup& settings,
                   const HairSource& system, bool adopt);

@@ -114,6 +114,12 @@ const char* PlainInputs::build(runtime::WorkerPool& pool, bool weightedRows, std
   const PlainHair hair(hairPoints_, hairOffsets_, reinterpret_cast<std::uint64_t>(this));
   state_ = std::make_unique<HairState>();
   strips_ = buildPlainStrips(*state_, pool, {scalp, settings_, hair, weightedRows, drawSeed});
+  // As a host mesh never receives a vertex that is not finite, no caller
+  // array does: huge or non-finite inputs refuse the build.
+  if (!std::all_of(strips_->positions.begin(), strips_->positions.end(), isFinite)) {
+    strips_.reset();
+    return "strip vertices: not finite (NaN/inf), from the inputs' coordinates or the settings";
+  }
   counts = countsOf(*strips_);
   return nullptr;
 }
@@ -125,7 +131,8 @@ const char* PlainInputs::take(const PlainStripCounts& sizes, const PlainStripArr
       sizes.faces != held.faces || sizes.listEntries != held.listEntries)
     return "array sizes: not the counts of the strips built";
   const PlainStrips& s = *strips_;
-  if (a.positions != nullptr) std::memcpy(a.positions, s.positions.data(), s.positions.size() * sizeof(float3));
+  if (a.positions != nullptr && !s.positions.empty())
+    std::memcpy(a.positions, s.positions.data(), s.positions.size() * sizeof(float3));
   if (a.edges != nullptr) {
     for (std::size_t e = 0; e < s.edges.size(); ++e) {
       a.edges[2 * e] = static_cast<std::int32_t>(s.edges[e][0]);

@@ -67,7 +67,8 @@ class PlainInputs {
   const char* setHair(std::span<const float> points, std::span<const std::int32_t> offsets);
   const char* setSetting(const char* name, PlainSettingKind kind, double number, const char* text);
 
-  // Builds from what is held (a scalp is needed) and holds the strips.
+  // Builds from what is held (a scalp is needed) and holds the strips;
+  // strips with a vertex that is not finite are dropped and refused.
   const char* build(runtime::WorkerPool& pool, bool weightedRows, std::uint64_t drawSeed, PlainStripCounts& counts);
   // Copies the held strips into the arrays and drops them.
   const char* take(const PlainStripCounts& sizes, const PlainStripArrays& arrays);

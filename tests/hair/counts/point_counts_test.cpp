@@ -1,5 +1,6 @@
 // Rows, columns and point budgets of the hairs of a system, through the
 // exports in the add-on's call order.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,6 +252,23 @@ TEST_F(HairCounts, MaxPointsAdoptedIntoTheCurrentCount) {
         straightStrand({2, 0, 0}, {2, 0, 1}, 3)});
   EXPECT_EQ(iΔ毛点数Max(holder.addr(), system.addr(), 1), 7);
   EXPECT_EQ(setting(u"iip毛点数Now"), 7);
+}
+
+// The count adopted is written within the setting's range, so that its
+// next read takes it as it stands, without a range line.
+TEST_F(HairCounts, AdoptedCountStaysWithinItsRange) {
+  struct Case {
+    int keys;
+    std::int32_t adopted;
+  };
+  for (const Case c : {Case{2, 2}, Case{1001, 1000}, Case{1200, 1000}, Case{500, 500}}) {
+    load({straightStrand({0, 0, 0}, {0, 0, 1}, c.keys)});
+    test::Capture cap;
+    EXPECT_EQ(iΔ毛点数Max(holder.addr(), system.addr(), 1), c.keys) << c.keys;
+    EXPECT_EQ(setting(u"iip毛点数Now"), c.adopted) << c.keys;
+    iΔ毛点数Max(holder.addr(), system.addr(), 0);
+    EXPECT_THAT(cap.takeConsole(), testing::Not(testing::HasSubstr("越界"))) << c.keys;
+  }
 }
 
 TEST_F(HairCounts, SegmentChangeFitsCurvesAndLowersTheCountToTheBudget) {

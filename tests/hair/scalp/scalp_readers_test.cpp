@@ -146,5 +146,31 @@ TEST_F(KeyBlocks, MissingObjectKeyOrTypeSaySo) {
   EXPECT_EQ(cap.takeConsole(), "error type   0 \n");
 }
 
+// An object typed as one kind holding another's data: the key field of the
+// kind its type names would be read from the wrong record.
+TEST_F(KeyBlocks, DataOfAnotherKindIsNotReadForItsKey) {
+  struct Case {
+    Ref<host::Object> object;
+    std::int16_t type;
+    const char* console;
+  };
+  const Case cases[] = {
+      {mesh, host::kObjectCurve, "error type   2 \n"},
+      {curve, host::kObjectMesh, "error type   1 \n"},
+  };
+  for (const Case& c : cases) {
+    const std::int16_t own = c.object.get(F::Object::type);
+    c.object.set(F::Object::type, c.type);
+    for (const int index : {-2, 0}) {
+      EXPECT_FALSE(hair::getKeyBlock(c.object, &index)) << c.console << index;
+      EXPECT_EQ(cap.takeConsole(), c.console) << index;
+    }
+    c.object.set(F::Object::type, own);
+    const int reference = -2;
+    EXPECT_TRUE(hair::getKeyBlock(c.object, &reference));
+  }
+  EXPECT_TRUE(cap.boxes().empty());
+}
+
 }  // namespace
 }  // namespace sl::test

@@ -550,6 +550,56 @@ TEST_F(CliTest, JsonSummaryNamesEveryFileAndTheRemovedHairs) {
   EXPECT_EQ(j["hairs_removed"], 16 - strips);
 }
 
+// ---- Reproducible runs
+
+struct RepeatCase {
+  const char* what;
+  Args options;
+};
+
+const RepeatCase kRepeats[] = {
+    {"open", {}},
+    {"closed", {"--closed", "--columns", "3"}},
+    {"random sides", {"--random-sides"}},
+    {"angle thinning", {"--angle-thinning", "170", "--no-random-sides"}},
+    {"removal", {"--remove-close", "0.3"}},
+    {"columns", {"--columns", "4", "--closed", "--random-sides", "--seed", "12345678901234567890"}},
+};
+
+class Repeats : public CliTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+// The same inputs, options and library give the same bytes in every file,
+// the library's random draws included.
+TEST_P(Repeats, GiveTheSameFiles) {
+  const Args args = kScene + GetParam().options + Args{"--with-scalp", "--preview", "@/p.png", "-q"};
+  for (const char* out : {"@/cards.glb", "@/cards.obj"}) {
+    std::vector<std::string> runs;
+    for (int i = 0; i < 2; ++i) {
+      const RunResult r = run(args + Args{"-o", out});
+      ASSERT_EQ(r.code, kExitDone) << r.err;
+      const std::string name = out + 2;
+      runs.push_back(read(name) + read("p.png") + (name.ends_with(".obj") ? read("cards.mtl") : ""));
+    }
+    EXPECT_TRUE(runs[0] == runs[1]) << out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, Repeats, ::testing::ValuesIn(kRepeats), caseName<RepeatCase>);
+
+// The seed is the one input of the random sides: another gives other sides,
+// and the summary names the one used.
+TEST_F(CliTest, SeedChoosesTheRandomSidesAndIsReported) {
+  std::vector<std::string> cards;
+  for (const Args& seed : {Args{}, Args{"--seed", "1"}, Args{"--seed", "2"}}) {
+    const nlohmann::json j = jsonOf(run(kScene + seed + Args{"-o", "@/r.glb", "--random-sides", "--json", "-q"}));
+    EXPECT_EQ(j["seed"], seed.empty() ? 1 : std::stoi(seed[1]));
+    cards.push_back(read("r.glb"));
+  }
+  EXPECT_TRUE(cards[0] == cards[1]);
+  EXPECT_FALSE(cards[1] == cards[2]);
+  EXPECT_EQ(run(kScene + Args{"-o", "@/r.glb", "--seed", "-3"}).code, kExitUsage);
+}
+
 // ---- Whole widths
 
 // With the three widths equal, no bow and rows far apart, every quad's
