@@ -1,5 +1,6 @@
 #include "host/mesh_view.h"
 
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -239,7 +240,11 @@ Ref<Mesh> meshOfObject(Ref<Object> object) {
 const char* meshObjectFault(Ref<Object> object) {
   if (!object) return "o 二二 Ψ0";
   if (object.get(F::Object::type) != kObjectMesh) return "o->type !=OB_MESH";
-  if (object.get(F::Object::data) == 0) return "o->data 二二 Ψ0";
+  const addr_t data = object.get(F::Object::data);
+  if (data == 0) return "o->data 二二 Ψ0";
+  // An object whose data is of another kind than its type names (a damaged
+  // file, a careless script) would have that data read as a mesh.
+  if (std::memcmp(Ref<ID>(data).ptr(F::ID::name), "ME", 2) != 0) return "o->data !=ID_ME";
   return nullptr;
 }
 

@@ -158,6 +158,8 @@ TEST(MeshView, OnlyAMeshObjectWithDataHasAMesh) {
   HostArena arena;
   const auto mesh = makeMesh(arena, gridShape(1, 1));
   const auto curve = makeDataBlock<Curve>(arena, u8"Curve");
+  const Ref<Object> mislabelled = makeObject(arena, u8"Mislabelled", curve);
+  mislabelled.set(fields::Object::type, static_cast<std::int16_t>(kObjectMesh));
   const struct {
     const char* what;
     Ref<Object> object;
@@ -167,6 +169,7 @@ TEST(MeshView, OnlyAMeshObjectWithDataHasAMesh) {
       {"no object", Ref<Object>(), "o 二二 Ψ0"},
       {"curve object", makeObject(arena, u8"Curve", curve), "o->type !=OB_MESH"},
       {"mesh object without data", makeObject(arena, u8"Empty", Ref<Mesh>()), "o->data 二二 Ψ0"},
+      {"mesh object holding a curve", mislabelled, "o->data !=ID_ME"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
