@@ -31,7 +31,8 @@ SL_EXPORT std::int32_t iVertNum凸(std::uint64_t object) {
   const char* function = SL_U8("iVertNum凸");
   if (!SL_RECORD_GIVEN(object, function, kNoObject)) return 0;
   return sl::guardedExport(function, 0, [&] {
-    return meshObjectReady(object, function) ? sl::hair::meshVertexCount(Object(object)) : 0;
+    const sl::WalkableMesh walkable = meshObjectReady(object, function);
+    return walkable ? walkable->totvert : 0;
   });
 }
 
@@ -39,7 +40,8 @@ SL_EXPORT std::int32_t iPolyNum凸(std::uint64_t object) {
   const char* function = SL_U8("iPolyNum凸");
   if (!SL_RECORD_GIVEN(object, function, kNoObject)) return 0;
   return sl::guardedExport(function, 0, [&] {
-    return meshObjectReady(object, function) ? sl::hair::meshPolygonCount(Object(object)) : 0;
+    const sl::WalkableMesh walkable = meshObjectReady(object, function);
+    return walkable ? walkable->totpoly : 0;
   });
 }
 
@@ -47,7 +49,8 @@ SL_EXPORT void Lf3_co(const float* positions, std::uint64_t object) {
   const char* function = "Lf3_co";
   if (!SL_RECORD_GIVEN(positions, function, kNoPositions) || !SL_RECORD_GIVEN(object, function, kNoObject)) return;
   sl::guardedExport(function, [&] {
-    if (meshObjectReady(object, function)) sl::hair::writePositions(Object(object), positions, sl::hair::kEveryVertex);
+    if (const sl::WalkableMesh walkable = meshObjectReady(object, function))
+      sl::hair::writePositions(Object(object), *walkable, positions, sl::hair::kEveryVertex);
   });
 }
 
@@ -55,7 +58,8 @@ SL_EXPORT std::int32_t Lf3_oCoSafe(const float* positions, std::int32_t count, s
   const char* function = "Lf3_oCoSafe";
   if (!SL_RECORD_GIVEN(positions, function, kNoPositions) || !SL_RECORD_GIVEN(object, function, kNoObject)) return 0;
   return sl::guardedExport(function, 0, [&] {
-    return meshObjectReady(object, function) ? sl::hair::writePositions(Object(object), positions, count) : 0;
+    const sl::WalkableMesh walkable = meshObjectReady(object, function);
+    return walkable ? sl::hair::writePositions(Object(object), *walkable, positions, count) : 0;
   });
 }
 
@@ -63,9 +67,9 @@ SL_EXPORT void mp_Lf3(std::uint64_t object, float* centres, std::int32_t world, 
   const char* function = "mp_Lf3";
   if (!SL_RECORD_GIVEN(centres, function, kNoPositions) || !SL_RECORD_GIVEN(object, function, kNoObject)) return;
   sl::guardedExport(function, [&] {
-    if (!meshObjectReady(object, function)) return;
-    sl::hair::writePolygonCentres(hairStateG.geometryG, Object(object), centres, sl::flagSet(world),
-                                  sl::flagSet(triangles));
+    if (const sl::WalkableMesh walkable = meshObjectReady(object, function))
+      sl::hair::writePolygonCentres(hairStateG.geometryG, Object(object), *walkable, centres, sl::flagSet(world),
+                                    sl::flagSet(triangles));
   });
 }
 
@@ -73,8 +77,9 @@ SL_EXPORT void mp_Ψ2f(std::uint64_t object, std::int32_t fanTriangles, const st
   const char* function = SL_U8("mp_Ψ2f");
   if (!SL_RECORD_GIVEN(records, function, "Ψ2f 二二 Ψ0") || !SL_RECORD_GIVEN(object, function, kNoObject)) return;
   sl::guardedExport(function, [&] {
-    if (meshObjectReady(object, function))
-      sl::hair::writeCentreRecords(hairStateG.geometryG, Object(object), sl::flagSet(fanTriangles), records);
+    if (const sl::WalkableMesh walkable = meshObjectReady(object, function))
+      sl::hair::writeCentreRecords(hairStateG.geometryG, Object(object), *walkable, sl::flagSet(fanTriangles),
+                                   records);
   });
 }
 

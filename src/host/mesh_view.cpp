@@ -244,9 +244,11 @@ const char* meshObjectFault(Ref<Object> object) {
   if (data == 0) return "o->data 二二 Ψ0";
   // An object whose data is of another kind than its type names (a damaged
   // file, a careless script) would have that data read as a mesh.
-  if (std::memcmp(Ref<ID>(data).ptr(F::ID::name), "ME", 2) != 0) return "o->data !=ID_ME";
+  if (!hasIdCode(data, "ME")) return "o->data !=ID_ME";
   return nullptr;
 }
+
+bool hasIdCode(addr_t id, const char code[2]) { return std::memcmp(Ref<ID>(id).ptr(F::ID::name), code, 2) == 0; }
 
 ListBase vertexGroupsOf(Ref<Object> object) {
   if (F::Object::defbase.present()) return object ? object.get(F::Object::defbase) : ListBase{};

@@ -135,6 +135,10 @@ Ref<Mesh> meshOfObject(Ref<Object> object);
 // it has one.
 const char* meshObjectFault(Ref<Object> object);
 
+// Whether the data-block's name begins with the two-letter ID code ("ME",
+// "CU"): whether it is of the kind an object's type says its data is.
+bool hasIdCode(addr_t id, const char code[2]);
+
 // The walkable mesh of a mesh object; empty for any other.
 inline MeshView walkableMeshOf(Ref<Object> object, MeshWalk walk = MeshWalk::faces) {
   return walkableMesh(meshOfObject(object), walk);

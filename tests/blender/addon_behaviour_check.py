@@ -67,8 +67,7 @@ def hair_of(scalp):
 
 def with_children(scalp, per_parent=10):
     hair = scalp.particle_systems[0].settings
-    hair.child_type = 'INTERPOLATED'
-    scenes.set_child_count(hair, per_parent)
+    scenes.give_children(hair, per_parent)
     return scalp
 
 

@@ -81,9 +81,7 @@ class ChildStrandsTest(unittest.TestCase):
                 scenes.empty_scene()
                 scalp = scenes.hair_scalp("Scalp", hairs=60)
                 hair = scalp.particle_systems[0].settings
-                hair.child_type = 'INTERPOLATED'
-                scenes.set_child_count(hair, 10)
-                hair.rendered_child_count = 10
+                scenes.give_children(hair, 10, rendered=True)
                 if case != "at the origin":
                     scalp.location = (1.5, -0.5, 0.25)
                     scalp.rotation_euler = (0.3, 0.7, 1.1)

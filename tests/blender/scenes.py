@@ -30,9 +30,13 @@ def registered_properties(block):
     return settings.stored_properties(block)
 
 
-def set_child_count(hair, per_parent):
-    """The viewport's interpolated children per parent (renamed in 4.0)."""
+def give_children(hair, per_parent, rendered=False):
+    """Interpolated children, per_parent of them per parent in the viewport
+    (the setting was renamed in 4.0), and as many rendered when asked."""
+    hair.child_type = 'INTERPOLATED'
     setattr(hair, "child_percent" if hasattr(hair, "child_percent") else "child_nbr", per_parent)
+    if rendered:
+        hair.rendered_child_count = per_parent
 
 
 def empty_scene():

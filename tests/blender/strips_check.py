@@ -137,9 +137,7 @@ class ChildHairTest(unittest.TestCase):
         scenes.empty_scene()
         scalp = scenes.hair_scalp("Children", hairs=100)
         hair = scalp.particle_systems[0].settings
-        hair.child_type = 'INTERPOLATED'
-        scenes.set_child_count(hair, 3)
-        hair.rendered_child_count = 3
+        scenes.give_children(hair, 3, rendered=True)
         strip = strandloom.hair_to_strips(scalp)
         built = Snapshot(strip)
         self.assertFalse(strip.data.validate(verbose=True), "Blender had to correct the strip mesh")

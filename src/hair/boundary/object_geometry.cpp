@@ -22,13 +22,10 @@ namespace {
 constexpr char kSourceLabel[] = "velmor_strandloom/类hair";
 constexpr int kReferenceBlock = -2;
 
-// Whether the data-block's ID code is the one the object's type names: a
-// mesh's key lies elsewhere than a curve's, and data of another kind read as
-// either gives an address that is no key.
-bool dataOfType(host::addr_t data, std::int16_t type) {
-  const char* code = Ref<host::ID>(data).ptr(F::ID::name);
-  return std::memcmp(code, type == kObjectMesh ? "ME" : "CU", 2) == 0;
-}
+// Whether the data-block is of the kind the object's type names: a mesh's
+// key lies elsewhere than a curve's, and data of another kind read as either
+// gives an address that is no key.
+bool dataOfType(host::addr_t data, std::int16_t type) { return host::hasIdCode(data, type == kObjectMesh ? "ME" : "CU"); }
 
 // The object's shape key, from its mesh or curve; null for other types, for
 // data of another kind than the type names and for an object without data.

@@ -37,20 +37,15 @@ std::optional<float3> cornerMean(std::span<const std::uint32_t> corners, const V
 
 }  // namespace
 
-int meshVertexCount(Ref<host::Object> object) { return host::walkableMeshOf(object).totvert; }
-
-int meshPolygonCount(Ref<host::Object> object) { return host::walkableMeshOf(object).totpoly; }
-
-int writePositions(Ref<host::Object> object, const float* positions, int count) {
-  const VertexPositions target(object, host::walkableMeshOf(object));
+int writePositions(Ref<host::Object> object, const host::MeshView& mesh, const float* positions, int count) {
+  const VertexPositions target(object, mesh);
   const int n = std::min(std::max(count, 0), target.count());
   for (int i = 0; i < n; ++i) std::memcpy(target.at(i), positions + 3 * i, 3 * sizeof(float));
   return n;
 }
 
-void writePolygonCentres(BuiltGeometry& geometry, Ref<host::Object> object, float* centres, bool world,
-                         bool triangles) {
-  const host::MeshView mesh = host::walkableMeshOf(object);
+void writePolygonCentres(BuiltGeometry& geometry, Ref<host::Object> object, const host::MeshView& mesh,
+                         float* centres, bool world, bool triangles) {
   loadMeshPolygons(geometry, mesh, triangles);
   const VertexPositions positions(object, mesh);
   const mat4 obmat = worldMatrix(object);
@@ -63,9 +58,8 @@ void writePolygonCentres(BuiltGeometry& geometry, Ref<host::Object> object, floa
   }
 }
 
-void writeCentreRecords(BuiltGeometry& geometry, Ref<host::Object> object, bool fanTriangles,
-                        const std::uint64_t* records) {
-  const host::MeshView mesh = host::walkableMeshOf(object);
+void writeCentreRecords(BuiltGeometry& geometry, Ref<host::Object> object, const host::MeshView& mesh,
+                        bool fanTriangles, const std::uint64_t* records) {
   loadMeshPolygons(geometry, mesh, fanTriangles);
   const VertexPositions positions(object, mesh);
   const mat4 obmat = worldMatrix(object);

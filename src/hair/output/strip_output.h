@@ -21,29 +21,28 @@ class WorkerPool;
 
 namespace sl::hair {
 
-// Mesh.totvert and Mesh.totpoly of the object's walkable mesh.
-int meshVertexCount(host::Ref<host::Object> object);
-int meshPolygonCount(host::Ref<host::Object> object);
-
 inline constexpr int kEveryVertex = std::numeric_limits<int>::max();
+
+// The writers below take mesh, the object's mesh as checkMesh leaves it
+// walkable.
 
 // Copies the first min(count, Mesh.totvert) positions (three floats each)
 // into the object's vertices: its active shape key block when the mesh has a
 // shape key and the block holds every vertex, else MVert.co. Gives the number
 // written.
-int writePositions(host::Ref<host::Object> object, const float* positions, int count);
+int writePositions(host::Ref<host::Object> object, const host::MeshView& mesh, const float* positions, int count);
 
 // Loads the object's polygons into the polygon buffer (fan triangles too with
 // triangles) and writes each one's corner mean as three floats at
 // centres[3p], carried by Object.obmat with world.
-void writePolygonCentres(BuiltGeometry& geometry, host::Ref<host::Object> object, float* centres, bool world,
-                         bool triangles);
+void writePolygonCentres(BuiltGeometry& geometry, host::Ref<host::Object> object, const host::MeshView& mesh,
+                         float* centres, bool world, bool triangles);
 
 // World-space centres of the object's polygons, or with fanTriangles of each
 // polygon's fan triangles; centre i goes to the float3 record whose address
 // is records[i].
-void writeCentreRecords(BuiltGeometry& geometry, host::Ref<host::Object> object, bool fanTriangles,
-                        const std::uint64_t* records);
+void writeCentreRecords(BuiltGeometry& geometry, host::Ref<host::Object> object, const host::MeshView& mesh,
+                        bool fanTriangles, const std::uint64_t* records);
 
 // The 64-bit value the object's "oA" property holds in data.val and the word
 // after it; 0 without one.
